@@ -1,0 +1,22 @@
+# Fails when a source of farlo_core includes a Qt header. Windows code lives
+# in gui/ sub-folders, src/ui, src/platform and src/portselect, which are
+# not part of the core.
+set(core_dirs common config rds stations geo logbook tuner map)
+set(offenders "")
+foreach(dir ${core_dirs})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.hpp ${SOURCE_DIR}/${dir}/*.cpp)
+  foreach(f ${files})
+    if(f MATCHES "/gui/")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt|Qt)")
+    if(lines)
+      list(APPEND offenders "${f}: ${lines}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "Core sources include Qt headers:\n${text}")
+endif()
+message(STATUS "farlo_core includes no Qt header")

@@ -1,0 +1,99 @@
+#pragma once
+// The one place where Farlo learns the time. Everything that stamps a text
+// with a time (PS and RT histories, log entries, dump names) asks an IClock,
+// so tests and replays can run on a simulated clock.
+
+#include <cstdint>
+#include <string>
+
+namespace farlo {
+
+// A broken-down calendar time. Fields hold the usual human ranges
+// (month 1..12, day 1..31, hour 0..23).
+struct DateTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// One reading of the clock: the same instant as UTC and as local time.
+struct ClockReading {
+  DateTime utc;
+  DateTime local;
+};
+
+class IClock {
+ public:
+  virtual ~IClock() = default;
+  virtual ClockReading Now() const = 0;
+};
+
+// The machine's clock: UTC and the user's local time zone.
+class CSystemClock final : public IClock {
+ public:
+  ClockReading Now() const override;
+};
+
+// A clock that only moves when told to. Local time is UTC shifted by a
+// fixed number of minutes, which is all tests and replays need.
+class CManualClock final : public IClock {
+ public:
+  explicit CManualClock(const DateTime& utc = {}, int localOffsetMinutes = 0);
+  ClockReading Now() const override;
+
+  void Set(const DateTime& utc);
+  void SetLocalOffsetMinutes(int minutes) { m_localOffsetMinutes = minutes; }
+  // Moves the clock on; fractions of a second accumulate so that replays
+  // that step by 1/1187.5 s keep exact time over hours.
+  void AdvanceSeconds(double seconds);
+  // Seconds since 1970-01-01 00:00:00 UTC, including the fraction.
+  double UnixSeconds() const { return static_cast<double>(m_seconds) + m_fraction; }
+
+ private:
+  // Whole seconds and the fraction apart: a double of 1.7e9 seconds could
+  // not hold the 1/1187.5 s steps of a bit stream exactly.
+  std::int64_t m_seconds = 0;
+  double m_fraction = 0.0;
+  int m_localOffsetMinutes = 0;
+};
+
+// Calendar helpers on the proleptic Gregorian calendar, independent of the
+// C library's time zone handling.
+std::int64_t DateTimeToUnix(const DateTime& t);
+DateTime UnixToDateTime(std::int64_t seconds);
+
+// Takes the time once and gives every text form Farlo writes, so that a date
+// and a time taken together always belong to the same instant.
+class CClockHelper {
+ public:
+  explicit CClockHelper(const IClock& clock);
+  explicit CClockHelper(const ClockReading& reading) : m_now(reading) {}
+
+  const ClockReading& Reading() const { return m_now; }
+
+  std::string UtcDate() const;      // "%04d%02d%02d"
+  std::string LocalDate() const;    // "%04d%02d%02d"
+  std::string UtcTime() const;      // "%02d%02d%02d"
+  std::string LocalTime() const;    // "%02d%02d%02d"
+  std::string UtcTimeDot() const;   // "%02d%02d.%02d", the 7-character form
+  std::string LocalTimeDot() const; // "%02d%02d.%02d"
+  // UTC shifted by a number of hours that may carry a fraction (+5.5, -3.5):
+  // whole hours go to the hour, the fraction times 60 (truncated) to the
+  // minutes, minutes borrow across the hour, hours wrap into 0..23.
+  std::string UtcShifted(double hours) const;  // "%02d:%02d"
+
+ private:
+  ClockReading m_now;
+};
+
+// The shift on its own, for callers that already hold an hour and minute.
+std::string ShiftTimeText(int hour, int minute, double offsetHours);
+
+std::string FormatDate(const DateTime& t);     // "%04d%02d%02d"
+std::string FormatTime(const DateTime& t);     // "%02d%02d%02d"
+std::string FormatTimeDot(const DateTime& t);  // "%02d%02d.%02d"
+
+}  // namespace farlo

@@ -1,0 +1,22 @@
+#pragma once
+// Windows-1252, the single-byte character set of every Farlo file. The core
+// keeps texts as these bytes in std::string; conversion happens only at the
+// edges (windows, terminal output).
+
+#include <string>
+#include <string_view>
+
+namespace farlo {
+
+// The Unicode code point of one Windows-1252 byte. The five bytes that the
+// code page leaves undefined map to the C1 control of the same value, so a
+// round trip never loses a byte.
+char32_t Cp1252ToUnicode(unsigned char byte);
+// The byte for a code point, or '?' when Windows-1252 cannot hold it.
+char UnicodeToCp1252(char32_t codePoint);
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+// Malformed UTF-8 sequences and characters outside Windows-1252 become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+}  // namespace farlo

@@ -1,0 +1,48 @@
+#pragma once
+// Where settings live. On Windows that is the user's registry key
+// Software\Quorvane\Farlo\<section>; elsewhere the platform's settings file.
+// The core sees only this interface; src/platform supplies the real store and
+// tests use CMemorySettingsStore.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace farlo {
+
+class ISettingsStore {
+ public:
+  virtual ~ISettingsStore() = default;
+  // Section names may nest with a backslash ("Finder\\Files"), as registry
+  // keys do. A value that is missing, or stored with the other type, reads
+  // as nullopt.
+  virtual std::optional<int> ReadInt(std::string_view section, std::string_view key) const = 0;
+  virtual std::optional<std::string> ReadString(std::string_view section, std::string_view key) const = 0;
+  // Failed writes are not reported: there is nothing the caller could do.
+  virtual void WriteInt(std::string_view section, std::string_view key, int value) = 0;
+  virtual void WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
+};
+
+class CMemorySettingsStore final : public ISettingsStore {
+ public:
+  std::optional<int> ReadInt(std::string_view section, std::string_view key) const override;
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
+  void WriteInt(std::string_view section, std::string_view key, int value) override;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+
+  // For tests: how many values were written, and whether one exists.
+  int WriteCount() const { return m_writes; }
+  bool Contains(std::string_view section, std::string_view key) const;
+  void Clear() { m_ints.clear(); m_strings.clear(); m_writes = 0; }
+
+ private:
+  using Key = std::pair<std::string, std::string>;
+  static Key MakeKey(std::string_view section, std::string_view key);
+  std::map<Key, int> m_ints;
+  std::map<Key, std::string> m_strings;
+  int m_writes = 0;
+};
+
+}  // namespace farlo

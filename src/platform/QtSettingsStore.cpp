@@ -1,0 +1,63 @@
+#include "platform/QtSettingsStore.h"
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include "platform/QtText.h"
+
+namespace farlo {
+
+namespace {
+
+// "Finder\Files" is a nested registry key; QSettings nests groups with '/'.
+QString SettingPath(std::string_view section, std::string_view key) {
+  QString path = QString::fromLatin1(section.data(), static_cast<qsizetype>(section.size()));
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (!path.isEmpty()) path += QLatin1Char('/');
+  path += QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+  return path;
+}
+
+}  // namespace
+
+CQtSettingsStore::CQtSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Quorvane"), QStringLiteral("Farlo"))) {}
+
+CQtSettingsStore::CQtSettingsStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings)) {}
+
+CQtSettingsStore::~CQtSettingsStore() = default;
+
+std::optional<int> CQtSettingsStore::ReadInt(std::string_view section, std::string_view key) const {
+  const QVariant value = m_settings->value(SettingPath(section, key));
+  if (!value.isValid()) return std::nullopt;
+  // The registry hands back a REG_DWORD as an integer; an INI file hands back
+  // text. A REG_SZ where a number belongs reads as missing, as the registry
+  // profile functions treat it.
+  bool ok = false;
+  const int number = value.toInt(&ok);
+  if (!ok) return std::nullopt;
+  return number;
+}
+
+std::optional<std::string> CQtSettingsStore::ReadString(std::string_view section, std::string_view key) const {
+  const QVariant value = m_settings->value(SettingPath(section, key));
+  if (!value.isValid()) return std::nullopt;
+  // A list value (an INI line with commas that QSettings split) is joined back.
+  if (value.metaType().id() == QMetaType::QStringList) {
+    return ToCp1252(value.toStringList().join(QLatin1Char(',')));
+  }
+  return ToCp1252(value.toString());
+}
+
+void CQtSettingsStore::WriteInt(std::string_view section, std::string_view key, int value) {
+  m_settings->setValue(SettingPath(section, key), value);
+  m_settings->sync();
+}
+
+void CQtSettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  m_settings->setValue(SettingPath(section, key), FromCp1252(value));
+  m_settings->sync();
+}
+
+}  // namespace farlo

@@ -1,0 +1,36 @@
+#pragma once
+// The production settings store: QSettings in the platform's native format,
+// organisation "Quorvane", application "Farlo". On Windows this is the
+// registry key HKEY_CURRENT_USER\Software\Quorvane\Farlo\<section> with
+// REG_DWORD and REG_SZ values; on Linux the file
+// ~/.config/Quorvane/Farlo.conf. Every call goes to QSettings: nothing is
+// cached here, so a value written by Ostrin is seen at once.
+
+#include <memory>
+
+#include "config/SettingsStore.h"
+
+class QSettings;
+
+namespace farlo {
+
+class CQtSettingsStore final : public ISettingsStore {
+ public:
+  // The user's own Farlo settings.
+  CQtSettingsStore();
+  // A settings scope of its own, for instance an INI file for a demo.
+  explicit CQtSettingsStore(std::unique_ptr<QSettings> settings);
+  ~CQtSettingsStore() override;
+
+  std::optional<int> ReadInt(std::string_view section, std::string_view key) const override;
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
+  void WriteInt(std::string_view section, std::string_view key, int value) override;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+
+  QSettings& Settings() { return *m_settings; }
+
+ private:
+  std::unique_ptr<QSettings> m_settings;
+};
+
+}  // namespace farlo

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "common/AtomicFile.h"
+#include "common/ProgramFolder.h"
+
+namespace farlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::temp_directory_path() / ("farlo-files-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_root);
+    fs::create_directories(m_root);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(m_root, fs::perms::owner_all, ec);
+    fs::remove_all(m_root, ec);
+  }
+  fs::path m_root;
+};
+
+TEST_F(TempFolder, DataFoldersLieUnderTheProgramFolderAndTheCurrentDirectoryStays) {
+  const auto before = fs::current_path();
+  CProgramFolder folder(m_root);
+  folder.CreateStartupFolders();
+  for (auto name : {"Loggings", "ScreenDumps", "Maps", "Notes"}) EXPECT_TRUE(fs::is_directory(m_root / name)) << name;
+  EXPECT_FALSE(fs::exists(m_root / "ListFiles"));
+  EXPECT_EQ(folder.DataFolder("ListFiles"), m_root / "ListFiles");
+  EXPECT_TRUE(fs::is_directory(m_root / "ListFiles"));
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(TempFolder, ReplaceSwapsContentAndLeavesNoTemporaryFile) {
+  const auto target = m_root / "FIN.lst.txt";
+  std::ofstream(target) << "old\n";
+  ASSERT_TRUE(ReplaceFileContent(target, "CountryFile.tmp", "new\r\n"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(target, text));
+  EXPECT_EQ(text, "new\r\n");
+  EXPECT_FALSE(fs::exists(m_root / "CountryFile.tmp"));
+}
+
+TEST_F(TempFolder, AFailedRewriteLeavesTheOldFileByteIdentical) {
+  const auto target = m_root / "FIN.lst.txt";
+  std::ofstream(target) << "years of work\n";
+  // The writer gives up half-way, as a full disk would make it.
+  EXPECT_FALSE(ReplaceFileWith(target, "CountryFile.tmp", [](std::ostream& out) {
+    out << "half";
+    return false;
+  }));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(target, text));
+  EXPECT_EQ(text, "years of work\n");
+  EXPECT_FALSE(fs::exists(m_root / "CountryFile.tmp"));
+}
+
+TEST_F(TempFolder, ATemporaryFileThatCannotBeCreatedFailsWithoutTouchingTheFile) {
+  const auto target = m_root / "FIN.lst.txt";
+  std::ofstream(target) << "keep\n";
+  // A folder in the way of the temporary name makes its creation fail even
+  // for root, who can write into any folder.
+  fs::create_directory(m_root / "CountryFile.tmp");
+  EXPECT_FALSE(ReplaceFileContent(target, "CountryFile.tmp", "lost?"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(target, text));
+  EXPECT_EQ(text, "keep\n");
+  EXPECT_TRUE(fs::is_directory(m_root / "CountryFile.tmp"));
+}
+
+}  // namespace
+}  // namespace farlo
