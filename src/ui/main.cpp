@@ -1,6 +1,20 @@
+// Farlo: RDS monitor and station identifier for FM DX listening.
 #include <QApplication>
 
+#include "common/ProgramFolder.h"
+#include "platform/QtSettingsStore.h"
+#include "ui/FarloApp.h"
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  QApplication qtApp(argc, argv);
+  // Settings live under the company key "Quorvane", application "Farlo".
+  QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+  QApplication::setApplicationName(QStringLiteral("Farlo"));
+
+  farlo::CQtSettingsStore store;
+  // The program folder is the current directory at start; it is recorded
+  // once and never changed.
+  farlo::CFarloApp app(store, farlo::CProgramFolder());
+  if (!app.InitInstance()) return 0;
+  return QApplication::exec();
 }

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "config/SettingIds.h"
+#include "ui/FarloApp.h"
+#include "ui/FarloDoc.h"
+#include "ui/MainFrame.h"
+
+namespace farlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FarloStart : public ::testing::Test {
+ protected:
+  fs::path Folder() const { return fs::path(m_dir.path().toStdString()); }
+  std::unique_ptr<CFarloApp> Start() {
+    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()));
+    EXPECT_TRUE(app->InitInstance());
+    QApplication::processEvents();
+    return app;
+  }
+  QTemporaryDir m_dir;
+  CMemorySettingsStore m_store;
+};
+
+TEST_F(FarloStart, AFreshProfileStartsWithDefaultsAndWritesOnlyAtClose) {
+  auto app = Start();
+  CMainFrame& frame = *app->Frame();
+  EXPECT_EQ(frame.windowTitle(), "Farlo");
+  EXPECT_EQ(m_store.WriteCount(), 0);
+  for (auto name : {"Loggings", "ScreenDumps", "Maps", "Notes"}) EXPECT_TRUE(fs::is_directory(Folder() / name));
+  EXPECT_FALSE(fs::exists(Folder() / "ListFiles"));
+
+  EXPECT_FALSE(frame.isMinimized());
+  EXPECT_FALSE(frame.isMaximized());
+  EXPECT_EQ(frame.size(), QSize(1024, 736));
+
+  EXPECT_EQ(frame.PaneText(kPaneDisplayType), "RDS Monitor");
+  EXPECT_EQ(frame.PaneText(kPaneAlarm), "");
+  EXPECT_EQ(frame.PaneText(kPaneAutoLog), "");
+  EXPECT_EQ(frame.PaneText(kPaneAutoDump), "");
+  EXPECT_EQ(frame.PaneText(kPaneValidity), "Validity On: 3  Off: 60");
+  EXPECT_EQ(frame.PaneText(kPanePowerFilter), "PwrFilter: - kW");
+  EXPECT_EQ(frame.PaneText(kPaneActiveList), "Lists: List1");
+
+  frame.close();
+  EXPECT_EQ(m_store.WriteCount(), 2);
+  EXPECT_EQ(m_store.ReadString("Direct", "InitFreq"), " 87.50");
+  const auto placement = m_store.ReadString("Display", "MainWndRect");
+  ASSERT_TRUE(placement);
+  EXPECT_EQ(placement->size(), 17u);
+  EXPECT_EQ(placement->substr(0, 1), "2");
+  EXPECT_EQ(placement->substr(9), "1024 736");
+}
+
+TEST_F(FarloStart, MenusCarryTheirCaptionsAndOnlyWorkingCommandsAreEnabled) {
+  auto app = Start();
+  QStringList titles;
+  for (QAction* a : app->Frame()->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Logging", "&Options", "&Help"}));
+  for (const char* caption : {"Open &Station List", "Print to file", "Station &Edit", "PS && RT history",
+                              "Number of displayed stations", "&Log Station", "&Screen Dump", "&Properties",
+                              "Hot&Keys"}) {
+    QAction* action = app->Frame()->MenuAction(caption);
+    ASSERT_NE(action, nullptr) << caption;
+    EXPECT_FALSE(action->isEnabled()) << caption;
+  }
+  EXPECT_TRUE(app->Frame()->MenuAction("E&xit")->isEnabled());
+  EXPECT_TRUE(app->Frame()->MenuAction("&About Farlo...")->isEnabled());
+}
+
+TEST_F(FarloStart, PanesFollowTheSettingsAndTheDumpMode) {
+  m_store.WriteInt("Alarms", "SidetoneOn", 1);
+  m_store.WriteInt("Logging", "AutoLog", 1);
+  m_store.WriteInt("Logging", "AutoDump", 1);
+  m_store.WriteInt("RDS", "ValidityOn", 5);
+  m_store.WriteInt("RDS", "ValidityOff", 12);
+  m_store.WriteInt("Finder", "ActiveList", 10);
+  auto app = Start();
+  CMainFrame& frame = *app->Frame();
+  EXPECT_EQ(frame.PaneText(kPaneAlarm), "Audible Alarm");
+  EXPECT_EQ(frame.PaneText(kPaneAutoLog), "AutoLog");
+  EXPECT_EQ(frame.PaneText(kPaneAutoDump), "AutoDump");
+  EXPECT_EQ(frame.PaneText(kPaneValidity), "Validity On: 5  Off: 12");
+  EXPECT_EQ(frame.PaneText(kPaneActiveList), "Lists: All files");
+
+  app->Doc().SetDumpShown(true);
+  frame.RefreshStatusPanes();
+  EXPECT_EQ(frame.PaneText(kPaneDisplayType), "ScreenDump - Press Esc to exit");
+  for (StatusPane p : {kPaneAlarm, kPaneAutoLog, kPaneAutoDump, kPaneValidity}) EXPECT_EQ(frame.PaneText(p), "");
+}
+
+TEST_F(FarloStart, AMaximisedWindowIsStoredAndRestoredMaximisedAtItsNormalPlace) {
+  m_store.WriteString("Display", "MainWndRect", "1  40  30 800 600");
+  {
+    auto app = Start();
+    EXPECT_TRUE(app->Frame()->isMaximized());
+    app->Frame()->close();
+  }
+  const auto text = m_store.ReadString("Display", "MainWndRect");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->substr(0, 1), "1");
+  EXPECT_EQ(text->substr(9), " 800 600");
+  auto again = Start();
+  EXPECT_TRUE(again->Frame()->isMaximized());
+}
+
+TEST_F(FarloStart, APlacementOfTheWrongLengthIsResetAndTheWindowStartsMinimised) {
+  m_store.WriteString("Display", "MainWndRect", "2-1000   01024 736");
+  auto app = Start();
+  EXPECT_EQ(m_store.ReadString("Display", "MainWndRect"), "0   0   01024 736");
+  EXPECT_TRUE(app->Frame()->isMinimized());
+}
+
+}  // namespace
+}  // namespace farlo
