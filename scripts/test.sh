@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors, and
+# runs every test: once in a plain build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Widget tests run on Qt's offscreen platform.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$FARLO_ROOT/scripts/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+
+echo "== Build and test (debug, warnings as errors, benchmarks built) =="
+farlo_build "$FARLO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_BUILD_BENCH=ON
+ctest --test-dir "$FARLO_ROOT/build/test" -j "$FARLO_JOBS" --timeout 300
+
+echo "== Build and test under AddressSanitizer + UndefinedBehaviorSanitizer =="
+farlo_build "$FARLO_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_SANITIZE=address,undefined
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+LSAN_OPTIONS="suppressions=$FARLO_ROOT/scripts/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir "$FARLO_ROOT/build/asan" -j "$FARLO_JOBS" --timeout 600
