@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "config/Config.h"
+#include "config/SettingIds.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/QtText.h"
+
+namespace farlo {
+namespace {
+
+class QtStore : public ::testing::Test {
+ protected:
+  std::unique_ptr<QSettings> Ini() const {
+    return std::make_unique<QSettings>(m_dir.filePath("Farlo.conf"), QSettings::IniFormat);
+  }
+  QTemporaryDir m_dir;
+};
+
+TEST_F(QtStore, ValuesRoundTripWithBlanksCommasAndHighBytes) {
+  {
+    CQtSettingsStore store(Ini());
+    CConfig config(store);
+    config.WriteStringSetting(setting::InitFreq, " 87.50");
+    config.WriteStringSetting(setting::StnsLbCols, " 42 27 42 38324 53 41 26 25 24");
+    config.WriteStringSetting(setting::OwnDescription(1), "Kest\xe4l\xe4, north, \xb0");
+    config.WriteStringSetting(setting::QuickKey(3, 7), "SWE");
+    config.WriteIntSetting(setting::ValidityOn, 7);
+  }
+  CQtSettingsStore store(Ini());
+  CConfig config(store);
+  EXPECT_EQ(config.ReadStringSetting(setting::InitFreq), " 87.50");
+  EXPECT_EQ(config.ReadStringSetting(setting::StnsLbCols), " 42 27 42 38324 53 41 26 25 24");
+  EXPECT_EQ(config.ReadStringSetting(setting::OwnDescription(1)), "Kest\xe4l\xe4, north, \xb0");
+  EXPECT_EQ(config.ReadIntSetting(setting::ValidityOn), 7);
+  // The nested section is a nested group.
+  EXPECT_EQ(store.Settings().value("Finder/Files/QuickKey3_7").toString(), "SWE");
+}
+
+TEST_F(QtStore, ATextWhereANumberBelongsReadsAsMissing) {
+  auto ini = Ini();
+  ini->setValue("RDS/ValidityOn", "lots");
+  ini->setValue("RDS/ValidityOff", "12");
+  ini->sync();
+  CQtSettingsStore store(std::move(ini));
+  CConfig config(store);
+  EXPECT_EQ(config.ReadIntSetting(setting::ValidityOn), 3);
+  EXPECT_EQ(config.ReadIntSetting(setting::ValidityOff), 12);
+}
+
+TEST(QtText, Cp1252BoundaryReplacesWhatItCannotHold) {
+  EXPECT_EQ(FromCp1252("\x80\xb0"), QString::fromUtf8("\xe2\x82\xac\xc2\xb0"));
+  EXPECT_EQ(ToCp1252(QString::fromUtf8("\xe2\x82\xac \xe4\xb8\xad \xf0\x9f\x93\xbb")), "\x80 ? ?");
+}
+
+}  // namespace
+}  // namespace farlo
