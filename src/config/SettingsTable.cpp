@@ -23,6 +23,7 @@ const char* const kDefaultQuickKeys[60] = {
 namespace {
 
 constexpr int kMaxIntId = 300;
+constexpr std::size_t kFlagCount = 243;  // one flag per country-table row
 constexpr int kMaxStringId = 1000;
 
 struct Tables {
@@ -40,7 +41,7 @@ struct Tables {
 Tables BuildTables() {
   namespace s = setting;
   Tables t;
-  const std::string allCountries(kCountryCount, '1');
+  const std::string allCountries(kFlagCount, '1');
 
   t.Str(s::MainWndRect, "Display", "MainWndRect", "2   0   01024 736");
   t.Str(s::EONlbCols, "Display", "EONlbCols", " 40 40 78 70 62 26 26");

@@ -23,7 +23,6 @@ const SettingDef* FindIntSetting(int id);
 const SettingDef* FindStringSetting(int id);
 
 // Defaults that other code needs by name.
-inline constexpr int kCountryCount = 243;
 extern const char* const kDefaultCountryString;  // 243 flags, 58 countries selected
 extern const char* const kResetWindowPlacement;  // "0   0   01024 736"
 extern const char* const kDefaultQuickKeys[60];  // same for every quick-key set
