@@ -1,0 +1,73 @@
+#include "stations/CountryGuess.h"
+
+#include "stations/CountryTable.h"
+
+namespace farlo {
+
+std::string MakeCtKey(std::string_view ctText) {
+  if (ctText.size() < 15) return {};
+  std::string key(ctText.substr(13));
+  key += ' ';
+  const std::size_t h = key.find('h');
+  if (h != std::string::npos) key.erase(h, 2);
+  return key;
+}
+
+bool CtTextHasOffsetSign(std::string_view ctText) {
+  return ctText.size() > 13 && (ctText[13] == '+' || ctText[13] == '-');
+}
+
+std::string GuessCountry(int mode, const CountryGuessInput& input) {
+  if (input.piText.size() != 4) return {};
+  if (mode != kGuessByPi && mode != kGuessByCt && mode != kGuessByEcc) return {};
+  const char digit = input.piText[0];
+  const std::string ctKey = mode == kGuessByCt ? MakeCtKey(input.ctText) : std::string();
+
+  std::string result;
+  for (int i = 0; i < kCountryCount; ++i) {
+    if (!IsCountryFlagged(input.countryFlags, i)) continue;
+    const std::string_view row = GetCountryRow(i);
+    if (GetPiDigits(row).find(digit) == std::string::npos) continue;
+    if (mode == kGuessByCt && GetOffsets(row, input.dst).find(ctKey) == std::string::npos) continue;
+    if (mode == kGuessByEcc && GetEcc(row) != input.eccText) continue;
+    result += GetCountryName(row);
+    result += " - ";
+  }
+  if (result.size() >= 3 && result.compare(result.size() - 3, 3, " - ") == 0) result.resize(result.size() - 3);
+  return result;
+}
+
+std::string_view CountryGuessBasis(int mode) {
+  switch (mode) {
+    case kGuessByPi:
+      return "PI";
+    case kGuessByCt:
+      return "CT";
+    case kGuessByEcc:
+      return "ECC";
+    default:
+      return {};
+  }
+}
+
+int ChooseCountryGuessMode(bool havePi, bool haveCtSign, bool haveEcc) {
+  if (haveEcc) return kGuessByEcc;
+  if (haveCtSign) return kGuessByCt;
+  if (havePi) return kGuessByPi;
+  return kGuessNone;
+}
+
+bool RaiseCountryGuess(CountryGuess& shown, int bestMode, const CountryGuessInput& input) {
+  if (bestMode <= shown.mode) return false;
+  std::string text = GuessCountry(bestMode, input);
+  if (text.empty()) return false;
+  shown.text = std::move(text);
+  shown.mode = bestMode;
+  return true;
+}
+
+void RefreshCountryGuess(CountryGuess& shown, const CountryGuessInput& input) {
+  shown.text = GuessCountry(shown.mode, input);
+}
+
+}  // namespace farlo

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "common/Clock.h"
+#include "geo/Coordinates.h"
+#include "geo/LocalTime.h"
+#include "geo/SquareSet.h"
+#include "stations/CountryGuess.h"
+#include "stations/CountryTable.h"
+
+namespace farlo::cli {
+namespace {
+
+struct Result {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+Result RunGeoCli(const std::vector<std::string>& args) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  CliStreams io{in, out, err};
+  Result r;
+  r.code = RunCli(args, io);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+// The command's output must be the function's text and a line break.
+void ExpectPrints(const std::vector<std::string>& args, const std::string& text) {
+  const Result r = RunGeoCli(args);
+  EXPECT_EQ(r.code, 0) << args[0] << ": " << r.err;
+  EXPECT_EQ(r.out, text + "\n") << args[0];
+}
+
+TEST(GeoCli, Locator) {
+  ExpectPrints({"locator", "60 45N  24 10E"}, CoordinatesToLocator("60 45N  24 10E"));
+  ExpectPrints({"locator", "60 45N  24 10E"}, "KP20CS");
+  ExpectPrints({"locator", "38 43N 009 08W"}, "IM58KR");
+  ExpectPrints({"locator", "60 45N  24 10 "}, "");  // invalid: an empty line
+  EXPECT_EQ(RunGeoCli({"locator"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"locator", "a", "b"}).code, 2);
+}
+
+TEST(GeoCli, Coords) {
+  ExpectPrints({"coords", "KP11"}, LocatorToCoordinates("KP11"));
+  ExpectPrints({"coords", "KP11"}, "61 30N  23 00E");
+  ExpectPrints({"coords", "KP"}, "65 00N  30 00E");
+  ExpectPrints({"coords", "K"}, "");
+  EXPECT_EQ(RunGeoCli({"coords"}).code, 2);
+}
+
+TEST(GeoCli, DistanceAndBearingTakeCoordinatesOrLocators) {
+  const std::string own = "60 45N  24 10E";
+  ExpectPrints({"distance", own, "41 54N  12 30E"}, GetDistance(own, "41 54N  12 30E"));
+  ExpectPrints({"distance", own, "41 54N  12 30E"}, "2238");
+  ExpectPrints({"bearing", own, "41 54N  12 30E"}, "206");
+  // A locator stands for its centre, as the main view uses a station's locator.
+  ExpectPrints({"distance", own, "KP11"}, GetDistance(own, LocatorToCoordinates("KP11")));
+  ExpectPrints({"bearing", own, "KP11"}, GetBearing(own, LocatorToCoordinates("KP11")));
+  ExpectPrints({"distance", "KP20CS", "JN58"},
+               GetDistance(LocatorToCoordinates("KP20CS"), LocatorToCoordinates("JN58")));
+  // Due north keeps its "%3s" form; the same place has no bearing.
+  ExpectPrints({"bearing", "60 00N  24 00E", "70 00N  24 00E"}, "  0");
+  ExpectPrints({"bearing", own, own}, "");
+  ExpectPrints({"distance", own, own}, "0");
+  // Neither a coordinate text nor a locator: an empty text.
+  ExpectPrints({"distance", own, "kp11"}, "");
+  ExpectPrints({"bearing", own, "nowhere"}, "");
+  EXPECT_EQ(RunGeoCli({"distance", own}).code, 2);
+  EXPECT_EQ(RunGeoCli({"bearing"}).code, 2);
+}
+
+TEST(GeoCli, OwnLocationPrintsWindows1252Bytes) {
+  ExpectPrints({"ownlocation", "60 45N  24 10E"}, FormatOwnLocation("60 45N  24 10E"));
+  ExpectPrints({"ownlocation", "60 45N  24 10E"},
+               "KP20CS [60\xB0"
+               "45'N  24\xB0"
+               "10'E]");
+  ExpectPrints({"ownlocation", "bad"}, "");
+}
+
+TEST(GeoCli, Squares) {
+  ExpectPrints({"squares", "KP19", "1"}, "KQ20 KQ10 KQ00 KP29 KP19 KP09 KP28 KP18 KP08");
+  ExpectPrints({"squares", "KP19", "0"}, "KP19");
+  {
+    const Result r = RunGeoCli({"squares", "JN58", "5"});
+    EXPECT_EQ(r.code, 0);
+    std::string joined;
+    for (const std::string& s : BuildSquareSet(5, "JN58")) joined += (joined.empty() ? "" : " ") + s;
+    EXPECT_EQ(r.out, joined + "\n");
+  }
+  ExpectPrints({"squares", "KP19", "6", "--map", "KP20 KP21 "}, "KP20 KP21");
+  ExpectPrints({"squares", "KP19", "6"}, "");
+  EXPECT_EQ(RunGeoCli({"squares", "KP19", "7"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"squares", "KP19", "-1"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"squares", "KP19", "x"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"squares", "KP19"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"squares", "KP19", "1", "--bogus"}).code, 2);
+}
+
+TEST(GeoCli, Guess) {
+  ExpectPrints({"guess", "--pi", "6201", "--mode", "1"}, "Belgium - Finland - Ukraine");
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "E1", "--mode", "3"}, "Finland");
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "e1", "--mode", "3"}, "Finland");
+  ExpectPrints({"guess", "--pi", "6201", "--ct", "22:15 LT (UTC+2h)", "--mode", "2"}, "Finland - Ukraine");
+  ExpectPrints({"guess", "--pi", "6201", "--ct", "22:15 LT (UTC+2h)", "--dst", "--mode", "2"}, "Belgium");
+  // The same texts as the function.
+  CountryGuessInput in;
+  in.piText = "6201";
+  in.eccText = "E4";
+  in.countryFlags = kDefaultCountryGuessFlags;
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "E4", "--mode", "3"}, GuessCountry(3, in));
+  // Without --mode the best mode the data allows is used...
+  ExpectPrints({"guess", "--pi", "6201"}, "Belgium - Finland - Ukraine");
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "E1"}, "Finland");
+  ExpectPrints({"guess", "--pi", "6201", "--ct", "22:15 LT (UTC+1h)"}, "Belgium");
+  // ...and an empty result leaves the previous guess standing.
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "A0"}, "Belgium - Finland - Ukraine");
+  ExpectPrints({"guess", "--pi", "6201", "--ct", "22:15 LT (UTC+2h)", "--ecc", "A0"}, "Finland - Ukraine");
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "A0", "--mode", "3"}, "");
+  // The PI is written "%4X": one below 0x1000 has a leading blank and no country.
+  ExpectPrints({"guess", "--pi", "201", "--mode", "1"}, "");
+  ExpectPrints({"guess", "--pi", "6201", "--flags", std::string(243, '1'), "--ecc", "D1"}, "Cape Verde");
+  EXPECT_EQ(RunGeoCli({"guess"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"guess", "--pi"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"guess", "--pi", "XYZ"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"guess", "--pi", "12345"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"guess", "--pi", "6201", "--mode", "4"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"guess", "--pi", "6201", "--ecc", "100"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"guess", "--pi", "6201", "extra"}).code, 2);
+}
+
+TEST(GeoCli, LocalTime) {
+  ExpectPrints({"localtime", "FIN", "YLE,Lahti", "--dst", "--utc", "22:30"}, "01:30");
+  ExpectPrints({"localtime", "IND", "AIR,Delhi", "--utc", "12:45"}, "18:15");
+  ExpectPrints({"localtime", "USA", "WNYC (NY),New York", "--utc", "12:00"}, "07:00");
+  ExpectPrints({"localtime", "USA", "WNYC,New York", "--utc", "12:00"}, "");
+  ExpectPrints({"localtime", "AUS", "ABC,Sydney", "--utc", "12:00"}, "");
+  // Options may come first.
+  ExpectPrints({"localtime", "--utc", "22:30", "--dst", "FIN", "YLE,Lahti"}, "01:30");
+  // The same text as the function on the same clock.
+  DateTime utc;
+  utc.year = 2000;
+  utc.hour = 3;
+  utc.minute = 7;
+  const CManualClock clock(utc);
+  ExpectPrints({"localtime", "CAN", "CBN (NF),St.John's", "--utc", "03:07"},
+               GetStationLocalTime(clock, "CAN", "CBN (NF),St.John's", false));
+  // Without --utc the machine's clock is read: some "HH:MM".
+  const Result now = RunGeoCli({"localtime", "FIN", "YLE,Lahti"});
+  EXPECT_EQ(now.code, 0);
+  EXPECT_EQ(now.out.size(), 6u);
+  EXPECT_EQ(RunGeoCli({"localtime", "FIN"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"localtime", "FIN", "x", "--utc", "24:00"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"localtime", "FIN", "x", "--utc", "12"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"localtime", "FIN", "x", "--utc"}).code, 2);
+}
+
+}  // namespace
+}  // namespace farlo::cli
