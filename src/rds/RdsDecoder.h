@@ -1,0 +1,151 @@
+#pragma once
+// CRdsDecoder: turns the blocks that the synchroniser finds into the RDS
+// station state. It owns the block queue (filled on the serial reader
+// thread) and the station state (decoded and read on the user-interface
+// thread). It reaches the rest of the program only through the interfaces
+// of RdsInterfaces.h and the clock.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/Clock.h"
+#include "rds/BlockQueue.h"
+#include "rds/RdsFlags.h"
+#include "rds/RdsInterfaces.h"
+#include "rds/RdsSettings.h"
+#include "rds/StationState.h"
+
+namespace farlo {
+
+// The links of a decoder; a null link is replaced by a no-op (and the clock
+// by the system clock). The objects must outlive the decoder.
+struct RdsDecoderLinks {
+  IRdsNotifications* notifications = nullptr;
+  IRdsTimers* timers = nullptr;
+  IRdsAlarm* alarm = nullptr;
+  const ICountryIdentification* country = nullptr;
+  const ITunerSource* tuner = nullptr;
+  const IClock* clock = nullptr;
+};
+
+// The frequency text (" 87.50", "100.00") in kHz: blanks skipped, then a
+// decimal number in MHz; 0 when there is none.
+std::int32_t FrequencyTextToKhz(const std::string& text);
+
+class CRdsDecoder {
+ public:
+  static constexpr std::size_t kQueueCapacity = CBlockQueue::kCapacity;
+
+  // Built with default settings and initialised quietly (the state cleared,
+  // nothing sent).
+  explicit CRdsDecoder(const RdsDecoderLinks& links = {});
+  CRdsDecoder(const CRdsDecoder&) = delete;
+  CRdsDecoder& operator=(const CRdsDecoder&) = delete;
+
+  // Replaces the links. Only while no push can run (before the reader
+  // thread starts or after it has ended).
+  void SetLinks(const RdsDecoderLinks& links);
+
+  // --- Producer side (serial reader thread) ---------------------------------
+  // Queues a block (index 1 to 4, 16-bit word) and tells the notifications.
+  // Drops it, returning false, when the queue holds 120 blocks, when
+  // ValidityOn is 0 or when the index is not 1 to 4. Never blocks, never
+  // allocates.
+  bool PushBlock(std::uint8_t blockIndex, std::uint32_t word);
+  // The current PI (0xFFFFFFFF when none) for the synchroniser's quality
+  // history; written whole on the decoding thread.
+  const std::atomic<std::uint32_t>& SharedCurrentPi() const { return m_sharedPi; }
+
+  // --- Consumer side (user-interface thread) -------------------------------
+  // Takes the oldest queued block, decodes it and returns the change flags
+  // (rdsflag::k...), or 0 when the queue is empty or nothing changed.
+  std::uint32_t DecodeNextBlock();
+  // Decodes one block directly, bypassing the queue (replays, tests).
+  std::uint32_t DecodeBlock(std::uint8_t blockIndex, std::uint32_t word);
+
+  // Clears the station state. Does nothing when nothing has been received
+  // since the last clear, unless force is on. Quiet keeps the validity-off
+  // timer running; quiet without force sends nothing.
+  void Clear(bool quiet, bool force);
+  // Clears even when nothing has been received (construction, end of the
+  // screen-dump view).
+  void Initialise(bool quiet);
+  // Copies the settings; with activate on also re-arms the timers, and then
+  // clears (ValidityOn 0) or rebuilds the texts and sends OnSettingsApplied.
+  void ApplySettings(const RdsSettings& settings, bool activate);
+  // Whether the RDS data may be kept after the tuner was retuned.
+  bool MayKeepAfterRetune() const;
+  // Timer 1 has fired: below a ValidityOff of 60 the station is lost and the
+  // state cleared.
+  void OnValidityOffTimer();
+
+  std::uint32_t CurrentPi() const { return m_state.pi; }
+  const std::string& CurrentPiText() const { return m_state.piText; }
+  const RdsStationState& State() const { return m_state; }
+  // For the screen-dump view, which writes a stored dump's texts into the
+  // state; a clear ends that.
+  RdsStationState& MutableState() { return m_state; }
+  const RdsSettings& Settings() const { return m_settings; }
+
+  // Blocks waiting in the queue, and blocks taken from it since construction.
+  std::size_t QueuedBlocks() const { return m_queue.Size(); }
+  std::uint64_t BlocksTaken() const { return m_blocksTaken; }
+
+ private:
+  // The group now arriving, split from block B (or from block D of 15B).
+  struct GroupContext {
+    std::uint8_t segment = 0;  // bits 1-0
+    std::uint8_t bit2 = 0;
+    std::uint8_t bit3 = 0;
+    std::uint8_t bit4 = 0;
+    std::uint8_t version = 0;    // bit 11: 0 A, 1 B
+    std::uint8_t groupType = 0;  // bits 15-12
+    std::uint8_t address = 0;    // bits 3-0: RT segment address, EON variant
+  };
+
+  bool ValidatePi(std::uint32_t word);
+  std::uint32_t IdentificationStep();
+  void SplitGroupContext(std::uint32_t word);
+  std::uint32_t BlockBUpdates(std::uint32_t word);
+  std::uint32_t DecodeAf(std::uint8_t first, std::uint8_t second);
+  std::uint32_t DecodePs();
+  std::uint32_t DecodeProgrammeItem();
+  std::uint32_t DecodeRt();
+  std::uint32_t DecodeCt();
+  std::uint32_t DecodeEon();
+  void RebuildPsText();
+  void RebuildRtText();
+  void RebuildEonPsText(RdsEonEntry& entry);
+  void RebuildAfListText(RdsAfList& list);
+  void RebuildMainAfText();
+  std::string NowText() const;
+  std::int32_t TunerKhz() const;
+  std::uint32_t ValidityOffMs() const;
+  bool Rbds() const { return m_settings.rbds != 0; }
+
+  IRdsNotifications* m_notify;
+  IRdsTimers* m_timers;
+  IRdsAlarm* m_alarm;
+  const ICountryIdentification* m_country;
+  const ITunerSource* m_tuner;
+  const IClock* m_clock;
+
+  CBlockQueue m_queue;
+  RdsSettings m_settings;
+  // ValidityOn as the producer reads it.
+  std::atomic<std::int32_t> m_validityOn{3};
+  std::atomic<std::uint32_t> m_sharedPi{kNoPi};
+  RdsStationState m_state;
+
+  GroupContext m_group;
+  // Which blocks of the group now arriving have been seen: group handlers
+  // only combine blocks of one group, even from replays that miss blocks.
+  bool m_haveGroup = false;   // block B (context) of this group
+  bool m_haveBlockC = false;  // block C of this group
+  std::uint8_t m_cHigh = 0, m_cLow = 0, m_dHigh = 0, m_dLow = 0;
+  std::uint64_t m_blocksTaken = 0;
+};
+
+}  // namespace farlo

@@ -1,0 +1,152 @@
+#pragma once
+// Test doubles for the decoder's links and a harness that pushes blocks and
+// whole groups ({A, B, C or C', D} as hex words) and decodes them.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "rds/RdsDecoder.h"
+
+namespace farlo::test {
+
+class RecordingNotifications : public IRdsNotifications {
+ public:
+  void OnBlockQueued(std::uint8_t) override { ++queued; }
+  void OnStationLost() override { events.push_back("lost"); }
+  void OnStateCleared() override { events.push_back("cleared"); }
+  void OnQualityZero() override { events.push_back("quality0"); }
+  void OnQualityReset() override { events.push_back("qualityreset"); }
+  void OnSettingsApplied() override { events.push_back("settings"); }
+
+  int queued = 0;
+  std::vector<std::string> events;
+};
+
+// Timers driven by hand: the test fires timer 1 itself.
+class ManualTimers : public IRdsTimers {
+ public:
+  struct Timer {
+    bool armed = false;
+    std::uint32_t ms = 0;
+    int arms = 0;
+    int stops = 0;
+  };
+  void Arm(RdsTimerId id, std::uint32_t ms) override {
+    Timer& t = timers[static_cast<int>(id)];
+    t.armed = true;
+    t.ms = ms;
+    ++t.arms;
+  }
+  void Stop(RdsTimerId id) override {
+    Timer& t = timers[static_cast<int>(id)];
+    t.armed = false;
+    ++t.stops;
+  }
+  Timer& validityOff() { return timers[1]; }
+  Timer& quality() { return timers[2]; }
+  std::map<int, Timer> timers;
+};
+
+class RecordingAlarm : public IRdsAlarm {
+ public:
+  void Start(const std::string& piText) override { starts.push_back(piText); }
+  void Stop() override { ++stops; }
+  std::vector<std::string> starts;
+  int stops = 0;
+};
+
+// Answers with a fixed text per level ("" when none is set).
+class FakeCountry : public ICountryIdentification {
+ public:
+  std::string CountryText(const RdsStationState& state, int level, const RdsSettings& settings) const override {
+    calls.push_back(level);
+    lastPiText = state.piText;
+    lastDst = settings.dst;
+    auto it = texts.find(level);
+    return it == texts.end() ? std::string() : it->second;
+  }
+  std::map<int, std::string> texts;
+  mutable std::vector<int> calls;
+  mutable std::string lastPiText;
+  mutable int lastDst = -1;
+};
+
+class FakeTuner : public ITunerSource {
+ public:
+  std::string FrequencyText() const override { return frequency; }
+  RetuneKeepRules KeepRules() const override { return rules; }
+  std::string frequency = " 94.00";
+  RetuneKeepRules rules;
+};
+
+// A missing block in a group.
+inline constexpr int kMissing = -1;
+
+struct DecoderHarness {
+  explicit DecoderHarness(RdsSettings s = DefaultSettings())
+      : clock({2026, 3, 9, 14, 32, 7}), decoder(RdsDecoderLinks{&notify, &timers, &alarm, &country, &tuner, &clock}) {
+    settings = s;
+    decoder.ApplySettings(settings, false);
+  }
+
+  static RdsSettings DefaultSettings() {
+    RdsSettings s;
+    s.validityOn = 3;
+    s.validityOff = 10;
+    s.showCr = 0;
+    s.showLf = 0;
+    return s;
+  }
+
+  void Apply(bool activate = true) { decoder.ApplySettings(settings, activate); }
+
+  // Pushes one block and decodes it.
+  std::uint32_t Block(int index, std::uint32_t word) {
+    decoder.PushBlock(static_cast<std::uint8_t>(index), word);
+    return decoder.DecodeNextBlock();
+  }
+
+  // Pushes the blocks of one group in order, skipping kMissing, decoding
+  // each; returns the OR of the flags.
+  std::uint32_t Group(std::array<int, 4> blocks) {
+    std::uint32_t flags = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (blocks[static_cast<std::size_t>(i)] == kMissing) continue;
+      flags |= Block(i + 1, static_cast<std::uint32_t>(blocks[static_cast<std::size_t>(i)]));
+    }
+    return flags;
+  }
+
+  // Sends block A with `pi` until it is adopted (ValidityOn times).
+  std::uint32_t Adopt(std::uint32_t pi) {
+    std::uint32_t flags = 0;
+    for (int i = 0; i < settings.validityOn; ++i) flags |= Block(1, pi);
+    return flags;
+  }
+
+  const RdsStationState& state() const { return decoder.State(); }
+
+  RecordingNotifications notify;
+  ManualTimers timers;
+  RecordingAlarm alarm;
+  FakeCountry country;
+  FakeTuner tuner;
+  CManualClock clock;
+  RdsSettings settings;
+  CRdsDecoder decoder;
+};
+
+// Block B: group type, version (0 A, 1 B), TP, PTY and the five low bits.
+constexpr int BlockB(int groupType, int version, int tp, int pty, int low5) {
+  return (groupType << 12) | (version << 11) | (tp << 10) | (pty << 5) | low5;
+}
+
+constexpr int Chars(char high, char low) {
+  return (static_cast<unsigned char>(high) << 8) | static_cast<unsigned char>(low);
+}
+
+}  // namespace farlo::test
