@@ -4,6 +4,7 @@
 
 #include "common/FixedColumns.h"
 #include "config/Config.h"
+#include "geo/Coordinates.h"
 
 namespace farlo {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kMapArea = 6;  // the "Map" choice of the search-area buttons
 }  // namespace
 
-DocumentSettings LoadDocumentSettings(CConfig& config, const LocatorFromCoordinates& toLocator) {
+DocumentSettings LoadDocumentSettings(CConfig& config) {
   namespace s = setting;
   DocumentSettings d;
   auto readInt = [&](int id) { return config.ReadIntSetting(id); };
@@ -26,7 +27,7 @@ DocumentSettings LoadDocumentSettings(CConfig& config, const LocatorFromCoordina
     auto& loc = d.ownLocations[static_cast<std::size_t>(i)];
     loc.coordinates = readString(s::OwnCoords(i));
     loc.description = readString(s::OwnDescription(i));
-    if (toLocator) loc.locator = toLocator(loc.coordinates);
+    loc.locator = CoordinatesToLocator(loc.coordinates);
   }
   d.activeLocation = readInt(s::Active);
 

@@ -3,7 +3,6 @@
 // fixed order. Setup pages edit a copy of this record and write it back.
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "config/SettingFormats.h"
@@ -77,14 +76,11 @@ struct DocumentSettings {
   LoggingSettings logging;
 };
 
-// Turns a coordinates text into its Maidenhead locator.
-using LocatorFromCoordinates = std::function<std::string(const std::string& coordinates)>;
-
 // Loads every setting in the start-up order, with the clamps, trimming and
 // upper-casing of the load. The only writes are the logging normalisation:
 // automatic logging switches frequency cross-checking off, and automatic
 // dumps switch the dump notification off, each written back at once.
-DocumentSettings LoadDocumentSettings(CConfig& config, const LocatorFromCoordinates& toLocator = {});
+DocumentSettings LoadDocumentSettings(CConfig& config);
 
 // At the main view's start: the "Map" search area needs marked map areas;
 // without any it falls back to one square and that is stored.

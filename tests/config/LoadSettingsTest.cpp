@@ -17,14 +17,15 @@ class LoadSettings : public ::testing::Test {
 };
 
 TEST_F(LoadSettings, AFreshProfileStartsWithEveryDefaultAndWritesNothing) {
-  const DocumentSettings d = LoadDocumentSettings(config, [](const std::string& c) { return "loc:" + c; });
+  const DocumentSettings d = LoadDocumentSettings(config);
   EXPECT_EQ(store.WriteCount(), 0);
 
   EXPECT_EQ(d.searchArea, 1);
   EXPECT_EQ(d.tunerState.frequencyText, " 87.50");
   EXPECT_EQ(d.ownLocations[0].coordinates, "60 45N  24 10E");
   EXPECT_EQ(d.ownLocations[0].description, "Kestila");
-  EXPECT_EQ(d.ownLocations[0].locator, "loc:60 45N  24 10E");
+  EXPECT_EQ(d.ownLocations[0].locator, "KP20CS");
+  EXPECT_EQ(d.ownLocations[1].locator, "");
   EXPECT_EQ(d.ownLocations[4].coordinates, "");
   EXPECT_EQ(d.rds.validityOn, 3);
   EXPECT_EQ(d.rds.validityOff, 60);
