@@ -1,0 +1,192 @@
+#include "rds/BlockSync.h"
+
+namespace farlo {
+namespace {
+
+constexpr std::uint32_t kBlockMask = 0x3FFFFFF;  // 26 bits
+constexpr std::uint32_t kBlockBits = 26;
+constexpr std::uint32_t kCheckBits = 10;
+
+// g(x) = x^10 + x^8 + x^7 + x^5 + x^4 + x^3 + 1, with the x^10 term.
+constexpr std::uint32_t kGenerator = 0x5B9;
+
+// Parity-check row of block bit i: x^(i-16) mod g(x). Bits 25..16 are x^9..x^0;
+// each lower bit is the one above times x^-1. Multiplying by x^-1: add g when
+// the constant term is set (g has one, so the sum is divisible by x), then
+// divide by x.
+constexpr std::uint32_t ParityRow(int bit) {
+  if (bit >= 16) return 1u << (bit - 16);
+  std::uint32_t row = 1;  // x^0, bit 16
+  for (int i = 16; i > bit; --i) {
+    if (row & 1u) row ^= kGenerator;
+    row >>= 1;
+  }
+  return row;
+}
+
+// The syndrome is linear in the block, so it is the XOR of the contributions
+// of its parts: bits 25..16 contribute themselves (rows 0x200..0x001), bits
+// 15..8 and 7..0 come from one 256-entry table each.
+struct SyndromeTables {
+  std::array<std::uint16_t, 256> high{};  // block bits 15..8
+  std::array<std::uint16_t, 256> low{};   // block bits 7..0
+};
+
+constexpr SyndromeTables MakeSyndromeTables() {
+  SyndromeTables t;
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    for (int b = 0; b < 8; ++b) {
+      if (v & (1u << b)) {
+        high ^= ParityRow(b + 8);
+        low ^= ParityRow(b);
+      }
+    }
+    t.high[v] = static_cast<std::uint16_t>(high);
+    t.low[v] = static_cast<std::uint16_t>(low);
+  }
+  return t;
+}
+
+constexpr SyndromeTables kTables = MakeSyndromeTables();
+
+constexpr std::uint32_t TableSyndrome(std::uint32_t block) {
+  return ((block >> 16) & 0x3FF) ^ kTables.high[(block >> 8) & 0xFF] ^ kTables.low[block & 0xFF];
+}
+
+// The published parity-check rows, and the syndromes of the offset words
+// A 0x0FC, B 0x198, C 0x168, C' 0x350 and D 0x1B4.
+static_assert(ParityRow(25) == 0x200 && ParityRow(16) == 0x001);
+static_assert(ParityRow(15) == 0x2DC && ParityRow(14) == 0x16E && ParityRow(0) == 0x31B);
+static_assert(TableSyndrome(0x0FC) == CBlockSync::kSyndromeA);
+static_assert(TableSyndrome(0x198) == CBlockSync::kSyndromeB);
+static_assert(TableSyndrome(0x168) == CBlockSync::kSyndromeC);
+static_assert(TableSyndrome(0x350) == CBlockSync::kSyndromeCPrime);
+static_assert(TableSyndrome(0x1B4) == CBlockSync::kSyndromeD);
+
+}  // namespace
+
+CBlockSync::CBlockSync(const std::atomic<std::uint32_t>* currentPi) noexcept : m_currentPi(currentPi) {}
+
+void CBlockSync::SetCurrentPiSource(const std::atomic<std::uint32_t>* currentPi) noexcept { m_currentPi = currentPi; }
+
+std::uint32_t CBlockSync::Syndrome(std::uint32_t block26) noexcept { return TableSyndrome(block26 & kBlockMask); }
+
+SyncedBlock CBlockSync::TakeBit(std::uint32_t modemStatus) noexcept {
+  m_shift = (m_shift << 1) | ((modemStatus & kModemRingOn) != 0 ? 1u : 0u);
+  m_word = m_shift & kBlockMask;
+  ++m_bitCount;
+
+  SyncedBlock result;
+  const std::uint8_t index = SequenceStep();
+  if (index != kBlockNone) {
+    m_word >>= kCheckBits;
+    result.index = index;
+    result.word = static_cast<std::uint16_t>(m_word);
+    m_shift = 0;
+  }
+
+  // Only the reader thread counts up; a reset from the user-interface thread
+  // that lands in between is at worst one bit late.
+  const std::uint32_t since = m_bitsSinceEntry.load(std::memory_order_relaxed) + 1;
+  if (since >= kBitsPerSilentEntry) {
+    AddEntry(0);
+  } else {
+    m_bitsSinceEntry.store(since, std::memory_order_relaxed);
+  }
+  return result;
+}
+
+// B, C and D are looked for only at their fixed distances from the end of A;
+// A is searched for at every bit once 26 bits have arrived since the last
+// group or loss. Only exact syndromes count: there is no error correction.
+std::uint8_t CBlockSync::SequenceStep() noexcept {
+  if (m_aFound == 0) {
+    if (m_bitCount < kBlockBits || TableSyndrome(m_word) != kSyndromeA) return kBlockNone;
+    const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
+    AddEntry(pi != kNoPi && (m_word >> kCheckBits) == pi ? 1 : 0);
+    m_bitCount = 0;
+    m_aFound = 1;
+    return kBlockA;
+  }
+  if (m_bitCount == kBlockBits) {
+    if (TableSyndrome(m_word) != kSyndromeB) return LoseSync();
+    m_bFound = 1;
+    AddEntry(1);
+    return kBlockB;
+  }
+  if (m_bitCount == 2 * kBlockBits && m_bFound != 0) {
+    const std::uint32_t syndrome = TableSyndrome(m_word);
+    if (syndrome != kSyndromeC && syndrome != kSyndromeCPrime) return LoseSync();
+    m_cFound = 1;
+    AddEntry(1);
+    return kBlockC;
+  }
+  if (m_bitCount == 3 * kBlockBits && m_cFound != 0) {
+    if (TableSyndrome(m_word) != kSyndromeD) return LoseSync();
+    m_bitCount = 0;
+    m_aFound = m_bFound = m_cFound = 0;
+    AddEntry(1);
+    return kBlockD;
+  }
+  if (m_bitCount > 3 * kBlockBits) return LoseSync();
+  return kBlockNone;
+}
+
+std::uint8_t CBlockSync::LoseSync() noexcept {
+  m_bitCount = 0;
+  m_aFound = m_bFound = m_cFound = 0;
+  AddEntry(0);
+  return kBlockNone;
+}
+
+void CBlockSync::AddEntry(std::uint32_t good) noexcept {
+  std::uint32_t head = m_head.load(std::memory_order_relaxed);
+  head = head == 0 ? static_cast<std::uint32_t>(kHistorySize) - 1 : head - 1;
+  m_history[head].store(good, std::memory_order_relaxed);
+  m_head.store(head, std::memory_order_release);
+  m_bitsSinceEntry.store(0, std::memory_order_relaxed);
+  const std::uint32_t count = m_historyCount.load(std::memory_order_relaxed);
+  if (count < kHistorySize) m_historyCount.store(count + 1, std::memory_order_release);
+}
+
+void CBlockSync::ResetQuality() noexcept {
+  for (auto& entry : m_history) entry.store(0, std::memory_order_relaxed);
+  m_historyCount.store(0, std::memory_order_release);
+  m_bitsSinceEntry.store(0, std::memory_order_relaxed);
+  m_qualitySum = 0;
+  m_qualityReadings = 0;
+}
+
+std::uint32_t CBlockSync::HistoryEntry(std::size_t i) const noexcept {
+  if (i >= kHistorySize) return 0;
+  const std::size_t head = m_head.load(std::memory_order_acquire);
+  return m_history[(head + i) % kHistorySize].load(std::memory_order_relaxed);
+}
+
+CBlockSync::State CBlockSync::SyncState() const noexcept {
+  if (m_cFound != 0) return State::kAfterC;
+  if (m_bFound != 0) return State::kAfterB;
+  if (m_aFound != 0) return State::kAfterA;
+  return State::kSearching;
+}
+
+QualityReading CBlockSync::ComputeQuality() noexcept {
+  const std::uint32_t count = m_historyCount.load(std::memory_order_acquire);
+  const std::size_t head = m_head.load(std::memory_order_acquire);
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < count; ++i) sum += m_history[(head + i) % kHistorySize].load(std::memory_order_relaxed);
+
+  const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
+  QualityReading reading;
+  if (pi != kNoPi && count != 0) {
+    reading.percent = static_cast<std::uint32_t>(static_cast<double>(sum) / count * 100.0 + 0.5);
+  }
+  m_qualitySum += reading.percent;
+  ++m_qualityReadings;
+  reading.average = m_qualitySum / m_qualityReadings;
+  return reading;
+}
+
+}  // namespace farlo
