@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and
-# runs every test: once in a plain build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Widget tests run on Qt's offscreen platform.
+# runs every test: in a plain build, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and (the core) under ThreadSanitizer; then
+# fuzzes the file and stream readers for a short, bounded time. Widget tests
+# run on Qt's offscreen platform.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -19,3 +21,13 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
 LSAN_OPTIONS="suppressions=$FARLO_ROOT/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir "$FARLO_ROOT/build/asan" -j "$FARLO_JOBS" --timeout 600
+
+echo "== Core tests under ThreadSanitizer (reader thread, alarm player, block queue) =="
+farlo_build "$FARLO_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_SANITIZE=thread -DFARLO_BUILD_GUI=OFF
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  ctest --test-dir "$FARLO_ROOT/build/tsan" -j "$FARLO_JOBS" --timeout 600
+
+if [ -x "$FARLO_ROOT/scripts/fuzz.sh" ]; then
+  echo "== Short fuzzing runs of the readers =="
+  "$FARLO_ROOT/scripts/fuzz.sh"
+fi
