@@ -3,7 +3,9 @@
 
 #include "common/ProgramFolder.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/TerminationSignals.h"
 #include "ui/FarloApp.h"
+#include "ui/MainFrame.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
   // once and never changed.
   farlo::CFarloApp app(store, farlo::CProgramFolder());
   if (!app.InitInstance()) return 0;
+  farlo::CloseOnTerminationSignals(app.Frame());
   return QApplication::exec();
 }
