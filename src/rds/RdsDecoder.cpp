@@ -436,9 +436,11 @@ std::uint32_t CRdsDecoder::DecodeProgrammeItem() {
       const std::uint8_t ecc = m_cLow;
       if (ecc != 0 && ecc != s.ecc) {
         s.ecc = ecc;
-        char buf[8];
-        const int n = std::snprintf(buf, sizeof buf, "%2X", static_cast<unsigned>(ecc));
-        s.eccText.assign(buf, static_cast<std::size_t>(n));
+        // "%2X" written by hand: two characters, a blank for a leading zero.
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        s.eccText.assign(2, ' ');
+        if (ecc >= 0x10) s.eccText[0] = kHex[ecc >> 4];
+        s.eccText[1] = kHex[ecc & 0xF];
         flags |= rdsflag::kEcc;
       }
     } else if (variant == 3) {

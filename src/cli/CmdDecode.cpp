@@ -1,0 +1,215 @@
+// farlo-cli decode: replays a recorded RDS bit stream or hex groups through
+// the synchroniser and the decoder on a simulated clock and prints the
+// station state at the end, "Label: value" per line with the main view's
+// labels. Values are written exactly as the station state holds them (the
+// PS with its spaces, Windows-1252 bytes, "&&" for a shown '&').
+//
+// The command is three small steps so that other inputs and output formats
+// slot in beside the existing ones: parse the options, build and run the
+// replay (RunReplay), print the state (WriteStationText).
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "common/Clock.h"
+#include "rds/Replay.h"
+#include "rds/ReplayReport.h"
+
+namespace farlo::cli {
+
+namespace {
+
+constexpr const char* kDecodeUsage =
+    "decode [--input bits|hex] [--validity-on N] [--validity-off S] [--rbds] [--full-ps] "
+    "[--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
+
+constexpr const char* kDecodeHelp =
+    "decode [--input bits|hex] [--validity-on N] [--validity-off S] [--rbds] [--full-ps]\n"
+    "       [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]\n"
+    "  Replays recorded RDS from FILE (standard input for - or no FILE) and prints the\n"
+    "  station state at the end as \"Label: value\" lines.\n"
+    "  --input bits      ASCII bit stream: '0' and '1', every other character ignored\n"
+    "  --input hex       groups of four 4-digit hex blocks per line (\"6201 0408 E20D 5349\"),\n"
+    "                    \"----\" for a block not received; other lines are skipped\n"
+    "                    Without --input: hex when a line in the first 64 KiB is such a group\n"
+    "                    with a character other than 0 and 1, otherwise bits.\n"
+    "  --validity-on N   repetitions that adopt a PI, 0-60 (default 3; 0 decodes nothing)\n"
+    "  --validity-off S  seconds without the PI before the station is dropped, 1-60\n"
+    "                    (default 60: never)\n"
+    "  --rbds            RBDS programme-type names\n"
+    "  --full-ps         show a PS only once all 8 characters are known\n"
+    "  --start T         UTC time of the start of the input (default 1970-01-01T00:00:00);\n"
+    "                    the replay clock runs 1/1187.5 s per bit, 104 bits per hex group\n"
+    "  --events          also print each change as it happens: \"HHMM.SS Label: value\"\n"
+    "                    (and \"HHMM.SS Station lost: PI\")";
+
+int Usage(std::ostream& err) {
+  err << "usage: farlo-cli " << kDecodeHelp << '\n';
+  return 2;
+}
+
+// The one output format so far; a screen-dump text is to join it.
+enum class OutputFormat { kText };
+
+struct DecodeOptions {
+  ReplayInput input = ReplayInput::kDetect;
+  OutputFormat format = OutputFormat::kText;
+  ReplayOptions replay;
+  bool events = false;
+  std::string path = "-";
+};
+
+bool ParseInt(std::string_view text, int low, int high, int& value) {
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+// "YYYY-MM-DDTHH:MM:SS", a real calendar time from 1970 on.
+bool ParseStart(std::string_view text, DateTime& t) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
+    return false;
+  }
+  DateTime parsed;
+  if (!ParseInt(text.substr(0, 4), 1970, 9999, parsed.year) || !ParseInt(text.substr(5, 2), 1, 12, parsed.month) ||
+      !ParseInt(text.substr(8, 2), 1, 31, parsed.day) || !ParseInt(text.substr(11, 2), 0, 23, parsed.hour) ||
+      !ParseInt(text.substr(14, 2), 0, 59, parsed.minute) || !ParseInt(text.substr(17, 2), 0, 59, parsed.second)) {
+    return false;
+  }
+  // A day that the month does not have (February 30) comes back different.
+  const DateTime back = UnixToDateTime(DateTimeToUnix(parsed));
+  if (back.year != parsed.year || back.month != parsed.month || back.day != parsed.day) return false;
+  t = parsed;
+  return true;
+}
+
+// False, with a message, for anything that is not a valid command line.
+bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std::ostream& err) {
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool isOption = !optionsEnded && a.size() > 2 && a.compare(0, 2, "--") == 0;
+    if (!isOption) {
+      if (a == "--" && !optionsEnded) {
+        optionsEnded = true;
+        continue;
+      }
+      if (haveFile) {
+        err << "farlo-cli decode: only one input file, got '" << o.path << "' and '" << a << "'\n";
+        return false;
+      }
+      o.path = a;
+      haveFile = true;
+      continue;
+    }
+    if (a == "--rbds") {
+      o.replay.settings.rbds = 1;
+    } else if (a == "--full-ps") {
+      o.replay.settings.fullPs = 1;
+    } else if (a == "--events") {
+      o.events = true;
+    } else if (a == "--input" || a == "--validity-on" || a == "--validity-off" || a == "--start") {
+      if (i + 1 >= args.size()) {
+        err << "farlo-cli decode: " << a << " needs a value\n";
+        return false;
+      }
+      const std::string& v = args[++i];
+      bool ok = true;
+      if (a == "--input") {
+        ok = v == "bits" || v == "hex";
+        o.input = v == "hex" ? ReplayInput::kHex : ReplayInput::kBits;
+      } else if (a == "--validity-on") {
+        ok = ParseInt(v, 0, 60, o.replay.settings.validityOn);
+      } else if (a == "--validity-off") {
+        ok = ParseInt(v, 1, 60, o.replay.settings.validityOff);
+      } else {
+        ok = ParseStart(v, o.replay.start);
+      }
+      if (!ok) {
+        err << "farlo-cli decode: bad value '" << v << "' for " << a << '\n';
+        return false;
+      }
+    } else {
+      err << "farlo-cli decode: unknown option '" << a << "'\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// --events: one line per change flag, in flag order, stamped with the
+// replay's UTC time; a lost station gets a line too.
+class CEventPrinter final : public IReplayObserver {
+ public:
+  explicit CEventPrinter(std::ostream& out) : m_out(out) {}
+
+  void OnChange(const CRdsReplay& replay, std::uint32_t flags) override {
+    WriteChangeLines(replay.State(), flags, CClockHelper(replay.Clock()).UtcTimeDot(), m_out);
+  }
+
+  void OnStationLost(const CRdsReplay& replay) override {
+    m_out << CClockHelper(replay.Clock()).UtcTimeDot() << " Station lost: " << replay.State().piText << '\n';
+  }
+
+ private:
+  std::ostream& m_out;
+};
+
+// Replays the input into `replay`; false when the input could not be read.
+bool RunReplay(CRdsReplay& replay, const DecodeOptions& o, std::istream& stdinStream, std::ostream& err) {
+  if (o.path == "-") {
+    replay.Replay(stdinStream, o.input);
+    if (stdinStream.bad()) {
+      err << "farlo-cli decode: error reading standard input\n";
+      return false;
+    }
+    return true;
+  }
+  std::ifstream file(o.path, std::ios::binary);
+  if (!file) {
+    err << "farlo-cli decode: cannot open '" << o.path << "'\n";
+    return false;
+  }
+  replay.Replay(file, o.input);
+  if (file.bad()) {
+    err << "farlo-cli decode: error reading '" << o.path << "'\n";
+    return false;
+  }
+  return true;
+}
+
+int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") {
+      io.out << "usage: farlo-cli " << kDecodeHelp << '\n';
+      return 0;
+    }
+  }
+  DecodeOptions o;
+  if (!ParseDecodeArgs(args, o, io.err)) return Usage(io.err);
+
+  CEventPrinter events(io.out);
+  CRdsReplay replay(o.replay, o.events ? &events : nullptr);
+  if (!RunReplay(replay, o, io.in, io.err)) return 1;
+  switch (o.format) {
+    case OutputFormat::kText:
+      WriteStationText(replay.State(), io.out);
+      break;
+  }
+  return 0;
+}
+
+const CliRegistration kDecode({"decode", kDecodeUsage, RunDecode});
+
+}  // namespace
+
+}  // namespace farlo::cli

@@ -1,0 +1,108 @@
+#include "rds/ReplayReport.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "rds/RdsFlags.h"
+
+namespace farlo {
+
+namespace {
+
+void WriteLine(std::ostream& out, std::string_view label, std::string_view value) {
+  out << label << ": " << value << '\n';
+}
+
+void WriteHistory(std::ostream& out, std::string_view label, const std::vector<RdsHistoryEntry>& history) {
+  for (const RdsHistoryEntry& h : history) out << label << ": " << h.time << ' ' << h.text << '\n';
+}
+
+}  // namespace
+
+void WriteStationText(const RdsStationState& s, std::ostream& out) {
+  WriteLine(out, "PI", s.piText);
+  WriteLine(out, "PTY", s.ptyName);
+  WriteLine(out, "TP", s.tpText);
+  WriteLine(out, "TA", s.taText);
+  WriteLine(out, "MS", s.msText);
+  WriteLine(out, "CT", s.ctText);
+  WriteLine(out, "PIN", s.pinText);
+  WriteLine(out, "DI", s.diText);
+  WriteLine(out, "ECC", s.eccText);
+  WriteLine(out, "PS", s.psText);
+  WriteLine(out, "Country", s.countryText);
+  WriteLine(out, "based on", s.basedOn);
+  WriteLine(out, "Lang", s.languageText);
+  WriteLine(out, "RT", s.rtText);
+  WriteLine(out, "AF", s.afText);
+  for (const RdsAfList& list : s.afLists) {
+    if (!list.text.empty()) WriteLine(out, "AF list", list.text);
+  }
+  for (const RdsEonEntry& e : s.eon) {
+    if (e.InUse()) WriteLine(out, "EON", EonEntryText(e));
+  }
+  WriteHistory(out, "PS history", s.psHistory);
+  WriteHistory(out, "RT history", s.rtHistory);
+}
+
+std::string StationText(const RdsStationState& state) {
+  std::ostringstream out;
+  WriteStationText(state, out);
+  return out.str();
+}
+
+std::string EonEntryText(const RdsEonEntry& e) {
+  std::string text = e.piText;
+  for (const std::string* field : {&e.psText, &e.ptyName, &e.pinText, &e.tpText, &e.taText}) {
+    text += ' ';
+    text += *field;
+  }
+  return text;
+}
+
+std::string ChangedValue(const RdsStationState& s, std::uint32_t flag) {
+  switch (flag) {
+    case rdsflag::kNewPi:
+      return s.piText;
+    case rdsflag::kCountry:
+      return s.countryText + "; based on: " + s.basedOn;
+    case rdsflag::kDi:
+      return s.diText;
+    case rdsflag::kMs:
+      return s.msText;
+    case rdsflag::kPty:
+      return s.ptyName;
+    case rdsflag::kTa:
+      return s.taText;
+    case rdsflag::kTp:
+      return s.tpText;
+    case rdsflag::kAf:
+      return s.afText;
+    case rdsflag::kCt:
+      return s.ctText;
+    case rdsflag::kEcc:
+      return s.eccText;
+    case rdsflag::kEon:
+      return s.eonLastIndex < s.eon.size() ? EonEntryText(s.eon[s.eonLastIndex]) : std::string();
+    case rdsflag::kLic:
+      return s.languageText;
+    case rdsflag::kPin:
+      return s.pinText;
+    case rdsflag::kPs:
+      return s.psText;
+    case rdsflag::kRt:
+      return s.rtText;
+    default:
+      return {};
+  }
+}
+
+void WriteChangeLines(const RdsStationState& state, std::uint32_t flags, std::string_view time, std::ostream& out) {
+  for (std::uint32_t flag = 1; flag <= rdsflag::kAll; flag <<= 1) {
+    if ((flags & flag) == 0) continue;
+    out << time << ' ';
+    WriteLine(out, rdsflag::Name(flag), ChangedValue(state, flag));
+  }
+}
+
+}  // namespace farlo

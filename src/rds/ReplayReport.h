@@ -1,0 +1,36 @@
+#pragma once
+// The station state as text, for replays: "Label: value" lines with the main
+// view's labels, and one line per change as a replay goes. Values are written
+// exactly as the station state holds them: no trimming (a PS keeps its
+// spaces), Windows-1252 bytes, "&&" for a shown '&'. None of these lines has
+// fixed columns, so "&&" cannot shift anything here.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "rds/StationState.h"
+
+namespace farlo {
+
+// PI, PTY, TP, TA, MS, CT, PIN, DI, ECC, PS, Country, based on, Lang, RT and
+// AF (the main AF text), then "AF list: ..." per list with a text, "EON: PI
+// PS PTY PIN TP TA" per entry in use, "PS history: time text" and "RT
+// history: time text" per pair, newest first.
+void WriteStationText(const RdsStationState& state, std::ostream& out);
+std::string StationText(const RdsStationState& state);
+
+// An EON entry's PI, PS, PTY, PIN, TP and TA texts joined by single blanks.
+std::string EonEntryText(const RdsEonEntry& entry);
+
+// What a change flag (exactly one rdsflag::k...) shows: the field's text;
+// the country with its basis ("Finland; based on: ECC"); for EON the entry
+// touched last. Empty for anything else.
+std::string ChangedValue(const RdsStationState& state, std::uint32_t flag);
+
+// One "TIME Label: value" line per flag set in `flags`, in flag order, with
+// the labels of rdsflag::Name.
+void WriteChangeLines(const RdsStationState& state, std::uint32_t flags, std::string_view time, std::ostream& out);
+
+}  // namespace farlo

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "support/RdsScenario.h"
+
+namespace farlo::cli {
+namespace {
+
+using test::CScenarioStream;
+using test::PsGroups;
+using test::Station;
+
+struct Result {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+Result RunDecode(std::vector<std::string> args, const std::string& input = {}) {
+  args.insert(args.begin(), "decode");
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  CliStreams io{in, out, err};
+  Result r;
+  r.code = RunCli(args, io);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+constexpr Station kYle{0x6201, 10, true, false, true, 0b0001};
+
+// PS, radiotext, an AF list, ECC, language, clock time and one EON network.
+CScenarioStream Reception() {
+  CScenarioStream st;
+  const auto af = test::AfMethodB(94.0, {96.5});
+  std::vector<test::Group> cycle = PsGroups(kYle, "YLE X3M ", af);
+  for (const auto& g : test::RtGroups(kYle, false, "Hello & welcome")) cycle.push_back(g);
+  cycle.push_back(test::EccGroup(kYle, 0xE1, {9, 14, 30}));
+  cycle.push_back(test::LanguageGroup(kYle, 39, {9, 14, 30}));
+  for (const auto& g : test::EonPsGroups(kYle, 0x6205, "YLEPUHE", true)) cycle.push_back(g);
+  st.Repeat(cycle, 2).Add(test::CtGroup(kYle, 12, 32, 4));
+  return st;
+}
+
+const std::string kExpected = std::string() +
+                              "PI: 6201\n"
+                              "PTY: Pop Music\n"
+                              "TP: 1\n"
+                              "TA: 0\n"
+                              "MS: 1\n"
+                              "CT: 14:32 LT (UTC+2h)\n"
+                              "PIN: 09 14:30\n"
+                              "DI: 1000\n"
+                              "ECC: E1\n"
+                              "PS: YLE X3M \n"
+                              "Country: Finland\n"
+                              "based on: ECC\n"
+                              "Lang: Finnish\n"
+                              "RT: Hello && welcome\xAB" +
+                              std::string(48, ' ') +
+                              "\n"
+                              "AF: 94.0 96.5 \n"
+                              "AF list: 94.0 96.5 \n"
+                              "EON: 6205 YLEPUHE    1 \n";
+
+TEST(DecodeCli, PrintsTheStationFromStdinInEitherFormat) {
+  const CScenarioStream st = Reception();
+  for (const std::string& input : {st.BitText(), st.HexText()}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"-"}}) {
+      const Result r = RunDecode(args, input);
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(r.out, kExpected);
+      EXPECT_EQ(r.err, "");
+    }
+  }
+  // The format given explicitly.
+  EXPECT_EQ(RunDecode({"--input", "bits"}, st.BitText()).out, kExpected);
+  EXPECT_EQ(RunDecode({"--input", "hex"}, st.HexText()).out, kExpected);
+  // Hex read as bits finds nothing.
+  EXPECT_EQ(RunDecode({"--input", "bits"}, st.HexText()).out.substr(0, 5), "PI: \n");
+}
+
+TEST(DecodeCli, ReadsFiles) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "farlo-decode-cli";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "reception.txt";
+  {
+    std::ofstream f(file, std::ios::binary);
+    f << Reception().HexText();
+  }
+  const Result r = RunDecode({file.string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, kExpected);
+
+  // A file name that looks like an option, after "--".
+  const std::filesystem::path dashed = dir / "--input";
+  std::filesystem::copy_file(file, dashed, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(RunDecode({"--", dashed.string()}).out, kExpected);
+
+  const Result missing = RunDecode({(dir / "missing.txt").string()});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// The value of one "Label: value" line of the output.
+std::string Value(const Result& r, const std::string& label) {
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) {
+    if (l.compare(0, label.size() + 2, label + ": ") == 0) return l.substr(label.size() + 2);
+  }
+  return "(none)";
+}
+
+TEST(DecodeCli, OptionsReachTheDecoder) {
+  CScenarioStream st;
+  st.Repeat(PsGroups(kYle, "YLE X3M "), 3).Silence(2);
+  const std::string gap = st.HexText();
+  EXPECT_EQ(Value(RunDecode({}, gap), "PTY"), "Pop Music");
+  EXPECT_EQ(Value(RunDecode({"--rbds"}, gap), "PTY"), "Country");
+  EXPECT_EQ(Value(RunDecode({}, gap), "PI"), "6201");  // ValidityOff 60: kept
+  EXPECT_EQ(Value(RunDecode({"--validity-off", "1"}, gap), "PI"), "");
+  EXPECT_EQ(Value(RunDecode({"--validity-on", "0"}, gap), "PI"), "");
+
+  const std::string twoA = "6201 ---- ---- ----\n6201 ---- ---- ----\n";
+  EXPECT_EQ(Value(RunDecode({}, twoA), "PI"), "");
+  EXPECT_EQ(Value(RunDecode({"--validity-on", "2"}, twoA), "PI"), "6201");
+
+  // One PS segment: shown, unless the full name is required.
+  const std::string segment = "6201 0408 CDCD 5945\n";
+  EXPECT_EQ(Value(RunDecode({"--validity-on", "1"}, segment), "PS"), "YE      ");
+  EXPECT_EQ(Value(RunDecode({"--validity-on", "1", "--full-ps"}, segment), "PS"), "");
+}
+
+TEST(DecodeCli, EventsAreStampedWithTheReplayClock) {
+  CScenarioStream st;
+  st.Repeat(PsGroups(kYle, "YLE X3M "), 2).Silence(2);
+  const Result r = RunDecode({"--events", "--validity-off", "1", "--start", "2026-03-09T23:59:59"}, st.HexText());
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string expectedEvents =
+      "2359.59 PI: 6201\n"
+      "2359.59 Country: Belgium - Finland - Ukraine; based on: PI\n"
+      "2359.59 DI:   0 \n"
+      "2359.59 MS: 1\n"
+      "2359.59 PTY: Pop Music\n"
+      "2359.59 TA: 0\n"
+      "2359.59 TP: 1\n"
+      "2359.59 PS:     X3  \n"
+      "2359.59 DI:   00\n"
+      "2359.59 PS:     X3M \n"
+      "2359.59 DI: 1 00\n"
+      "2359.59 PS: YL  X3M \n"
+      "2359.59 DI: 1000\n"
+      "2359.59 PS: YLE X3M \n"
+      "0000.00 Station lost: 6201\n";
+  EXPECT_EQ(r.out.substr(0, expectedEvents.size()), expectedEvents);
+  EXPECT_EQ(r.out.substr(expectedEvents.size(), 5), "PI: \n");
+}
+
+TEST(DecodeCli, BadUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--input"},
+      {"--input", "wav"},
+      {"--validity-on", "61"},
+      {"--validity-on", "x"},
+      {"--validity-off", "0"},
+      {"--validity-off", "61"},
+      {"--start", "2026-02-30T00:00:00"},
+      {"--start", "2026-03-09 14:32:00"},
+      {"--start", "1969-12-31T23:59:59"},
+      {"--format", "dump"},
+      {"--bogus"},
+      {"a.txt", "b.txt"},
+  };
+  for (const auto& args : cases) {
+    const Result r = RunDecode(args, "6201 0408 E20D 5349\n");
+    EXPECT_EQ(r.code, 2) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_NE(r.err.find("usage: farlo-cli decode"), std::string::npos) << args[0];
+  }
+  const Result help = RunDecode({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--validity-off S"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace farlo::cli

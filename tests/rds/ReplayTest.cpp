@@ -1,0 +1,351 @@
+// The replay readers: the hex line format, input detection, chunked and
+// damaged input, the simulated clock and validity-off timer, and the country
+// identification that replays give the decoder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rds/RdsFlags.h"
+#include "rds/Replay.h"
+#include "rds/ReplayReport.h"
+#include "stations/CountryIdentification.h"
+#include "stations/CountryTable.h"
+#include "support/RdsScenario.h"
+
+namespace farlo {
+namespace {
+
+using test::CScenarioStream;
+using test::PsGroups;
+using test::Station;
+
+constexpr Station kYle{0x6201, 10, true, false, true, 0};
+
+TEST(ParseHexGroup, AcceptsOnlyFourBlocksOfFourCharacters) {
+  struct Case {
+    const char* line;
+    bool group;
+    const char* blocks;  // what is received, A B C D: 'x' received, '-' not
+  };
+  const Case cases[] = {
+      {"6201 0408 E20D 5349", true, "xxxx"},
+      {"  6201\t0408  e20d 5349 \r", true, "xxxx"},
+      {"---- 0408 ---- 5349", true, "-x-x"},
+      {"---- ---- ---- ----", true, "----"},
+      {"", false, ""},
+      {"6201 0408 E20D", false, ""},
+      {"6201 0408 E20D 5349 0000", false, ""},
+      {"6201 0408 E20D 5349 # note", false, ""},
+      {"62010408E20D5349", false, ""},
+      {"6201 0408 E20D 53490", false, ""},
+      {"6201 0408 E20D 534", false, ""},
+      {"62G1 0408 E20D 5349", false, ""},
+      {"--- 0408 E20D 5349", false, ""},
+      {"-62- 0408 E20D 5349", false, ""},
+      {"6201,0408,E20D,5349", false, ""},
+      {"+201 0408 E20D 5349", false, ""},
+      {"6201 0408\nE20D 5349", false, ""},
+  };
+  for (const Case& c : cases) {
+    HexGroup g;
+    g.words = {1, 2, 3, 4};
+    ASSERT_EQ(ParseHexGroup(c.line, g), c.group) << '"' << c.line << '"';
+    if (!c.group) {
+      EXPECT_EQ(g.words[0], 1) << "a rejected line leaves the group alone: " << c.line;
+      continue;
+    }
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(g.received[i], c.blocks[i] == 'x') << c.line << " block " << i;
+  }
+  HexGroup g;
+  ASSERT_TRUE(ParseHexGroup("6201 0408 e20d 5349", g));
+  EXPECT_EQ(g.words, (std::array<std::uint16_t, 4>{0x6201, 0x0408, 0xE20D, 0x5349}));
+}
+
+TEST(DetectReplayInput, HexNeedsAGroupLineThatIsNotOnlyBits) {
+  struct Case {
+    std::string head;
+    ReplayInput expected;
+  };
+  const Case cases[] = {
+      {"", ReplayInput::kBits},
+      {"0101100111010\n0011", ReplayInput::kBits},
+      {"6201 0408 E20D 5349\n", ReplayInput::kHex},
+      {"6201 0408 E20D 5349", ReplayInput::kHex},  // the whole input, without a line break
+      {"# recorded 2026-03-09\n\n---- 0408 ---- 5349\n", ReplayInput::kHex},
+      {"0110 1001 1100 0101\n0110 1001 1100 0101\n", ReplayInput::kBits},  // bits written in fours
+      {"hello world\nnot a group at all\n", ReplayInput::kBits},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectReplayInput(c.head), c.expected) << c.head;
+
+  // The last line of a full chunk may be cut off and says nothing.
+  std::string chunk(kReplayChunkSize - 20, '0');
+  chunk += "\n6201 0408 E20D 5349";
+  ASSERT_EQ(chunk.size(), kReplayChunkSize);
+  EXPECT_EQ(DetectReplayInput(chunk), ReplayInput::kBits);
+}
+
+// A small reception: PS, radiotext and a clock time.
+CScenarioStream SmallStream() {
+  CScenarioStream st;
+  st.Repeat(PsGroups(kYle, "YLE X3M "), 4).Add(test::RtGroups(kYle, true, "Hello")).Add(test::CtGroup(kYle, 12, 0, 4));
+  return st;
+}
+
+TEST(Replay, HexTextSplitAnywhereReadsTheSame) {
+  const std::string text = "# header\r\n" + SmallStream().HexText();
+  CRdsReplay whole;
+  whole.Replay(text, ReplayInput::kHex);
+  ASSERT_EQ(whole.State().psText, "YLE X3M ");
+  ASSERT_EQ(whole.Stats().skippedLines, 1u);
+
+  for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
+    CRdsReplay split;
+    split.TakeHexText(std::string_view(text).substr(0, cut));
+    split.TakeHexText(std::string_view(text).substr(cut));
+    split.EndHexText();
+    EXPECT_EQ(StationText(split.State()), StationText(whole.State())) << "cut at " << cut;
+    EXPECT_EQ(split.Stats().groupLines, whole.Stats().groupLines) << "cut at " << cut;
+  }
+}
+
+TEST(Replay, LastHexLineNeedsNoLineBreak) {
+  CRdsReplay replay;
+  replay.Replay(std::string_view("6201 0408 E20D 5949\n6201 0408 E20D 5949\n6201 0408 E20D 5949"), ReplayInput::kHex);
+  EXPECT_EQ(replay.Stats().groupLines, 3u);
+  EXPECT_EQ(replay.State().piText, "6201");
+}
+
+TEST(Replay, OverLongLinesAreSkippedWithBoundedBuffering) {
+  // Four megabytes without a line break that starts like a group.
+  std::string text = "6201 0408 E20D 5349";
+  text.append(4 << 20, '6');
+  text += "\n6201 0408 E20D 5949\n";
+  CRdsReplay replay;
+  for (std::size_t pos = 0; pos < text.size(); pos += 4096) {
+    replay.TakeHexText(std::string_view(text).substr(pos, 4096));
+  }
+  replay.EndHexText();
+  EXPECT_EQ(replay.Stats().skippedLines, 1u);
+  EXPECT_EQ(replay.Stats().groupLines, 1u);
+  EXPECT_EQ(replay.Stats().blocks, 4u);
+}
+
+TEST(Replay, BitTextIgnoresEverythingButZeroAndOne) {
+  const std::string clean = SmallStream().BitText();
+  std::string noisy;
+  for (std::size_t i = 0; i < clean.size(); ++i) {
+    noisy += clean[i];
+    if (i % 5 == 0) noisy += " \n\r\tx2-\xFF";
+  }
+  CRdsReplay a;
+  a.Replay(clean, ReplayInput::kBits);
+  CRdsReplay b;
+  b.Replay(noisy, ReplayInput::kBits);
+  EXPECT_EQ(b.Stats().bits, clean.size());
+  EXPECT_EQ(StationText(b.State()), StationText(a.State()));
+  EXPECT_EQ(a.State().rtText.substr(0, 6), "Hello\xAB");
+}
+
+TEST(Replay, EveryBlockOfACleanStreamIsFoundAndDecoded) {
+  const CScenarioStream st = SmallStream();
+  CRdsReplay replay;
+  replay.Replay(st.BitText(), ReplayInput::kBits);
+  EXPECT_EQ(replay.Stats().bits, st.GroupCount() * 104);
+  EXPECT_EQ(replay.Stats().blocks, st.GroupCount() * 4);
+  EXPECT_EQ(replay.Stats().decodedBlocks, st.GroupCount() * 4);
+  EXPECT_EQ(replay.Decoder().QueuedBlocks(), 0u);
+  // The synchroniser knows the decoder's PI: the good A blocks count.
+  EXPECT_EQ(replay.Sync().HistoryEntry(0), 1u);
+}
+
+TEST(Replay, ValidityOnZeroDecodesNothing) {
+  ReplayOptions o;
+  o.settings.validityOn = 0;
+  CRdsReplay replay(o);
+  replay.Replay(SmallStream().BitText(), ReplayInput::kBits);
+  EXPECT_GT(replay.Stats().blocks, 0u);
+  EXPECT_EQ(replay.Stats().decodedBlocks, 0u);
+  EXPECT_EQ(replay.State().piText, "");
+}
+
+TEST(Replay, SimulatedClockRunsAtTheBitRate) {
+  ReplayOptions o;
+  o.start = DateTime{2026, 3, 9, 23, 59, 59};
+  {
+    CRdsReplay replay(o);
+    replay.Replay(std::string(2375, '0'), ReplayInput::kBits);  // two seconds
+    EXPECT_EQ(replay.Ticks(), 2375u);
+    EXPECT_DOUBLE_EQ(replay.Clock().UnixSeconds(), static_cast<double>(DateTimeToUnix(o.start)) + 2.0);
+    EXPECT_EQ(CClockHelper(replay.Clock()).UtcDate(), "20260310");
+  }
+  {
+    CRdsReplay replay(o);
+    std::string hex = "not a group: takes no time\n";
+    for (int i = 0; i < 1000; ++i) hex += "---- ---- ---- ----\n";
+    replay.Replay(hex, ReplayInput::kHex);
+    EXPECT_EQ(replay.Ticks(), 104000u);
+    EXPECT_NEAR(replay.Clock().UnixSeconds() - static_cast<double>(DateTimeToUnix(o.start)), 104000 / 1187.5, 1e-6);
+  }
+  {
+    // An hour of bits keeps exact time.
+    CRdsReplay replay(o);
+    for (int s = 0; s < 3600; ++s) replay.TakeBitText(std::string(1187, '0') + (s % 2 == 0 ? "" : "0"));
+    EXPECT_EQ(replay.Ticks(), 4275000u);
+    EXPECT_EQ(CClockHelper(replay.Clock()).UtcTimeDot(), "0059.59");
+  }
+}
+
+// Records when each change and loss happened, in bits.
+class CRecorder final : public IReplayObserver {
+ public:
+  void OnChange(const CRdsReplay& replay, std::uint32_t flags) override { changes.push_back({replay.Ticks(), flags}); }
+  void OnStationLost(const CRdsReplay& replay) override {
+    lostAt.push_back(replay.Ticks());
+    lostPi.push_back(replay.State().piText);  // still intact
+  }
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> changes;
+  std::vector<std::uint64_t> lostAt;
+  std::vector<std::string> lostPi;
+};
+
+TEST(Replay, ValidityOffFiresWhenTheSimulatedTimePasses) {
+  for (ReplayInput input : {ReplayInput::kBits, ReplayInput::kHex}) {
+    ReplayOptions o;
+    o.settings.validityOff = 1;  // 1187.5 bits, 1188 rounded up
+    CRecorder recorder;
+    CRdsReplay replay(o, &recorder);
+    CScenarioStream st;
+    st.Repeat(PsGroups(kYle, "YLE X3M "), 2).Silence(3);
+    replay.Replay(input == ReplayInput::kBits ? st.BitText() : st.HexText(), input);
+
+    // The last A block ended at 7 x 104 + 26 bits.
+    ASSERT_EQ(recorder.lostAt.size(), 1u);
+    const std::uint64_t due = 7 * 104 + 26 + 1188;
+    if (input == ReplayInput::kBits) {
+      EXPECT_EQ(recorder.lostAt[0], due);
+    } else {
+      // Hex time moves a block at a time.
+      EXPECT_GE(recorder.lostAt[0], due);
+      EXPECT_LT(recorder.lostAt[0], due + 26);
+    }
+    EXPECT_EQ(recorder.lostPi[0], "6201");
+    EXPECT_EQ(replay.State().piText, "");
+  }
+}
+
+TEST(Replay, ObserverSeesEachChangeOnce) {
+  CRecorder recorder;
+  CRdsReplay replay({}, &recorder);
+  CScenarioStream st;
+  st.Repeat(PsGroups(kYle, "YLE X3M "), 3);
+  replay.Replay(st.HexText(), ReplayInput::kHex);
+  ASSERT_FALSE(recorder.changes.empty());
+  // Adopted at the third A block (group 2), which also names the country.
+  EXPECT_EQ(recorder.changes[0].first, 2u * 104 + 26);
+  EXPECT_EQ(recorder.changes[0].second, rdsflag::kNewPi | rdsflag::kCountry);
+  std::uint32_t all = 0;
+  for (const auto& c : recorder.changes) all |= c.second;
+  EXPECT_EQ(all & rdsflag::kPs, rdsflag::kPs);
+  // Repeats of the same PS change nothing: nothing after the first full cycle.
+  EXPECT_LT(recorder.changes.back().first, 8u * 104);
+}
+
+TEST(Replay, StreamAndMemoryInputsAgreeAcrossChunks) {
+  // More than one chunk of each format.
+  CScenarioStream st;
+  st.Repeat(PsGroups(kYle, "YLE X3M "), 200).Add(test::RtGroups(kYle, false, "After the first chunk"));
+  const std::string bits = st.BitText();
+  const std::string hex = st.HexText();
+  ASSERT_GT(bits.size(), kReplayChunkSize);
+  std::string bigHex;
+  while (bigHex.size() <= kReplayChunkSize) bigHex += hex;
+
+  for (const std::string* text : {&bits, static_cast<const std::string*>(&bigHex)}) {
+    CRdsReplay fromMemory;
+    const ReplayInput used = fromMemory.Replay(*text, ReplayInput::kDetect);
+    EXPECT_EQ(used, text == &bits ? ReplayInput::kBits : ReplayInput::kHex);
+    std::istringstream in(*text);
+    CRdsReplay fromStream;
+    EXPECT_EQ(fromStream.Replay(in, ReplayInput::kDetect), used);
+    EXPECT_EQ(StationText(fromStream.State()), StationText(fromMemory.State()));
+    EXPECT_EQ(fromStream.Ticks(), fromMemory.Ticks());
+    EXPECT_EQ(fromStream.State().rtText.substr(0, 21), "After the first chunk");
+  }
+}
+
+TEST(Replay, BinaryJunkFindsFewBlocksAndNeverCrashes) {
+  std::mt19937 random(7);
+  std::string junk(1 << 20, '\0');
+  for (char& c : junk) c = static_cast<char>(random());
+  for (ReplayInput input : {ReplayInput::kBits, ReplayInput::kHex, ReplayInput::kDetect}) {
+    CRdsReplay replay;
+    replay.Replay(junk, input);
+    EXPECT_EQ(replay.State().piText, "") << static_cast<int>(input);
+  }
+  // '0' and '1' at random: the synchroniser searches and finds little.
+  std::string bits(1 << 20, '0');
+  for (char& c : bits) c = static_cast<char>('0' + (random() & 1));
+  CRdsReplay replay;
+  replay.Replay(bits, ReplayInput::kBits);
+  EXPECT_LT(replay.Stats().blocks, bits.size() / 500);
+}
+
+// --- Country identification ----------------------------------------------------
+
+TEST(CountryIdentification, AsksTheCountryGuessWithTheStateAndSettings) {
+  struct Case {
+    const char* name;
+    int level;
+    const char* pi;
+    const char* ecc;
+    const char* ct;
+    bool dst;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"PI digit", 1, "6201", "", "", false, "Belgium - Finland - Ukraine"},
+      {"clock-time offset", 2, "6201", "", "14:32 LT (UTC+2h)", false, "Finland - Ukraine"},
+      {"summer offsets with DST", 2, "6201", "", "14:32 LT (UTC+3h)", true, "Finland - Ukraine"},
+      {"standard offsets without DST", 2, "6201", "", "14:32 LT (UTC+3h)", false, ""},
+      {"ECC", 3, "6201", "E1", "", false, "Finland"},
+      {"no PI", 1, "", "", "", false, ""},
+  };
+  CCountryIdentification country;
+  RdsSettings settings = DefaultReplaySettings();
+  for (const Case& c : cases) {
+    RdsStationState state;
+    state.piText = c.pi;
+    state.eccText = c.ecc;
+    state.ctText = c.ct;
+    settings.dst = c.dst ? 1 : 0;
+    EXPECT_EQ(country.CountryText(state, c.level, settings), c.expected) << c.name;
+  }
+}
+
+TEST(CountryIdentification, RepeatedQuestionsFollowChangedFlags) {
+  CCountryIdentification country;
+  RdsSettings settings = DefaultReplaySettings();
+  RdsStationState state;
+  state.piText = "6201";
+  ASSERT_EQ(country.CountryText(state, 1, settings), "Belgium - Finland - Ukraine");
+  EXPECT_EQ(country.CountryText(state, 1, settings), "Belgium - Finland - Ukraine");
+  // Finland unflagged: the same PI gets a new answer.
+  settings.countryString[static_cast<std::size_t>(FindCountryRow("FIN"))] = '0';
+  EXPECT_EQ(country.CountryText(state, 1, settings), "Belgium - Ukraine");
+  settings.countryString.clear();
+  EXPECT_EQ(country.CountryText(state, 1, settings), "");
+  // The clock-time text changes every minute; its offset decides.
+  settings = DefaultReplaySettings();
+  state.ctText = "14:32 LT (UTC+2h)";
+  EXPECT_EQ(country.CountryText(state, 2, settings), "Finland - Ukraine");
+  state.ctText = "14:33 LT (UTC+1h)";
+  EXPECT_EQ(country.CountryText(state, 2, settings), "Belgium");
+}
+
+}  // namespace
+}  // namespace farlo
