@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/DecodeCapture.h"
+#include "logbook/ScreenDumpFile.h"
 #include "common/Clock.h"
 #include "rds/Replay.h"
 #include "rds/ReplayReport.h"
@@ -27,12 +29,12 @@ namespace farlo::cli {
 namespace {
 
 constexpr const char* kDecodeUsage =
-    "decode [--input bits|hex] [--validity-on N] [--validity-off S] [--rbds] [--full-ps] "
-    "[--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
+    "decode [--input bits|hex|capture] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds] "
+    "[--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
 
 constexpr const char* kDecodeHelp =
-    "decode [--input bits|hex] [--validity-on N] [--validity-off S] [--rbds] [--full-ps]\n"
-    "       [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]\n"
+    "decode [--input bits|hex] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds]\n"
+    "       [--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]\n"
     "  Replays recorded RDS from FILE (standard input for - or no FILE) and prints the\n"
     "  station state at the end as \"Label: value\" lines.\n"
     "  --input bits      ASCII bit stream: '0' and '1', every other character ignored\n"
@@ -48,15 +50,17 @@ constexpr const char* kDecodeHelp =
     "  --start T         UTC time of the start of the input (default 1970-01-01T00:00:00);\n"
     "                    the replay clock runs 1/1187.5 s per bit, 104 bits per hex group\n"
     "  --events          also print each change as it happens: \"HHMM.SS Label: value\"\n"
-    "                    (and \"HHMM.SS Station lost: PI\")";
+    "                    (and \"HHMM.SS Station lost: PI\")\n"
+    "  --format dump     print the final state as the text of a screen-dump file instead\n"
+    "                    (the frequency blank, the time the replay clock's at the end)\n"
+    "  --input capture   a port capture; see \"farlo-cli decode --input capture --help\"";
 
 int Usage(std::ostream& err) {
   err << "usage: farlo-cli " << kDecodeHelp << '\n';
   return 2;
 }
 
-// The one output format so far; a screen-dump text is to join it.
-enum class OutputFormat { kText };
+enum class OutputFormat { kText, kDump };
 
 struct DecodeOptions {
   ReplayInput input = ReplayInput::kDetect;
@@ -116,7 +120,8 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
       o.replay.settings.fullPs = 1;
     } else if (a == "--events") {
       o.events = true;
-    } else if (a == "--input" || a == "--validity-on" || a == "--validity-off" || a == "--start") {
+    } else if (a == "--input" || a == "--format" || a == "--validity-on" || a == "--validity-off" ||
+               a == "--start") {
       if (i + 1 >= args.size()) {
         err << "farlo-cli decode: " << a << " needs a value\n";
         return false;
@@ -126,6 +131,9 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
       if (a == "--input") {
         ok = v == "bits" || v == "hex";
         o.input = v == "hex" ? ReplayInput::kHex : ReplayInput::kBits;
+      } else if (a == "--format") {
+        ok = v == "text" || v == "dump";
+        o.format = v == "dump" ? OutputFormat::kDump : OutputFormat::kText;
       } else if (a == "--validity-on") {
         ok = ParseInt(v, 0, 60, o.replay.settings.validityOn);
       } else if (a == "--validity-off") {
@@ -186,7 +194,17 @@ bool RunReplay(CRdsReplay& replay, const DecodeOptions& o, std::istream& stdinSt
   return true;
 }
 
+bool IsCaptureInput(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--") break;
+    if (args[i] == "--input") return args[i + 1] == "capture";
+  }
+  return false;
+}
+
 int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
+  // A port capture goes through the serial reader, not the plain replay.
+  if (IsCaptureInput(args)) return RunDecodeCapture(args, io);
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
@@ -204,6 +222,13 @@ int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
     case OutputFormat::kText:
       WriteStationText(replay.State(), io.out);
       break;
+    case OutputFormat::kDump: {
+      // The same text import-hex writes to its file: no tuner, no quality.
+      DumpTuner tuner;
+      tuner.frequencyText = "      ";
+      io.out << ScreenDumpText(replay.State(), tuner, DumpQuality{}, replay.Clock().Now().utc);
+      break;
+    }
   }
   return 0;
 }

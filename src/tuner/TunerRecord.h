@@ -1,7 +1,11 @@
 #pragma once
-// The tuner settings and the live tuner state kept by the document.
+// The tuner settings and the live tuner state kept by the document, the
+// supported tuner models, and the texts and show rules of the state panels.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace farlo {
 
@@ -28,5 +32,40 @@ struct TunerState {
   int filter = 1;      // 0 "Narrow", 1 "Wide"
   int attenuator = 1;  // 0 shown as "On", 1 shown as "Off"
 };
+
+// The tuner models whose words Farlo decodes. kNone switches decoding off.
+enum class TunerModel : std::uint8_t {
+  kNone,
+  kSonySe520,
+  kSonySe700,
+  kSonySa3es,
+  kSonySa5es,
+  kKenwoodKt6040,
+};
+
+// The TunerType names, in the order of TunerModel.
+inline constexpr std::array<std::string_view, 6> kTunerTypeNames = {
+    "None", "Sony ST-SE520", "Sony ST-SE700", "Sony ST-SA3ES", "Sony ST-SA5ES", "Kenwood KT-6040",
+};
+
+// A name that is not one of the six (a hand-edited setting) decodes nothing
+// and counts as no tuner everywhere, so no rule half-applies to it.
+TunerModel TunerModelFromName(std::string_view name);
+std::string_view TunerTypeName(TunerModel model);
+bool IsSony(TunerModel model);
+// The three Sony models that report antenna, filter and attenuator.
+bool HasSonyStatusLines(TunerModel model);
+
+// Panel texts; value 0 gives the first text, anything else the second.
+std::string_view FmModeText(int fmMode);          // "Mono" / "Stereo"
+std::string AntennaText(const TunerRecord& record, int antenna);  // antenna A / B label
+std::string_view FilterText(int filter);          // "Narrow" / "Wide"
+std::string_view AttenuatorText(int attenuator);  // "On" / "Off"
+
+// Whether the main view shows a state panel for the configured model.
+bool FmModeShown(const TunerRecord& record);
+bool AntennaShown(const TunerRecord& record);
+bool FilterShown(const TunerRecord& record);
+bool AttenuatorShown(const TunerRecord& record);
 
 }  // namespace farlo

@@ -178,7 +178,7 @@ TEST(DecodeCli, BadUsage) {
       {"--start", "2026-02-30T00:00:00"},
       {"--start", "2026-03-09 14:32:00"},
       {"--start", "1969-12-31T23:59:59"},
-      {"--format", "dump"},
+      {"--format", "xml"},
       {"--bogus"},
       {"a.txt", "b.txt"},
   };

@@ -1,0 +1,724 @@
+#include "logbook/ScreenDumpFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <system_error>
+
+#include "common/AtomicFile.h"
+#include "common/Cp1252.h"
+#include "common/FixedColumns.h"
+#include "rds/RdsFlags.h"
+#include "rds/RdsTables.h"
+
+namespace farlo {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Station line, flags line and EON line lengths and the columns of their
+// fields.
+constexpr std::size_t kTunerLineFull = 35;
+constexpr std::size_t kTunerMin = 6;
+constexpr std::size_t kQualityLength = 7;
+constexpr std::size_t kStationMin = 33;
+constexpr std::size_t kPsLineLength = 17;
+constexpr std::size_t kFlagsMin = 64;
+constexpr std::size_t kRtLineMin = 10;
+constexpr std::size_t kAfHeaderMin = 11;
+constexpr std::size_t kEonHeaderMin = 8;
+constexpr std::size_t kEonAfMin = 15;
+constexpr std::size_t kEonLineMin = 59;
+
+// ---------------------------------------------------------------------------
+// Reading
+
+// Reads lines of at most kDumpMaxLineLength characters from a stream buffer.
+// The rest of a longer line is skipped only when the next line is asked
+// for, so a caller that gives up on a cut line reads no further.
+class CLineReader {
+ public:
+  explicit CLineReader(std::istream& in) : m_buf(in.rdbuf()) {}
+
+  // False at the end of the input. A last line without a line end counts.
+  bool Next(std::string& line) {
+    using Traits = std::char_traits<char>;
+    line.clear();
+    m_cut = false;
+    if (m_buf == nullptr) return false;
+    if (m_skipRest) {
+      m_skipRest = false;
+      for (;;) {
+        const Traits::int_type c = m_buf->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) return false;
+        if (Traits::to_char_type(c) == '\n') break;
+      }
+    }
+    bool any = false;
+    for (;;) {
+      const Traits::int_type c = m_buf->sbumpc();
+      if (Traits::eq_int_type(c, Traits::eof())) {
+        if (!any) return false;
+        break;
+      }
+      any = true;
+      const char ch = Traits::to_char_type(c);
+      if (ch == '\n') break;
+      line.push_back(ch);
+      if (line.size() > kDumpMaxLineLength) {
+        // One character more than is kept: a CR there would have ended the line.
+        if (line.back() == '\r' && Traits::eq_int_type(m_buf->sgetc(), Traits::to_int_type('\n'))) {
+          m_buf->sbumpc();
+        } else {
+          m_skipRest = true;
+          m_cut = true;
+        }
+        break;
+      }
+    }
+    if (m_cut) {
+      line.resize(kDumpMaxLineLength);
+    } else if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    return true;
+  }
+
+  // Whether the line last read was longer than kDumpMaxLineLength.
+  bool Cut() const { return m_cut; }
+
+ private:
+  std::streambuf* m_buf;
+  bool m_skipRest = false;
+  bool m_cut = false;
+};
+
+// A text as the station state holds it: a lone '&' of the file becomes
+// "&&"; a pair, as older versions wrote it, stays a pair.
+std::string StateText(std::string_view fileText) {
+  std::string out;
+  out.reserve(fileText.size() + 4);
+  for (std::size_t i = 0; i < fileText.size(); ++i) {
+    if (fileText[i] != '&') {
+      out.push_back(fileText[i]);
+    } else if (i + 1 < fileText.size() && fileText[i + 1] == '&') {
+      out.append("&&");
+      ++i;
+    } else {
+      out.append("&&");
+    }
+  }
+  return out;
+}
+
+bool AllBlank(std::string_view text) { return Trim(text).empty(); }
+
+// A field whose text has a fixed width by its making (PI, ECC, PS, DI, PIN,
+// time texts): the columns as they are, blanks and all, or empty when the
+// field holds nothing but blanks.
+std::string ExactField(std::string_view line, std::size_t start, std::size_t count) {
+  const std::string_view column = Column(line, start, count);
+  if (AllBlank(column)) return {};
+  return StateText(column);
+}
+
+// A right-aligned field of variable width (PTY name, CT, language, ...).
+std::string TrimmedField(std::string_view line, std::size_t start, std::size_t count) {
+  return StateText(Trim(Column(line, start, count)));
+}
+
+int SettingDigit(char c) { return c == '1' ? 1 : 0; }
+
+std::uint32_t CodeOrNone(int value) {
+  return value >= 0 && value <= 255 ? static_cast<std::uint32_t>(value) : kNoAfCode;
+}
+
+std::string FormatTenths(const char* format, std::uint32_t code) {
+  return Format(format, static_cast<double>(875 + code) / 10.0);
+}
+
+// The shared tuning table's codes are shown with "%5.1f" in a dump.
+std::string DumpTuningText(std::uint32_t code) {
+  return code == kNoAfCode ? std::string() : FormatTenths("%5.1f", code);
+}
+
+// An EON entry's codes: "%7.1f" below 100 MHz, "%6.1f" from 100 MHz on.
+std::string DumpEonCodeText(std::uint32_t code) {
+  if (code == kNoAfCode) return {};
+  return FormatTenths(code < 125 ? "%7.1f" : "%6.1f", code);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The PI of an EON entry's text; 0 (never a broadcast PI) when the text is
+// not hexadecimal, so the entry still counts as in use.
+std::uint32_t PiFromText(std::string_view text) {
+  text = Trim(text);
+  if (text.empty()) return 0;
+  std::uint32_t pi = 0;
+  for (const char c : text) {
+    const int v = HexValue(c);
+    if (v < 0) return 0;
+    pi = pi * 16 + static_cast<std::uint32_t>(v);
+  }
+  return pi;
+}
+
+char AfMethodFrom(char c) { return c == 'A' || c == 'B' ? c : kNoAfMethod; }
+
+// The header lines are short in every dump; a cut one means the file is
+// something else, and nothing more of it is read (the archive opens every
+// file below "ScreenDumps").
+DumpReadStatus ReadHeader(CLineReader& reader, ScreenDumpHeader& header) {
+  std::string line;
+  if (!reader.Next(line) || reader.Cut()) return DumpReadStatus::kCorrupted;
+  header.fileName = line;
+
+  // "ver 3.00 ...": the digit tells the layout; 1 and 2 have no quality
+  // line. Anything else is not a dump this program can read.
+  if (!reader.Next(line) || reader.Cut()) return DumpReadStatus::kCorrupted;
+  if (line.size() < 5 || line.compare(0, 4, "ver ") != 0) return DumpReadStatus::kCorrupted;
+  const char digit = line[4];
+  if (digit < '1' || digit > '3') return DumpReadStatus::kCorrupted;
+  header.versionText = line;
+  header.hasQualityLine = digit > '2';
+
+  if (!reader.Next(line) || reader.Cut()) return DumpReadStatus::kCorrupted;
+  if (line.size() < kTunerMin) return DumpReadStatus::kCorrupted;
+  header.tuner = DumpTuner{};
+  header.tuner.frequencyText = line.substr(0, 6);
+  if (line.size() >= kTunerLineFull) {
+    header.tuner.tunerType = std::string(Trim(Column(line, 7, 20)));
+    header.tuner.fmMode = SettingDigit(line[28]);
+    header.tuner.antenna = SettingDigit(line[30]);
+    header.tuner.filter = SettingDigit(line[32]);
+    header.tuner.attenuator = SettingDigit(line[34]);
+  }
+  return DumpReadStatus::kOk;
+}
+
+// Reads history lines up to the empty line that ends them. PS lines must
+// have exactly 17 characters (others are skipped); RT lines at least 10
+// (a shorter one is a fault).
+bool ReadHistory(CLineReader& reader, bool ps, std::vector<RdsHistoryEntry>& history) {
+  std::string line;
+  for (;;) {
+    if (!reader.Next(line)) return false;
+    if (line.empty()) return true;
+    if (ps && line.size() != kPsLineLength) continue;
+    if (!ps && line.size() < kRtLineMin) return false;
+    if (history.size() >= kDumpHistoryPairs) continue;
+    RdsHistoryEntry entry;
+    entry.time = std::string(Column(line, 0, 7));
+    if (ps) {
+      entry.text = ExactField(line, 9, kPsLength);
+    } else {
+      entry.text = StateText(Column(line, 9, kDumpMaxRtText));
+    }
+    history.push_back(std::move(entry));
+  }
+}
+
+DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, ScreenDumpSnapshot& out) {
+  constexpr DumpReadStatus kBad = DumpReadStatus::kCorrupted;
+  std::string line;
+  if (!reader.Next(line)) return kBad;  // the empty line after the tuner
+
+  out.quality = {};
+  if (header.hasQualityLine) {
+    if (!reader.Next(line) || line.size() != kQualityLength) return kBad;
+    out.quality.percentage = ColumnInt(line, 0, 3);
+    out.quality.average = ColumnInt(line, 4, 3);
+    if (!reader.Next(line)) return kBad;
+  }
+
+  if (!reader.Next(line) || line.size() < kStationMin) return kBad;
+  out.piText = ExactField(line, 0, 4);
+  out.eccText = ExactField(line, 5, 2);
+  out.ptyName = TrimmedField(line, 8, 16);
+  out.psText = ExactField(line, 25, kPsLength);
+
+  if (!reader.Next(line)) return kBad;
+  if (!line.empty()) {
+    if (line.size() != kPsLineLength) return kBad;
+    // The pair's text is the PS of the station line again.
+    out.psTime = std::string(Column(line, 0, 7));
+    if (!ReadHistory(reader, true, out.psHistory)) return kBad;
+  }
+
+  if (!reader.Next(line) || line.size() < kFlagsMin) return kBad;
+  out.ctText = TrimmedField(line, 9, 20);
+  out.tpText = TrimmedField(line, 30, 1);
+  out.taText = TrimmedField(line, 32, 1);
+  out.msText = TrimmedField(line, 34, 1);
+  out.diText = ExactField(line, 36, 4);
+  out.languageText = TrimmedField(line, 41, 16);
+  out.basedOn = TrimmedField(line, 58, 4);
+  // Column 63 repeats the AF method; the AF header's copy is the one taken.
+
+  if (!reader.Next(line)) return kBad;
+  out.countryText = StateText(Trim(line));
+
+  if (!reader.Next(line)) return kBad;
+  if (!line.empty()) {
+    if (line.size() < kRtLineMin) return kBad;
+    out.rtTime = std::string(Column(line, 0, 7));
+    out.rtText = StateText(Column(line, 9, kDumpMaxRtText));
+    if (!ReadHistory(reader, false, out.rtHistory)) return kBad;
+  }
+
+  if (!reader.Next(line) || line.size() < kAfHeaderMin) return kBad;
+  out.afChangeBits = static_cast<std::uint32_t>(std::max(0, ColumnInt(line, 0, 2)));
+  out.afReserved = ColumnInt(line, 3, 2);
+  out.tuningFrequency = CodeOrNone(ColumnInt(line, 6, 3));
+  out.afMethod = AfMethodFrom(line[10]);
+  if (!reader.Next(line)) return kBad;
+  out.afText = StateText(line);
+  for (;;) {
+    if (!reader.Next(line)) return kBad;
+    if (line.empty()) break;
+    if (out.afListTexts.size() < kDumpAfLists) out.afListTexts.push_back(StateText(line));
+  }
+
+  if (!reader.Next(line) || line.size() < kEonHeaderMin) return kBad;
+  const int last = ColumnInt(line, 0, 2);
+  out.eonLastIndex =
+      last >= 0 && static_cast<std::size_t>(last) < kEonEntryCount ? static_cast<std::uint32_t>(last) : 0;
+  out.eonChangeBits = static_cast<std::uint32_t>(std::max(0, ColumnInt(line, 3, 2)));
+  out.eonCount = std::clamp(ColumnInt(line, 6, 2), 0, static_cast<int>(kEonEntryCount));
+
+  if (!reader.Next(line) || line.size() < kEonAfMin) return kBad;
+  for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) {
+    out.eonTuningCodes[i] = CodeOrNone(ColumnInt(line, 4 * i, 3));
+    out.eonTuningTexts[i] = DumpTuningText(out.eonTuningCodes[i]);
+  }
+
+  for (;;) {
+    if (!reader.Next(line)) return kBad;  // the last line, empty, is part of the dump
+    if (line.empty()) break;
+    if (line.size() < kEonLineMin) return kBad;
+    if (out.eonEntries.size() >= kEonEntryCount) continue;
+    DumpEonEntry e;
+    for (std::size_t i = 0; i < kDumpEonEntryCodes; ++i) {
+      e.codes[i] = CodeOrNone(ColumnInt(line, 4 * i, 3));
+      e.codeTexts[i] = DumpEonCodeText(e.codes[i]);
+    }
+    e.piText = ExactField(line, 24, 4);
+    e.pi = PiFromText(e.piText);
+    e.psText = ExactField(line, 29, kPsLength);
+    e.ptyName = TrimmedField(line, 38, 8);
+    e.tpText = TrimmedField(line, 47, 1);
+    e.taText = TrimmedField(line, 49, 1);
+    e.pinText = ExactField(line, 51, 8);
+    out.eonEntries.push_back(std::move(e));
+  }
+  return DumpReadStatus::kOk;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// A text as it goes into a file: shown form (one '&' for "&&"), and never a
+// line break inside a record.
+std::string FileText(std::string_view stateText) {
+  std::string out = ShownText(stateText);
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  return out;
+}
+
+// "%<width>s" of the shown text, cut to the width so the columns after it
+// stay where readers look for them.
+void AppendField(std::string& out, std::string_view stateText, std::size_t width) {
+  std::string text = FileText(stateText);
+  if (text.size() > width) text.resize(width);
+  out.append(width - text.size(), ' ');
+  out.append(text);
+}
+
+// "%<width>d", kept within the width: a number that would not fit is
+// written as the largest that does.
+void AppendNumber(std::string& out, long long value, int width) {
+  long long top = 9;
+  for (int i = 1; i < width; ++i) top = top * 10 + 9;
+  long long bottom = width > 1 ? -(top / 10) : 0;
+  value = std::clamp(value, bottom, top);
+  out.append(Format("%*lld", width, value));
+}
+
+void EndLine(std::string& out) { out.append(kCrLf); }
+
+void AppendHistoryLine(std::string& out, std::string_view time, std::string_view text, bool ps) {
+  AppendField(out, time, 7);
+  out.append(": ");
+  if (ps) {
+    AppendField(out, text, kPsLength);
+  } else {
+    out.append(FileText(text));
+  }
+  EndLine(out);
+}
+
+void AppendHistory(std::string& out, std::string_view time, std::string_view text,
+                   const std::vector<RdsHistoryEntry>& history, bool ps) {
+  if (time.empty() || text.empty()) return;
+  AppendHistoryLine(out, time, text, ps);
+  std::size_t n = 0;
+  for (const RdsHistoryEntry& e : history) {
+    if (e.time.empty() || n >= kDumpHistoryPairs) break;
+    ++n;
+    // A radiotext line needs a text to be read back; the decoder never
+    // keeps an empty one, but a line without it would spoil the whole dump.
+    if (!ps && FileText(e.text).empty()) continue;
+    AppendHistoryLine(out, e.time, e.text, ps);
+  }
+}
+
+// 'A' or 'B'; the byte 255 while no method has been received.
+char MethodChar(char method) { return method == 'A' || method == 'B' ? method : static_cast<char>(0xFF); }
+
+std::vector<RdsHistoryEntry> FirstPairs(const std::vector<RdsHistoryEntry>& history) {
+  const auto n = static_cast<std::ptrdiff_t>(std::min(history.size(), kDumpHistoryPairs));
+  return std::vector<RdsHistoryEntry>(history.begin(), history.begin() + n);
+}
+
+}  // namespace
+
+std::string_view DumpReadMessage(DumpReadStatus status) {
+  switch (status) {
+    case DumpReadStatus::kCannotOpen:
+      return kFileCannotBeOpened;
+    case DumpReadStatus::kCorrupted:
+      return kScreenDumpCorrupted;
+    case DumpReadStatus::kOk:
+      break;
+  }
+  return {};
+}
+
+std::string ScreenDumpFileName(std::string_view piText, const DateTime& utc) {
+  const std::string pi(piText);
+  const std::string date = Format("%02d%02d%02d", ((utc.year % 100) + 100) % 100, utc.month, utc.day);
+  const std::string time = Format("%02d%02d%02d", utc.hour, utc.minute, utc.second);
+  return Format("%4s %6s %6s", pi.c_str(), date.c_str(), time.c_str()) + std::string(kScreenDumpExtension);
+}
+
+ScreenDumpSnapshot TakeSnapshot(const RdsStationState& s, const DumpTuner& tuner, const DumpQuality& quality) {
+  ScreenDumpSnapshot d;
+  d.tuner = tuner;
+  d.quality = quality;
+  d.piText = s.piText;
+  d.eccText = s.eccText;
+  d.ptyName = s.ptyName;
+  d.psText = s.psText;
+  d.psTime = s.psTime;
+  d.psHistory = FirstPairs(s.psHistory);
+  d.ctText = s.ctText;
+  d.tpText = s.tpText;
+  d.taText = s.taText;
+  d.msText = s.msText;
+  d.diText = s.diText;
+  d.languageText = s.languageText;
+  d.basedOn = s.basedOn;
+  d.countryText = s.countryText;
+  d.rtTime = s.rtTime;
+  d.rtText = s.rtText;
+  d.rtHistory = FirstPairs(s.rtHistory);
+  d.afChangeBits = s.afChangeBits;
+  d.tuningFrequency = s.tuningFrequency;
+  d.afMethod = s.afMethod;
+  d.afText = s.afText;
+  for (const RdsAfList& list : s.afLists) {
+    if (list.text.empty()) continue;
+    if (d.afListTexts.size() >= kDumpAfLists) break;
+    d.afListTexts.push_back(list.text);
+  }
+  d.eonLastIndex = s.eonLastIndex;
+  d.eonChangeBits = s.eonChangeBits;
+  d.eonCount = s.eonCount;
+  for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) {
+    d.eonTuningCodes[i] = s.eonTuningCodes[i];
+    d.eonTuningTexts[i] = s.eonTuningTexts[i];
+  }
+  const std::size_t count = static_cast<std::size_t>(std::clamp<std::int32_t>(s.eonCount, 0, kEonEntryCount));
+  for (std::size_t i = 0; i < count; ++i) {
+    const RdsEonEntry& src = s.eon[i];
+    if (!src.InUse()) continue;
+    DumpEonEntry e;
+    for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
+      e.codes[k] = src.mappedCodes[k];
+      e.codeTexts[k] = src.mappedTexts[k];
+    }
+    e.pi = src.pi;
+    e.piText = src.piText;
+    e.psText = src.psText;
+    e.ptyName = src.ptyName;
+    e.tpText = src.tpText;
+    e.taText = src.taText;
+    e.pinText = src.pinText;
+    d.eonEntries.push_back(std::move(e));
+  }
+  return d;
+}
+
+std::string FormatScreenDump(const ScreenDumpSnapshot& d) {
+  std::string out;
+  out.reserve(4096);
+  out.append(FileText(d.fileName));
+  EndLine(out);
+  out.append(kScreenDumpVersionLine);
+  EndLine(out);
+
+  AppendField(out, d.tuner.frequencyText, 6);
+  out += ' ';
+  AppendField(out, d.tuner.tunerType, 20);
+  for (const int v : {d.tuner.fmMode, d.tuner.antenna, d.tuner.filter, d.tuner.attenuator}) {
+    out += ' ';
+    out += v != 0 ? '1' : '0';
+  }
+  EndLine(out);
+  EndLine(out);
+
+  AppendNumber(out, d.quality.percentage, 3);
+  out += ' ';
+  AppendNumber(out, d.quality.average, 3);
+  EndLine(out);
+  EndLine(out);
+
+  AppendField(out, d.piText, 4);
+  out += ' ';
+  AppendField(out, d.eccText, 2);
+  out += ' ';
+  AppendField(out, d.ptyName, 16);
+  out += ' ';
+  AppendField(out, d.psText, kPsLength);
+  EndLine(out);
+
+  AppendHistory(out, d.psTime, d.psText, d.psHistory, true);
+  EndLine(out);
+
+  AppendField(out, "", 8);
+  out += ' ';
+  AppendField(out, d.ctText, 20);
+  out += ' ';
+  AppendField(out, d.tpText, 1);
+  out += ' ';
+  AppendField(out, d.taText, 1);
+  out += ' ';
+  AppendField(out, d.msText, 1);
+  out += ' ';
+  AppendField(out, d.diText, 4);
+  out += ' ';
+  AppendField(out, d.languageText, 16);
+  out += ' ';
+  AppendField(out, d.basedOn, 4);
+  out += ' ';
+  out += MethodChar(d.afMethod);
+  EndLine(out);
+
+  // The country text is right-aligned in 75 columns; it is the whole line,
+  // so a longer text is kept whole.
+  const std::string country = FileText(d.countryText);
+  if (country.size() < 75) out.append(75 - country.size(), ' ');
+  out.append(country);
+  EndLine(out);
+
+  AppendHistory(out, d.rtTime, d.rtText, d.rtHistory, false);
+  EndLine(out);
+
+  AppendNumber(out, d.afChangeBits, 2);
+  out += ' ';
+  AppendNumber(out, d.afReserved, 2);
+  out += ' ';
+  AppendNumber(out, d.tuningFrequency, 3);
+  out += ' ';
+  out += MethodChar(d.afMethod);
+  EndLine(out);
+  out.append(FileText(d.afText));
+  EndLine(out);
+  std::size_t lists = 0;
+  for (const std::string& text : d.afListTexts) {
+    const std::string line = FileText(text);
+    if (line.empty() || lists >= kDumpAfLists) break;
+    out.append(line);
+    EndLine(out);
+    ++lists;
+  }
+  EndLine(out);
+
+  AppendNumber(out, d.eonLastIndex, 2);
+  out += ' ';
+  AppendNumber(out, d.eonChangeBits, 2);
+  out += ' ';
+  AppendNumber(out, d.eonCount, 2);
+  EndLine(out);
+  for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) {
+    if (i > 0) out += ' ';
+    AppendNumber(out, d.eonTuningCodes[i], 3);
+  }
+  EndLine(out);
+  std::size_t entries = 0;
+  for (const DumpEonEntry& e : d.eonEntries) {
+    if (e.pi == 255) continue;
+    if (entries >= kEonEntryCount) break;
+    ++entries;
+    for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
+      AppendNumber(out, e.codes[k], 3);
+      out += ' ';
+    }
+    AppendField(out, e.piText, 4);
+    out += ' ';
+    AppendField(out, e.psText, kPsLength);
+    out += ' ';
+    AppendField(out, e.ptyName, 8);
+    out += ' ';
+    AppendField(out, e.tpText, 1);
+    out += ' ';
+    AppendField(out, e.taText, 1);
+    out += ' ';
+    AppendField(out, e.pinText, 8);
+    EndLine(out);
+  }
+  EndLine(out);
+  return out;
+}
+
+std::string ScreenDumpText(const RdsStationState& state, const DumpTuner& tuner, const DumpQuality& quality,
+                           const DateTime& utc) {
+  ScreenDumpSnapshot snapshot = TakeSnapshot(state, tuner, quality);
+  snapshot.fileName = ScreenDumpFileName(state.piText, utc);
+  return FormatScreenDump(snapshot);
+}
+
+DumpReadStatus ReadScreenDumpHeader(std::istream& in, ScreenDumpHeader& header) {
+  CLineReader reader(in);
+  return ReadHeader(reader, header);
+}
+
+DumpReadStatus ParseScreenDump(std::istream& in, ScreenDumpSnapshot& out) {
+  out = ScreenDumpSnapshot{};
+  CLineReader reader(in);
+  ScreenDumpHeader header;
+  const DumpReadStatus status = ReadHeader(reader, header);
+  if (status != DumpReadStatus::kOk) return status;
+  out.fileName = header.fileName;
+  out.versionText = header.versionText;
+  out.tuner = header.tuner;
+  return ParseBody(reader, header, out);
+}
+
+DumpReadStatus ParseScreenDump(std::string_view text, ScreenDumpSnapshot& out) {
+  std::istringstream in{std::string(text)};
+  return ParseScreenDump(in, out);
+}
+
+DumpReadStatus LoadScreenDump(const std::filesystem::path& path, ScreenDumpSnapshot& out) {
+  // Only plain files: a pipe or a device would never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return DumpReadStatus::kCannotOpen;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return DumpReadStatus::kCannotOpen;
+  return ParseScreenDump(in, out);
+}
+
+std::uint32_t CopyDumpBlock(const ScreenDumpSnapshot& d, std::uint8_t blockIndex, RdsStationState& s) {
+  using namespace rdsflag;
+  const auto copyBlockB = [&]() {
+    s.diText = d.diText;
+    s.msText = d.msText;
+    s.ptyName = d.ptyName;
+    s.taText = d.taText;
+    s.tpText = d.tpText;
+    return kDi | kMs | kPty | kTa | kTp;
+  };
+  switch (blockIndex) {
+    case 1:
+      // The raw PI stays unknown: with a PI the decoder would arm its
+      // validity-off timer (at a settings change) and lose the "station".
+      s.piText = d.piText;
+      s.countryText = d.countryText;
+      s.basedOn = d.basedOn;
+      return kNewPi | kCountry;
+    case 2:
+      return copyBlockB();
+    case 3: {
+      s.afChangeBits = d.afChangeBits;
+      s.tuningFrequency = d.tuningFrequency;
+      s.afMethod = d.afMethod;
+      s.afText = d.afText;
+      for (std::size_t i = 0; i < kAfListCount; ++i) {
+        s.afLists[i].text = i < d.afListTexts.size() ? d.afListTexts[i] : std::string();
+      }
+      return kAf;
+    }
+    case 4: {
+      std::uint32_t flags = copyBlockB();
+      s.ctText = d.ctText;
+      s.eccText = d.eccText;
+      s.languageText = d.languageText;
+      s.psText = d.psText;
+      s.psTime = d.psTime;
+      s.psHistory = d.psHistory;
+      s.rtText = d.rtText;
+      s.rtTime = d.rtTime;
+      s.rtHistory = d.rtHistory;
+      s.eonLastIndex = d.eonLastIndex;
+      s.eonChangeBits = d.eonChangeBits;
+      s.eonCount = d.eonCount;
+      for (std::size_t i = 0; i < kEonTuningCount; ++i) {
+        s.eonTuningCodes[i] = i < kDumpEonTuningCodes ? d.eonTuningCodes[i] : kNoAfCode;
+        s.eonTuningTexts[i] = i < kDumpEonTuningCodes ? d.eonTuningTexts[i] : std::string();
+      }
+      for (std::size_t i = 0; i < kEonEntryCount; ++i) {
+        RdsEonEntry& e = s.eon[i];
+        e.Clear();
+        if (i >= d.eonEntries.size()) continue;
+        const DumpEonEntry& src = d.eonEntries[i];
+        for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
+          e.mappedCodes[k] = src.codes[k];
+          e.mappedTexts[k] = src.codeTexts[k];
+        }
+        e.pi = src.pi;
+        e.piText = src.piText;
+        e.psText = src.psText;
+        e.ptyName = src.ptyName;
+        e.tpText = src.tpText;
+        e.taText = src.taText;
+        e.pinText = src.pinText;
+      }
+      flags |= kCt | kEcc | kEon | kLic | kPs | kRt;
+      return flags;
+    }
+    default:
+      return 0;
+  }
+}
+
+void ApplySnapshot(const ScreenDumpSnapshot& snapshot, RdsStationState& state) {
+  for (std::uint8_t block = 1; block <= 4; ++block) CopyDumpBlock(snapshot, block, state);
+}
+
+bool SaveScreenDump(const std::filesystem::path& folder, std::string_view fileName, std::string_view text) {
+  return ReplaceFileContent(folder / PathFromText(fileName), kScreenDumpTempName, text);
+}
+
+std::filesystem::path PathFromText(std::string_view text) {
+  const std::string utf8 = Cp1252ToUtf8(text);
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextFromPath(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+}  // namespace farlo

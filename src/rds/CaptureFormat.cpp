@@ -1,0 +1,186 @@
+#include "rds/CaptureFormat.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace farlo {
+
+namespace {
+constexpr int kEof = std::char_traits<char>::eof();
+
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsLineEnd(int c) { return c == '\n' || c == kEof; }
+
+int HexValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+CCaptureReader::CCaptureReader(std::istream& in) : m_buf(in.rdbuf()) {}
+
+int CCaptureReader::Get() { return m_buf ? m_buf->sbumpc() : kEof; }
+
+void CCaptureReader::SkipLine(int c) {
+  while (!IsLineEnd(c)) c = Get();
+}
+
+bool CCaptureReader::RestIsBlank() {
+  int c = Get();
+  while (IsBlank(c)) c = Get();
+  if (IsLineEnd(c)) return true;
+  SkipLine(c);
+  return false;
+}
+
+bool CCaptureReader::ReadChunk() {
+  m_chunkCount = 0;
+  int c = Get();
+  for (;;) {
+    while (IsBlank(c)) c = Get();
+    if (IsLineEnd(c)) return m_chunkCount > 0;
+    int value = 0;
+    int digits = 0;
+    while (!IsBlank(c) && !IsLineEnd(c)) {
+      const int v = HexValue(c);
+      if (v < 0 || ++digits > 2) {
+        SkipLine(c);
+        return false;
+      }
+      value = value * 16 + v;
+      c = Get();
+    }
+    if (m_chunkCount < kMaxChunkBytes) {
+      m_chunk[m_chunkCount++] = static_cast<std::uint8_t>(value);
+    } else {
+      ++m_droppedBytes;
+    }
+  }
+}
+
+bool CCaptureReader::ReadPause(std::uint32_t& ms) {
+  int c = Get();
+  while (IsBlank(c)) c = Get();
+  std::uint64_t value = 0;
+  int digits = 0;
+  while (c >= '0' && c <= '9') {
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (++digits > 9) {
+      SkipLine(c);
+      return false;
+    }
+    c = Get();
+  }
+  while (IsBlank(c)) c = Get();
+  if (digits == 0 || !IsLineEnd(c)) {
+    SkipLine(c);
+    return false;
+  }
+  ms = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+bool CCaptureReader::Next(CaptureItem& item) {
+  for (;;) {
+    if (m_inBits) {
+      int c = Get();
+      while (!IsLineEnd(c) && c != '0' && c != '1') c = Get();
+      if (c == '0' || c == '1') {
+        item = CaptureItem{};
+        item.kind = CaptureItem::Kind::kBit;
+        item.bit = static_cast<std::uint8_t>(c - '0');
+        return true;
+      }
+      m_inBits = false;
+      if (c == kEof) return false;
+      continue;
+    }
+
+    int c = Get();
+    while (IsBlank(c)) c = Get();
+    if (c == kEof) return false;
+    if (c == '\n') continue;
+    if (c == '#') {
+      SkipLine(c);
+      continue;
+    }
+    const int kind = c;
+    c = Get();
+    if (!IsBlank(c) && !IsLineEnd(c)) {
+      SkipLine(c);
+      ++m_skippedLines;
+      continue;
+    }
+    switch (kind) {
+      case 'b':
+        m_inBits = c != '\n' && c != kEof;
+        continue;
+      case 'x':
+        if (IsLineEnd(c) || !ReadChunk()) break;
+        item = CaptureItem{};
+        item.kind = CaptureItem::Kind::kChunk;
+        item.bytes = m_chunk.data();
+        item.count = m_chunkCount;
+        return true;
+      case 'w':
+        item = CaptureItem{};
+        if (IsLineEnd(c) || !ReadPause(item.pauseMs)) break;
+        item.kind = CaptureItem::Kind::kPause;
+        return true;
+      case 'e':
+        if (!IsLineEnd(c) && !RestIsBlank()) break;
+        item = CaptureItem{};
+        item.kind = CaptureItem::Kind::kFail;
+        return true;
+      default:
+        SkipLine(c);
+        break;
+    }
+    ++m_skippedLines;
+  }
+}
+
+void CCaptureWriter::Bit(std::uint8_t bit) {
+  if (m_bitsInLine == 0) m_out << "b ";
+  m_out << (bit ? '1' : '0');
+  if (++m_bitsInLine == 64) Flush();
+}
+
+void CCaptureWriter::Bits(std::span<const std::uint8_t> bits) {
+  for (std::uint8_t b : bits) Bit(b);
+}
+
+void CCaptureWriter::Chunk(std::span<const std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  if (bytes.empty()) return;
+  Flush();
+  m_out << 'x';
+  for (std::uint8_t b : bytes) m_out << ' ' << kDigits[b >> 4] << kDigits[b & 0x0F];
+  m_out << '\n';
+}
+
+void CCaptureWriter::Pause(std::uint32_t ms) {
+  Flush();
+  m_out << "w " << ms << '\n';
+}
+
+void CCaptureWriter::Fail() {
+  Flush();
+  m_out << "e\n";
+}
+
+void CCaptureWriter::Comment(const char* text) {
+  Flush();
+  m_out << "# " << text << '\n';
+}
+
+void CCaptureWriter::Flush() {
+  if (m_bitsInLine == 0) return;
+  m_out << '\n';
+  m_bitsInLine = 0;
+}
+
+}  // namespace farlo

@@ -1,0 +1,162 @@
+// The POSIX serial device on a pseudo-terminal: the character path, the
+// exclusive open, and a port that disappears. A pseudo-terminal has no
+// modem lines (TIOCMIWAIT and TIOCMGET fail on it), so the DSR path is
+// exercised by the scripted device of SerialPortTest and on real ports only.
+
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "rds/PosixSerialDevice.h"
+#include "rds/RdsDecoder.h"
+#include "rds/SerialPort.h"
+#include "tuner/TunerHarness.h"
+#include "tuner/TunerMonitor.h"
+
+namespace farlo {
+namespace {
+
+TEST(PosixSerialDevice, PortNames) {
+  EXPECT_EQ(PosixPortPath("COM1"), "/dev/ttyS0");
+  EXPECT_EQ(PosixPortPath("COM4"), "/dev/ttyS3");
+  EXPECT_EQ(PosixPortPath("/dev/ttyUSB0"), "/dev/ttyUSB0");
+  EXPECT_EQ(PosixPortPath("COM5"), "");
+  EXPECT_EQ(PosixPortPath("COM0"), "");
+  EXPECT_EQ(PosixPortPath("com1"), "");
+  EXPECT_EQ(PosixPortPath("ttyS0"), "");
+  EXPECT_EQ(PosixPortPath(""), "");
+}
+
+TEST(PosixSerialDevice, PortsThatCannotBeOpened) {
+  CPosixSerialDevice device;
+  EXPECT_FALSE(device.Open("/dev/farlo-no-such-port"));
+  EXPECT_FALSE(device.Open("COM9"));
+  EXPECT_FALSE(device.Open("/dev/null"));  // not a terminal
+}
+
+// Waits up to two seconds for a condition that another thread brings about.
+bool Eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+struct PtyFixture : ::testing::Test {
+  void SetUp() override {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
+      GTEST_SKIP() << "no pseudo-terminals here";
+    }
+    path = ptsname(master);
+    TunerRecord r;
+    r.tunerType = "Sony ST-SE700";
+    tuner.SetRecord(r);
+    tuner.SetState({" 90.00"});
+    tuner.SetLinks({&notify, &decoder});
+    tuner.Recorder().Start();
+    auto owned = std::make_unique<CPosixSerialDevice>();
+    device = owned.get();
+    port = std::make_unique<CSerialPort>(std::move(owned), SerialPortLinks{&decoder, &tuner});
+    port->TunerWordParser().SetRecording(true);
+  }
+  void TearDown() override {
+    if (port) port->Stop();
+    if (master >= 0) close(master);
+  }
+
+  void Send(const std::vector<std::uint8_t>& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::size_t Rows() const { return tuner.Recorder().RowCount(); }
+
+  int master = -1;
+  std::string path;
+  test::QueuedTunerNotifications notify;
+  CManualClock clock;
+  CTunerMonitor tuner;
+  CRdsDecoder decoder{RdsDecoderLinks{nullptr, nullptr, nullptr, nullptr, &tuner, &clock}};
+  CPosixSerialDevice* device = nullptr;
+  std::unique_ptr<CSerialPort> port;
+};
+
+TEST_F(PtyFixture, ReceivedWordsReachTheParserOneChunkPerEvent) {
+  ASSERT_TRUE(port->OpenAndStart(path));
+  EXPECT_TRUE(Eventually([&] { return !device->LineWaitsWork(); })) << "a pseudo-terminal has no modem lines";
+
+  const auto word = test::SonyFrequencyChunk(test::SonyDivider(100000));
+  Send({word.begin(), word.end()});
+  ASSERT_TRUE(Eventually([&] { return Rows() == 1; }));
+  notify.RunPosted(tuner);
+  EXPECT_EQ(tuner.FrequencyText(), "100.00");
+
+  // The kernel may pass a write on in pieces; with character events off
+  // all 25 bytes are waiting before the reader looks.
+  device->SetEventMask(serialevent::kDsr);
+  std::vector<std::uint8_t> many;
+  for (std::uint8_t i = 1; i <= 25; ++i) many.push_back(i);
+  Send(many);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Rows(), 1u);
+  port->EnableCharacterEvents();
+  ASSERT_TRUE(Eventually([&] { return Rows() >= 2; }));
+  EXPECT_EQ(tuner.Recorder().RowsFrom(1).at(0).hexText, ChunkHexText(many.data(), 20));
+
+  // The five left over were discarded: the next chunk is a word of its own.
+  Send({0x94, 0x18, 0x00, 0x00});
+  ASSERT_TRUE(Eventually([&] { return Rows() >= 3; }));
+  ASSERT_EQ(Rows(), 3u);
+  EXPECT_EQ(tuner.Recorder().RowsFrom(2).at(0).hexText, "94 18 00 00 ");
+  EXPECT_EQ(tuner.FmModeStateText(), "Stereo");
+  EXPECT_FALSE(port->ReaderFailed());
+
+  const auto start = std::chrono::steady_clock::now();
+  port->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(PtyFixture, TheOpenIsExclusive) {
+  ASSERT_TRUE(port->OpenAndStart(path));
+  CPosixSerialDevice second;
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "the superuser may open an exclusive terminal anyway";
+  }
+  EXPECT_FALSE(second.Open(path));
+}
+
+TEST_F(PtyFixture, APortThatDisappearsEndsTheReader) {
+  ASSERT_TRUE(port->OpenAndStart(path));
+  Send({0x94, 0x18, 0x00, 0x00});
+  ASSERT_TRUE(Eventually([&] { return Rows() == 1; }));
+  close(master);  // the other end goes, as a pulled USB adapter does
+  master = -1;
+  EXPECT_TRUE(Eventually([&] { return port->ReaderFailed(); }));
+  EXPECT_TRUE(port->Stop());
+}
+
+TEST_F(PtyFixture, CaptureOffAndOnWhileCharactersArrive) {
+  ASSERT_TRUE(port->OpenAndStart(path));
+  for (int i = 0; i < 20; ++i) {
+    port->DisableBitCapture();
+    Send({0x94, 0x18, 0x00, 0x00});
+    port->EnableBitCapture();
+    ASSERT_TRUE(Eventually([&] { return Rows() == static_cast<std::size_t>(i + 1); })) << i;
+  }
+  EXPECT_EQ(device->EventMask(), serialevent::kDsr | serialevent::kRxChar);
+}
+
+}  // namespace
+}  // namespace farlo
+
+#endif  // _WIN32
