@@ -50,6 +50,13 @@ const PowerRange& GetPowerRange(int index) {
   return kRanges[static_cast<std::size_t>(index)];
 }
 
+bool IsPowerFilteredOut(std::string_view power, bool countryFiltered, std::string_view low, std::string_view high,
+                        bool passNoPower) {
+  if (passNoPower && power == "       ") return false;
+  if (!countryFiltered) return false;
+  return power < low || power > high;
+}
+
 std::string PowerFilterLabelText(std::string_view low, std::string_view high) {
   return Format("%s - %s kW", OpenLow(low).c_str(), OpenHigh(high).c_str());
 }

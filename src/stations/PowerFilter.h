@@ -1,5 +1,6 @@
 #pragma once
-// The power filter's ranges and the texts that show the range in force.
+// The power filter's ranges, the test of one station against the range in
+// force and the texts that show that range.
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ const PowerRange& GetPowerRange(int index);
 // Bounds before any power-filter search: the whole range.
 inline constexpr const char* kPowerLowest = "  0.000";
 inline constexpr const char* kPowerHighest = "999.999";
+
+// The filter test of one station: true when it is filtered out. A station
+// with seven blanks as power passes when `passNoPower` is on; a station of a
+// country the filter does not apply to (`countryFiltered` false) always
+// passes; otherwise the power text must lie within [low, high] as 7-character
+// texts, so a blank power falls below every bound.
+bool IsPowerFilteredOut(std::string_view power, bool countryFiltered, std::string_view low, std::string_view high,
+                        bool passNoPower);
 
 // The main view's filter label: "%s - %s kW" with an open end left empty.
 std::string PowerFilterLabelText(std::string_view low, std::string_view high);

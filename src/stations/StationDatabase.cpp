@@ -1,0 +1,252 @@
+#include "stations/StationDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "config/Config.h"
+#include "config/SettingIds.h"
+#include "stations/CountryTable.h"
+#include "stations/PowerFilter.h"
+
+namespace farlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kListFileSuffix = ".lst.txt";
+constexpr std::string_view kListFilesPrefix = "ListFiles\\";
+
+const CEntryList& EmptyList() {
+  static const CEntryList empty;
+  return empty;
+}
+
+// Reads a whole list file with one read. False when it cannot be opened or
+// read, or is larger than a list file can sensibly be.
+bool ReadListFile(const fs::path& path, std::string& out) {
+  out.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxListFileBytes) return false;
+  in.seekg(0, std::ios::beg);
+  out.resize(static_cast<std::size_t>(size));
+  in.read(out.data(), size);
+  // A file that shrank while being read keeps what was there.
+  out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return !in.bad();
+}
+
+// The file name of `path` when it is plain ASCII (every list file name is).
+// Works on the native characters, so a name that the narrow character set
+// cannot hold is skipped instead of failing a conversion.
+bool AsciiFileName(const fs::path& path, std::string& name) {
+  const auto native = path.filename().native();
+  name.clear();
+  for (auto c : native) {
+    if (c < 0x20 || c > 0x7E) return false;
+    name += static_cast<char>(c);
+  }
+  return true;
+}
+
+}  // namespace
+
+int CountryRowOfCode(std::string_view code) {
+  // Every code of the table is three upper-case letters, so a direct table
+  // answers the per-entry lookups of the searches without a scan.
+  static const std::vector<std::int16_t> table = [] {
+    std::vector<std::int16_t> t(26 * 26 * 26, static_cast<std::int16_t>(kCountryCount));
+    for (int row = kCountryCount - 1; row >= 0; --row) {
+      const std::string code3 = GetCountryCode(GetCountryRow(row));
+      if (code3.size() != 3) continue;
+      bool letters = true;
+      for (char c : code3) letters = letters && c >= 'A' && c <= 'Z';
+      if (!letters) continue;
+      t[static_cast<std::size_t>((code3[0] - 'A') * 676 + (code3[1] - 'A') * 26 + (code3[2] - 'A'))] =
+          static_cast<std::int16_t>(row);
+    }
+    return t;
+  }();
+  if (code.size() == 3 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z' && code[2] >= 'A' &&
+      code[2] <= 'Z') {
+    return table[static_cast<std::size_t>((code[0] - 'A') * 676 + (code[1] - 'A') * 26 + (code[2] - 'A'))];
+  }
+  return FindCountryRow(code);
+}
+
+bool IsListFileName(std::string_view name) {
+  return name.size() == 3 + kListFileSuffix.size() && name.substr(3) == kListFileSuffix &&
+         CountryRowOfCode(name.substr(0, 3)) < kCountryCount;
+}
+
+CStationDatabase::CStationDatabase(CProgramFolder folder, CConfig& config)
+    : m_folder(std::move(folder)), m_config(config), m_powerLow(kPowerLowest), m_powerHigh(kPowerHighest) {}
+
+LoadResult CStationDatabase::LoadStationLists() {
+  m_files.clear();
+  // Each load starts afresh, so that a reload gives the same lists as the
+  // start of the program did.
+  m_lastFrequency.clear();
+
+  const fs::path folder = m_folder.DataFolder(kListFilesFolder);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (static_cast<int>(m_files.size()) >= kMaxListFiles) break;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    std::string name;
+    if (!AsciiFileName(it->path(), name) || !IsListFileName(name)) continue;
+    ListFile file;
+    file.code = name.substr(0, 3);
+    file.countryRow = CountryRowOfCode(file.code);
+    file.name = std::move(name);
+    m_files.push_back(std::move(file));
+  }
+  std::sort(m_files.begin(), m_files.end(), [](const ListFile& a, const ListFile& b) { return a.name < b.name; });
+
+  std::string text;
+  for (ListFile& file : m_files) {
+    // A file that vanished or cannot be read keeps no entries.
+    if (ReadListFile(folder / file.name, text)) {
+      ParseListFile(text, file.code, m_lastFrequency, file.entries);
+    } else {
+      file.entries.Clear();
+    }
+  }
+  return Finish();
+}
+
+LoadResult CStationDatabase::LoadStationListTexts(const std::vector<ListFileText>& files) {
+  m_files.clear();
+  m_lastFrequency.clear();
+  std::vector<const ListFileText*> accepted;
+  for (const ListFileText& f : files) {
+    if (!IsListFileName(f.name)) continue;
+    const bool duplicate =
+        std::any_of(accepted.begin(), accepted.end(), [&f](const ListFileText* a) { return a->name == f.name; });
+    if (!duplicate) accepted.push_back(&f);
+  }
+  std::sort(accepted.begin(), accepted.end(),
+            [](const ListFileText* a, const ListFileText* b) { return a->name < b->name; });
+  for (const ListFileText* f : accepted) {
+    ListFile file;
+    file.name = f->name;
+    file.code = f->name.substr(0, 3);
+    file.countryRow = CountryRowOfCode(file.code);
+    ParseListFile(f->text.size() > kMaxListFileBytes ? std::string_view() : std::string_view(f->text), file.code,
+                  m_lastFrequency, file.entries);
+    m_files.push_back(std::move(file));
+  }
+  return Finish();
+}
+
+LoadResult CStationDatabase::Finish() {
+  LoadResult r;
+  r.files = GetFileCount();
+  for (const ListFile& f : m_files) r.entries += f.entries.Size();
+  if (m_files.empty()) r.status = LoadStatus::kNoListFiles;
+  return r;
+}
+
+std::string CStationDatabase::GetFilePath(int i) const {
+  if (i < 0 || i >= GetFileCount()) return {};
+  return std::string(kListFilesPrefix) + m_files[static_cast<std::size_t>(i)].name;
+}
+
+fs::path CStationDatabase::GetFileLocation(int i) const {
+  if (i < 0 || i >= GetFileCount()) return {};
+  return m_folder.Root() / fs::path(kListFilesFolder) / m_files[static_cast<std::size_t>(i)].name;
+}
+
+const CEntryList& CStationDatabase::GetFileEntries(int i) const {
+  if (i < 0 || i >= GetFileCount()) return EmptyList();
+  return m_files[static_cast<std::size_t>(i)].entries;
+}
+
+int CStationDatabase::GetFileEntryCount(int i) const { return GetFileEntries(i).Size(); }
+
+std::string CStationDatabase::GetFileCountryCode(int i) const {
+  if (i < 0 || i >= GetFileCount()) return {};
+  return m_files[static_cast<std::size_t>(i)].code;
+}
+
+std::string CStationDatabase::GetFileEntry(int file, int entry) const {
+  return std::string(GetFileEntries(file).At(entry));
+}
+
+int CStationDatabase::FindFileByCode(std::string_view code) const {
+  for (std::size_t i = 0; i < m_files.size(); ++i) {
+    if (m_files[i].code == code) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CStationDatabase::IsKnownCountryCode(std::string_view code) { return CountryRowOfCode(code) < kCountryCount; }
+
+int CStationDatabase::GetActiveList() const {
+  const int list = m_config.ReadIntSetting(setting::ActiveList);
+  // A value outside the ten country lists (a hand-edited setting) would name
+  // an unrelated setting; it counts as "All files", which hides nothing.
+  return list >= 0 && list < setting::CountryListCount ? list : kAllFilesList;
+}
+
+bool CStationDatabase::IsCountryActive(std::string_view code) const {
+  const int list = GetActiveList();
+  if (list == kAllFilesList) return true;
+  return IsCountryFlagged(m_config.ReadStringSetting(setting::CountryList(list)), CountryRowOfCode(code));
+}
+
+std::vector<char> CStationDatabase::ActiveFiles() const {
+  std::vector<char> active(m_files.size(), 1);
+  const int list = GetActiveList();
+  if (list == kAllFilesList) return active;
+  const std::string flags = m_config.ReadStringSetting(setting::CountryList(list));
+  for (std::size_t i = 0; i < m_files.size(); ++i) active[i] = IsCountryFlagged(flags, m_files[i].countryRow);
+  return active;
+}
+
+void CStationDatabase::SwitchToAllFiles() { m_config.WriteIntSetting(setting::ActiveList, kAllFilesList); }
+
+std::string CStationDatabase::GetResultField(int index, int id) {
+  if (index < 0 || index >= m_result.Size()) {
+    m_scratch.clear();
+    return {};
+  }
+  m_scratch.assign(m_result.At(index));
+  return GetField(id);
+}
+
+std::string CStationDatabase::FormatDisplayLine(int index) const {
+  if (index < 0 || index >= m_result.Size()) return {};
+  return farlo::FormatDisplayLine(m_result.At(index));
+}
+
+OpenListResult CStationDatabase::OpenStationList(std::string_view fileName, std::string_view frequency) {
+  OpenListResult r;
+  const std::string_view code = fileName.substr(0, 3);
+  if (!IsKnownCountryCode(code)) {
+    r.message = kCountryNotSupportedMessage;
+    return r;
+  }
+  unsigned changes = 0;
+  if (!IsCountryActive(code)) {
+    SwitchToAllFiles();
+    changes |= change::kActiveList;
+  }
+  r.search = Search(search::kCountry, MakeCountryKey(frequency, code));
+  r.search.changes |= changes;
+  return r;
+}
+
+std::size_t CStationDatabase::MemoryBytes() const {
+  std::size_t bytes = sizeof(*this) + m_files.capacity() * sizeof(ListFile) + m_result.MemoryBytes();
+  for (const ListFile& f : m_files) bytes += f.entries.MemoryBytes();
+  return bytes;
+}
+
+}  // namespace farlo
