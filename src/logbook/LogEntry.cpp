@@ -1,0 +1,186 @@
+#include "logbook/LogEntry.h"
+
+#include "common/FixedColumns.h"
+
+namespace farlo {
+
+namespace {
+
+// Free texts go into one line: a line break would start a bogus entry.
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+void AppendField(std::string& out, std::string_view text, std::size_t width) {
+  out += FitRight(text, width);
+  out += ' ';
+}
+
+void AppendFree(std::string& out, const LogEntry& entry) {
+  out += OneLine(entry.station);
+  out += '|';
+  out += OneLine(entry.notes);
+}
+
+std::string TrimmedColumn(std::string_view line, std::size_t start, std::size_t count) {
+  return std::string(Trim(Column(line, start, count)));
+}
+
+}  // namespace
+
+std::string FitRight(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  std::string out(width - text.size(), ' ');
+  out.append(text);
+  return out;
+}
+
+std::string FormatDayFileLine(const LogEntry& entry) {
+  std::string out;
+  out.reserve(40 + entry.station.size() + entry.notes.size());
+  AppendField(out, entry.frequency, 6);
+  AppendField(out, entry.pi, 4);
+  AppendField(out, entry.ps, 8);
+  AppendField(out, entry.utc, 7);
+  AppendField(out, entry.country, 3);
+  AppendFree(out, entry);
+  return out;
+}
+
+std::string FormatFullEntryLine(const LogEntry& entry) {
+  const DateParts date = SplitDate(entry.date);
+  std::string out;
+  AppendField(out, entry.frequency, 6);
+  AppendField(out, entry.pi, 4);
+  AppendField(out, entry.ps, 8);
+  AppendField(out, date.year, 4);
+  AppendField(out, date.month, 2);
+  AppendField(out, date.day, 2);
+  AppendField(out, entry.utc, 7);
+  AppendField(out, entry.country, 3);
+  AppendField(out, entry.distance, 5);
+  AppendField(out, entry.area, 6);
+  AppendFree(out, entry);
+  return out;
+}
+
+std::string FormatEditLine(const LogEntry& entry) {
+  std::string out;
+  AppendField(out, entry.frequency, 6);
+  AppendField(out, entry.pi, 4);
+  AppendField(out, entry.ps, 8);
+  AppendField(out, entry.date, 10);
+  AppendField(out, entry.utc, 7);
+  AppendField(out, entry.country, 3);
+  AppendFree(out, entry);
+  return out;
+}
+
+bool ParseDayFileLine(std::string_view line, LogEntry& entry) {
+  if (line.size() < kDayFileMinLine) return false;
+  entry.frequency = std::string(Column(line, 0, 6));
+  entry.pi = std::string(Column(line, 7, 4));
+  entry.ps = std::string(Column(line, 12, 8));
+  entry.utc = std::string(Column(line, 21, 7));
+  entry.country = std::string(Column(line, 29, 3));
+  SplitStationAndNotes(ColumnFrom(line, 33), entry.station, entry.notes);
+  return true;
+}
+
+LogEntry ParseFullEntryLine(std::string_view line) {
+  LogEntry e;
+  const std::size_t n = line.size();
+  if (n >= 6) e.frequency = TrimmedColumn(line, 0, 6);
+  if (n >= 11) e.pi = TrimmedColumn(line, 7, 4);
+  if (n >= 20) e.ps = TrimmedColumn(line, 12, 8);
+  if (n >= 31) e.date = TrimmedColumn(line, 21, 10);
+  if (n >= 39) e.utc = TrimmedColumn(line, 32, 7);
+  if (n >= 43) e.country = TrimmedColumn(line, 40, 3);
+  if (n >= 49) e.distance = TrimmedColumn(line, 44, 5);
+  if (n >= 56) e.area = TrimmedColumn(line, 50, 6);
+  if (n >= 58) SplitStationAndNotes(ColumnFrom(line, 57), e.station, e.notes);
+  return e;
+}
+
+bool ApplyEditLine(LogEntry& entry, std::string_view line, EditDate date) {
+  const std::size_t n = line.size();
+  if (n >= 6) entry.frequency = std::string(Column(line, 0, 6));
+  if (n >= 11) entry.pi = std::string(Column(line, 7, 4));
+  if (n >= 20) entry.ps = std::string(Column(line, 12, 8));
+  if (date == EditDate::kTake && n >= 31) entry.date = std::string(Column(line, 21, 10));
+  if (n >= 39) entry.utc = std::string(Column(line, 32, 7));
+  if (n >= 43) entry.country = std::string(Column(line, 40, 3));
+  if (n < 45) return false;
+  SplitStationAndNotes(ColumnFrom(line, 44), entry.station, entry.notes);
+  return true;
+}
+
+void SplitStationAndNotes(std::string_view text, std::string& station, std::string& notes) {
+  const std::size_t bar = text.find('|');
+  if (bar == std::string_view::npos) {
+    station = std::string(Trim(text));
+    notes.clear();
+    return;
+  }
+  station = std::string(Trim(text.substr(0, bar)));
+  notes = std::string(Trim(text.substr(bar + 1)));
+}
+
+std::string WindowDate(std::string_view digits) {
+  std::string out(Column(digits, 0, 4));
+  out += ' ';
+  out += Column(digits, 4, 2);
+  out += ' ';
+  out += Column(digits, 6, 2);
+  return out;
+}
+
+std::string DayFileDigits(std::string_view date) {
+  std::string digits;
+  for (char c : date) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return {};
+    digits += c;
+  }
+  return digits.size() == 8 ? digits : std::string();
+}
+
+DateParts SplitDate(std::string_view date) {
+  // The window form has a blank after the year and after the month.
+  if (date.size() >= 10 && date[4] == ' ') {
+    return {std::string(Column(date, 0, 4)), std::string(Column(date, 5, 2)), std::string(Column(date, 8, 2))};
+  }
+  return {std::string(Column(date, 0, 4)), std::string(Column(date, 4, 2)), std::string(Column(date, 6, 2))};
+}
+
+std::string DayFileName(std::string_view digits) {
+  std::string name(digits);
+  name += kDayFileExtension;
+  return name;
+}
+
+std::string_view MismatchMessage(int flags) {
+  switch (flags) {
+    case mismatch::kPi:
+      return "PI mismatch     ";
+    case mismatch::kFrequency:
+      return "Frequency mismatch";
+    case mismatch::kPi | mismatch::kFrequency:
+      return "Frequency and PI mismatch";
+    default:
+      return {};
+  }
+}
+
+std::string_view EditDialogOkMessage(int& flags, bool tunerIsNone) {
+  if (flags == 0 || tunerIsNone) return {};
+  const std::string_view message = MismatchMessage(flags);
+  flags = 0;
+  return message;
+}
+
+}  // namespace farlo

@@ -1,0 +1,102 @@
+#include "logbook/Notes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "common/AtomicFile.h"
+
+namespace farlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SafeCode(std::string_view code) {
+  return code.find_first_of("/\\:") == std::string_view::npos && code.find('\0') == std::string_view::npos &&
+         code != "." && code != "..";
+}
+
+bool HasNoteExtension(const std::string& name) {
+  if (name.size() < kNoteExtension.size()) return false;
+  std::string ext = name.substr(name.size() - kNoteExtension.size());
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return ext == kNoteExtension;
+}
+
+}  // namespace
+
+NoteIndex ScanNotes(const CProgramFolder& folder) {
+  NoteIndex index;
+  const fs::path notes = folder.DataFolder(kNotesFolder);
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(notes, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc)) continue;
+    const std::string name = it->path().filename().string();
+    if (!HasNoteExtension(name)) continue;
+    const std::uintmax_t size = it->file_size(fileEc);
+    if (fileEc || size == 0) continue;
+    names.push_back(name.substr(0, name.size() - kNoteExtension.size()));
+  }
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i < names.size() && i < kNoteIndexSlots; ++i) index[i] = names[i];
+  return index;
+}
+
+bool HasNote(const NoteIndex& index, std::string_view code) {
+  if (code.empty()) return false;
+  return std::find(index.begin(), index.end(), code) != index.end();
+}
+
+bool NotesIndicatorOn(int noteReminder, const NoteIndex& index, std::string_view code) {
+  return noteReminder == 1 && HasNote(index, code);
+}
+
+std::string NoteFileName(std::string_view code) { return std::string(code) + std::string(kNoteExtension); }
+
+std::string NotesTitle(std::string_view code) { return "Notes  (" + NoteFileName(code).substr(0, 3) + ")"; }
+
+NoteRead OpenNote(const CProgramFolder& folder, std::string_view code) {
+  NoteRead read;
+  if (!SafeCode(code)) return read;
+  const fs::path path = folder.DataFolder(kNotesFolder) / NoteFileName(code);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) std::ofstream(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return read;
+  std::string raw(kMaxNoteBytes, '\0');
+  in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+  raw.resize(static_cast<std::size_t>(in.gcount()));
+  read.opened = true;
+  read.text.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    read.text += raw[i];
+  }
+  return read;
+}
+
+NoteSaveStatus SaveNote(const CProgramFolder& folder, std::string_view code, std::string_view text) {
+  if (!SafeCode(code)) return NoteSaveStatus::kFailed;
+  const fs::path path = folder.DataFolder(kNotesFolder) / NoteFileName(code);
+  if (text.empty()) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return ec ? NoteSaveStatus::kFailed : NoteSaveStatus::kDeleted;
+  }
+  std::string content;
+  content.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) content += '\r';
+    content += text[i];
+  }
+  return ReplaceFileContent(path, NoteFileName(code) + ".tmp", content) ? NoteSaveStatus::kSaved
+                                                                        : NoteSaveStatus::kFailed;
+}
+
+}  // namespace farlo

@@ -1,0 +1,309 @@
+#include "logbook/StationLog.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "common/AtomicFile.h"
+#include "common/FixedColumns.h"
+#include "config/SettingFormats.h"
+#include "geo/Coordinates.h"
+
+namespace farlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<LogColumnSpec, logcol::kCount> kColumns = {{
+    {"Freq", 40, 'r'},
+    {"ID", 38, 'c'},
+    {"Station", 256, 'l'},
+    {"Date", 70, 'c'},
+    {"UTC", 54, 'c'},
+    {"PI", 42, 'c'},
+    {"PS", 82, 'c'},
+    {"Dist/km", 50, 'c'},
+    {"Notes", 218, 'l'},
+    {"Area", 0, 'l'},
+}};
+
+std::string DateTimeKey(const LogEntry& e) { return e.date + ' ' + e.utc; }
+
+bool DistanceLess(const LogEntry& a, const LogEntry& b) {
+  const int da = ParseLeadingInt(a.distance);
+  const int db = ParseLeadingInt(b.distance);
+  if (da != db) return da < db;
+  return DateTimeKey(a) < DateTimeKey(b);
+}
+
+}  // namespace
+
+const LogColumnSpec& LogColumn(int column) {
+  return kColumns[static_cast<std::size_t>(std::clamp(column, 0, logcol::kCount - 1))];
+}
+
+std::vector<int> StationLogColumnWidths(std::string_view stored) {
+  const std::string_view text = stored.size() == kDefaultStationLogColumns.size() ? stored : kDefaultStationLogColumns;
+  return ParseColumnWidths(text, logcol::kCount);
+}
+
+std::string LogRowField(const LogEntry& e, int column) {
+  switch (column) {
+    case logcol::kFreq:
+      return e.frequency;
+    case logcol::kId:
+      return e.country;
+    case logcol::kStation:
+      return e.station;
+    case logcol::kDate:
+      return e.date;
+    case logcol::kUtc:
+      return e.utc;
+    case logcol::kPi:
+      return e.pi;
+    case logcol::kPs:
+      return e.ps;
+    case logcol::kDistance:
+      return e.distance;
+    case logcol::kNotes:
+      return e.notes;
+    case logcol::kArea:
+      return e.area;
+    default:
+      return {};
+  }
+}
+
+std::string LogSortKey(const LogEntry& e, int column) {
+  switch (column) {
+    case logcol::kDate:
+      return DateTimeKey(e);
+    case logcol::kUtc:
+      return e.utc + ' ' + e.date;
+    case logcol::kFreq:
+    case logcol::kId:
+    case logcol::kStation:
+    case logcol::kPi:
+    case logcol::kPs:
+      return LogRowField(e, column) + ' ' + DateTimeKey(e);
+    default:
+      return {};
+  }
+}
+
+std::string DayFileDateOfPath(const fs::path& path) {
+  const std::string name = path.filename().string();
+  if (name.size() < 12) return {};
+  const std::string_view last12 = std::string_view(name).substr(name.size() - 12);
+  if (last12.substr(8) != kDayFileExtension) return {};
+  const std::string_view digits = last12.substr(0, 8);
+  for (char c : digits) {
+    if (c < '0' || c > '9') return {};
+  }
+  return std::string(digits);
+}
+
+fs::path TodayDayFilePath(const CProgramFolder& folder, const IClock& clock) {
+  return folder.DataFolder(kLoggingsFolder) / DayFileName(CClockHelper(clock).UtcDate());
+}
+
+std::string FormatLogSummaryLine(const LogEntry& e) {
+  const DateParts date = SplitDate(e.date);
+  std::string line =
+      Format("%6s %2d.%d. ", e.frequency.c_str(), ParseLeadingInt(date.day), ParseLeadingInt(date.month));
+  if (line.size() == 13) line += ' ';
+  line += Column(e.utc, 0, 4);
+  line += "-  ";
+  const std::string_view country = Trim(e.country);
+  if (country.empty()) {
+    line += "???: ";
+  } else {
+    line += e.country;
+    line += ": ";
+  }
+  const std::string_view station = Trim(e.station);
+  line += station.empty() ? std::string_view("Unid") : station;
+  line += ". ";
+  const std::string_view notes = Trim(e.notes);
+  if (!notes.empty()) {
+    line += notes;
+    line += ". ";
+  }
+  const bool noPs = Trim(e.ps).empty();
+  const std::string_view pi = Trim(e.pi);
+  if (!pi.empty()) {
+    line += "PI ";
+    line += pi;
+    line += noPs ? ". " : ", ";
+  }
+  if (!noPs) {
+    line += "PS \"";
+    line += e.ps;
+    line += "\". ";
+  }
+  if (!e.distance.empty()) {
+    line += '(';
+    line += e.distance;
+    line += " km).";
+  }
+  return line;
+}
+
+void CStationLog::SetFiles(const std::vector<fs::path>& paths, Opening mode) {
+  m_files.clear();
+  m_mode = mode;
+  for (const fs::path& p : paths) {
+    if (p.empty()) break;
+    if (m_files.size() >= kMaxLogFiles) break;
+    const std::string s = p.string();
+    // Before the first path that does not compare lower, byte-wise.
+    const auto at = std::find_if(m_files.begin(), m_files.end(), [&](const fs::path& q) { return !(q.string() < s); });
+    if (at != m_files.end() && at->string() == s) continue;
+    m_files.insert(at, p);
+  }
+}
+
+void CStationLog::Load(const StationLookup& lookup, const std::function<void(int, int)>& progress) {
+  m_loaded.clear();
+  m_loadedDates.clear();
+  m_rows.clear();
+  m_changed = false;
+  m_sortColumn = logcol::kDate;
+  const int total = static_cast<int>(m_files.size());
+  for (int i = 0; i < total; ++i) {
+    const fs::path& path = m_files[static_cast<std::size_t>(i)];
+    if (path.string().size() <= 8) break;
+    const std::string digits = DayFileDateOfPath(path);
+    if (!digits.empty()) {
+      DayFileRead read = ReadDayFile(path, WindowDate(digits), lookup);
+      if (read.opened) {
+        const int file = static_cast<int>(m_loaded.size());
+        m_loaded.push_back(path);
+        m_loadedDates.push_back(digits);
+        m_rows.reserve(m_rows.size() + read.entries.size());
+        for (LogEntry& e : read.entries) m_rows.push_back(LogRow{std::move(e), file});
+      }
+    }
+    if (progress) progress(i + 1, total);
+  }
+}
+
+std::string CStationLog::CountText() const { return Format("%d", RowCount()); }
+
+bool CStationLog::Sort(int column) {
+  if (column < logcol::kFreq || column > logcol::kDistance || column == m_sortColumn) return false;
+  if (column == logcol::kDistance) {
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const LogRow& a, const LogRow& b) { return DistanceLess(a.entry, b.entry); });
+  } else {
+    // Keys are built once; a comparison would otherwise build two strings.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) keys.emplace_back(LogSortKey(m_rows[i].entry, column), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LogRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& k : keys) sorted.push_back(std::move(m_rows[k.second]));
+    m_rows = std::move(sorted);
+  }
+  m_sortColumn = column;
+  return true;
+}
+
+std::string CStationLog::FullEntryLine(int row) const {
+  if (row < 0 || row >= RowCount()) return {};
+  return FormatFullEntryLine(m_rows[static_cast<std::size_t>(row)].entry);
+}
+
+bool CStationLog::EditRow(int row, std::string_view editLine, const StationLookup& lookup) {
+  if (row < 0 || row >= RowCount()) return false;
+  LogEntry& e = m_rows[static_cast<std::size_t>(row)].entry;
+  if (ApplyEditLine(e, editLine, EditDate::kTake)) {
+    DeriveDistanceAndArea(e, lookup);
+  } else {
+    e.distance.clear();
+    e.area.clear();
+  }
+  m_changed = true;
+  return true;
+}
+
+int CStationLog::DeleteRows(const std::vector<int>& rows) {
+  std::vector<char> doomed(m_rows.size(), 0);
+  int deleted = 0;
+  for (int row : rows) {
+    if (row < 0 || row >= RowCount() || doomed[static_cast<std::size_t>(row)]) continue;
+    doomed[static_cast<std::size_t>(row)] = 1;
+    ++deleted;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    if (doomed[i]) continue;
+    if (kept != i) m_rows[kept] = std::move(m_rows[i]);
+    ++kept;
+  }
+  m_rows.resize(kept);
+  if (deleted > 0) m_changed = true;
+  return deleted;
+}
+
+std::vector<std::pair<std::string, int>> CStationLog::AreaTable(const std::vector<int>& selected) const {
+  std::vector<std::pair<std::string, int>> table;
+  std::map<std::string, std::size_t> slot;
+  for (int row : selected) {
+    if (row < 0 || row >= RowCount()) continue;
+    const std::string area(Trim(m_rows[static_cast<std::size_t>(row)].entry.area));
+    if (area.empty()) continue;
+    if (auto it = slot.find(area); it != slot.end()) {
+      ++table[it->second].second;
+    } else if (table.size() < kMaxMapAreas) {
+      slot.emplace(area, table.size());
+      table.emplace_back(area, 1);
+    }
+  }
+  return table;
+}
+
+std::string CStationLog::SummaryFileName() const {
+  if (m_loadedDates.empty()) return {};
+  std::string name = m_loadedDates.front();
+  if (m_loadedDates.size() > 1) name += " - " + m_loadedDates.back();
+  return name + std::string(kLogSummaryExtension);
+}
+
+std::string CStationLog::FormatSummary(const LogSummaryOwner& owner, std::string_view lineEnd) const {
+  if (m_loadedDates.empty()) return {};
+  const std::string own = FormatOwnLocation(owner.coordinates);
+  std::string text;
+  if (m_loadedDates.size() == 1) {
+    text = Format("FM loggings %s    %s %s", WindowDate(m_loadedDates.front()).c_str(), owner.description.c_str(),
+                  own.c_str());
+  } else {
+    text = Format("FM loggings %s - %s    %s %s", WindowDate(m_loadedDates.front()).c_str(),
+                  WindowDate(m_loadedDates.back()).c_str(), owner.description.c_str(), own.c_str());
+  }
+  text += lineEnd;
+  text += lineEnd;
+  for (const LogRow& row : m_rows) {
+    text += FormatLogSummaryLine(row.entry);
+    text += lineEnd;
+  }
+  return text;
+}
+
+LogSummaryWrite CStationLog::WriteSummary(const CProgramFolder& folder, const LogSummaryOwner& owner) const {
+  LogSummaryWrite result;
+  const std::string name = SummaryFileName();
+  if (name.empty()) return result;
+  result.path = folder.DataFolder(kPrintFilesFolder) / name;
+  if (!ReplaceFileContent(result.path, name + ".tmp", FormatSummary(owner))) return result;
+  result.written = true;
+  const std::string shown = name.substr(0, name.size() - kDayFileExtension.size());
+  result.message = Format("\n\n   %s printed to file   \n\n", shown.c_str());
+  return result;
+}
+
+RewriteResult CStationLog::RewriteDayFiles() const { return farlo::RewriteDayFiles(m_loaded, m_rows); }
+
+}  // namespace farlo

@@ -1,0 +1,94 @@
+#pragma once
+// The day files of "Loggings": appending an entry, reading a file back with
+// the distances and areas derived again, and rewriting a set of day files
+// after the Station Log window changed or deleted rows.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ProgramFolder.h"
+#include "logbook/LogEntry.h"
+
+namespace farlo {
+
+class CStationDatabase;
+
+// A day file larger than this is taken as one that cannot be read: a real
+// day holds a few hundred lines, and the limit keeps a junk file from
+// filling the memory.
+inline constexpr std::uintmax_t kMaxDayFileBytes = 32u * 1024u * 1024u;
+// Appended and rewritten lines end like every other Farlo text file.
+inline constexpr std::string_view kLogLineEnd = "\r\n";
+
+// Where distance and area come from: the loaded station lists and the
+// active own location's coordinate text.
+struct StationLookup {
+  const CStationDatabase* stations = nullptr;  // nullptr: no distances
+  std::string ownCoordinates;                  // "60 45N  24 10E"
+};
+
+// Distance and area of the entry's station: the first station of its
+// country's list with the same frequency, country and station text gives its
+// locator as the area and the distance from the own location ("%.0f" km).
+// An unidentified entry (blank country) or no match leaves both empty.
+void DeriveDistanceAndArea(LogEntry& entry, const StationLookup& lookup);
+
+enum class AppendStatus {
+  kWritten,
+  kFailed,  // the day file could not be opened or written: the entry is lost
+};
+
+struct AppendResult {
+  AppendStatus status = AppendStatus::kFailed;
+  std::filesystem::path path;  // the day file
+};
+
+// Appends the entry's day-file line to the file of its date (eight digits)
+// in "Loggings", creating the folder and the file when missing. A file whose
+// last line has no line end (edited by hand) first gets one, so the new
+// entry starts a line of its own.
+AppendResult AppendLogEntry(const CProgramFolder& folder, const LogEntry& entry);
+
+struct DayFileRead {
+  bool opened = false;  // false: missing, unreadable or too large
+  std::vector<LogEntry> entries;
+};
+
+// The entries of one day file in file order, each with `date` as its date
+// and distance and area derived. Lines shorter than 34 characters are
+// skipped; fields are taken by column. LF and CRLF line ends.
+DayFileRead ReadDayFile(const std::filesystem::path& path, const std::string& date, const StationLookup& lookup);
+// The same from a file's text.
+std::vector<LogEntry> ParseDayFileText(std::string_view text, const std::string& date, const StationLookup& lookup);
+
+// One row of the Station Log window: its entry (date in the window form) and
+// the index of the loaded file it came from (-1 for none).
+struct LogRow {
+  LogEntry entry;
+  int file = -1;
+};
+
+struct RewriteResult {
+  std::vector<std::filesystem::path> written;  // day files replaced or created
+  std::vector<std::filesystem::path> removed;  // loaded day files without rows left
+  std::vector<std::filesystem::path> failed;   // could not be written: left as they were
+  bool Ok() const { return failed.empty(); }
+};
+
+// Writes the rows back into day files: each row goes into the file of its
+// date, in the folder of the file it was loaded from, the rows of a file
+// ordered by date and time. Every file is replaced through a temporary file,
+// so a file that cannot be written keeps its old content. `loadedFiles` are
+// the files the rows were read from; one that no row belongs to any more is
+// deleted, but only when every file was written, so no row can be lost. A
+// file the rows go to that was not loaded keeps its lines ahead of them.
+RewriteResult RewriteDayFiles(const std::vector<std::filesystem::path>& loadedFiles, const std::vector<LogRow>& rows);
+
+// The rows in date and time order; rows of the same date and time keep their
+// order.
+void SortRowsByDate(std::vector<LogRow>& rows);
+
+}  // namespace farlo
