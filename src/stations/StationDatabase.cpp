@@ -111,6 +111,7 @@ LoadResult CStationDatabase::LoadStationLists() {
 
   std::string text;
   for (ListFile& file : m_files) {
+    file.startFrequency = m_lastFrequency;
     // A file that vanished or cannot be read keeps no entries.
     if (ReadListFile(folder / file.name, text)) {
       ParseListFile(text, file.code, m_lastFrequency, file.entries);
@@ -138,6 +139,7 @@ LoadResult CStationDatabase::LoadStationListTexts(const std::vector<ListFileText
     file.name = f->name;
     file.code = f->name.substr(0, 3);
     file.countryRow = CountryRowOfCode(file.code);
+    file.startFrequency = m_lastFrequency;
     ParseListFile(f->text.size() > kMaxListFileBytes ? std::string_view() : std::string_view(f->text), file.code,
                   m_lastFrequency, file.entries);
     m_files.push_back(std::move(file));
@@ -184,6 +186,19 @@ int CStationDatabase::FindFileByCode(std::string_view code) const {
     if (m_files[i].code == code) return static_cast<int>(i);
   }
   return -1;
+}
+
+std::string CStationDatabase::GetFileStartFrequency(int i) const {
+  if (i < 0 || i >= GetFileCount()) return {};
+  return m_files[static_cast<std::size_t>(i)].startFrequency;
+}
+
+bool CStationDatabase::ReplaceFileEntries(int i, std::string_view text) {
+  if (i < 0 || i >= GetFileCount()) return false;
+  ListFile& file = m_files[static_cast<std::size_t>(i)];
+  std::string lastFrequency = file.startFrequency;
+  ParseListFile(text.size() > kMaxListFileBytes ? std::string_view() : text, file.code, lastFrequency, file.entries);
+  return true;
 }
 
 bool CStationDatabase::IsKnownCountryCode(std::string_view code) { return CountryRowOfCode(code) < kCountryCount; }

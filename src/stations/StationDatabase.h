@@ -86,6 +86,18 @@ class CStationDatabase final : public IHeardStationSource {
   std::string GetFileEntry(int file, int entry) const override;
   // Index of the file of a country code, or -1.
   int FindFileByCode(std::string_view code) const;
+  // The last non-blank frequency of the files before file i at the last load:
+  // lines with a blank frequency at the start of file i took it. Empty for the
+  // first file and for an index outside the files.
+  std::string GetFileStartFrequency(int i) const;
+  // Station Edit's update of one file: its entries become those of `text`,
+  // read as loading reads a list file, with the frequency carried in from the
+  // files before it at the last load. The frequency carried on to the next
+  // file and the result list stay as they are. False for an index outside the
+  // files (nothing changes then).
+  bool ReplaceFileEntries(int i, std::string_view text);
+  // The program folder the lists are loaded from.
+  const CProgramFolder& GetProgramFolder() const { return m_folder; }
 
   // ---- countries and the active list ----
   static bool IsKnownCountryCode(std::string_view code);
@@ -143,6 +155,7 @@ class CStationDatabase final : public IHeardStationSource {
     std::string code;  // "FIN"
     int countryRow = 0;
     CEntryList entries;
+    std::string startFrequency;  // the frequency carried in from the files before
   };
 
   LoadResult Finish();
