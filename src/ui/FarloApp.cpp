@@ -4,19 +4,70 @@
 
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "logbook/ScreenDump.h"
+#include "platform/QtText.h"
+#include "platform/QtTonePlayer.h"
 #include "ui/FarloDoc.h"
+#include "ui/FarloView.h"
 #include "ui/MainFrame.h"
+#include "ui/MessageSink.h"
+#include "ui/TimerService.h"
+#include "ui/ViewLink.h"
 
 namespace farlo {
 
-CFarloApp::CFarloApp(ISettingsStore& store, CProgramFolder folder) : m_config(store), m_folder(std::move(folder)) {}
+CFarloApp::CFarloApp(ISettingsStore& store, CProgramFolder folder, LaunchOptions options)
+    : m_config(store),
+      m_folder(std::move(folder)),
+      m_options(std::move(options)),
+      m_stations(m_folder, m_config) {
+  ITonePlayer* player = m_options.tonePlayer;
+  if (player == nullptr) {
+    m_ownTonePlayer = std::make_unique<CQtTonePlayer>();
+    player = m_ownTonePlayer.get();
+  }
+  m_sidetone = std::make_unique<CSidetone>(*player);
+  m_timers = std::make_unique<CTimerService>();
+  m_link = std::make_unique<CViewLink>(*this);
+}
 
-CFarloApp::~CFarloApp() = default;
+CFarloApp::~CFarloApp() {
+  // The frame stops the reader first; then nothing posts any more.
+  m_frame.reset();
+  m_decoder.SetLinks({});
+  m_sidetone->StopAlarm();
+}
+
+CFarloView* CFarloApp::View() { return m_frame ? m_frame->View() : nullptr; }
 
 bool CFarloApp::InitInstance() {
+  // Without any usable list file there is nothing to identify stations with.
+  if (!m_stations.LoadStationLists().Ok()) {
+    ShowMessage(nullptr, FromCp1252(kNoStationListsMessage));
+    return false;
+  }
+
   m_doc = std::make_unique<CFarloDoc>(m_config, m_folder);
   m_doc->OnNewDocument();
-  m_frame = std::make_unique<CMainFrame>(m_config, *m_doc);
+  m_sidetone->SetDocument(&m_doc->Settings().alarms, &m_config);
+
+  RdsDecoderLinks links;
+  links.notifications = m_link.get();
+  links.timers = m_timers.get();
+  links.alarm = m_sidetone.get();
+  links.country = &m_country;
+  links.tuner = &m_doc->Tuner();
+  links.clock = &m_clock;
+  m_decoder.SetLinks(links);
+  m_doc->Tuner().SetLinks({m_link.get(), &m_decoder});
+  m_timers->SetHandler(timerid::kValidityOff, [this] { m_decoder.OnValidityOffTimer(); });
+  m_screenDump = std::make_unique<CScreenDump>(m_folder, m_decoder, *m_link, m_clock);
+
+  m_frame = std::make_unique<CMainFrame>(*this);
+  if (!m_frame->View()->OnInitialUpdate()) {
+    m_frame.reset();
+    return false;
+  }
 
   switch (ShowStateOf(m_config.ReadStringSetting(setting::MainWndRect))) {
     case WindowShow::Minimised:

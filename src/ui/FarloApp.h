@@ -1,39 +1,79 @@
 #pragma once
 // The application object: owns, for the whole run, the settings accessor,
-// the document and the main frame, and runs the start-up order.
+// the RDS decoder, the station database, the timer service, the screen
+// dumps, the alarm and the country identification, then the document and
+// the main frame; and runs the start-up order.
 
 #include <memory>
+#include <string>
 
+#include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "config/Config.h"
+#include "logbook/Sidetone.h"
+#include "rds/RdsDecoder.h"
+#include "stations/CountryIdentification.h"
+#include "stations/StationDatabase.h"
 
 namespace farlo {
 
 class CFarloDoc;
 class CMainFrame;
+class CFarloView;
+class CScreenDump;
+class CTimerService;
+class CViewLink;
 class ISettingsStore;
+
+// What the command line chose.
+struct LaunchOptions {
+  std::string source;        // empty: the stored port; see ReplaySource.h
+  bool loopReplay = false;   // start a replay again when it ends (the demo)
+  bool openPort = true;      // false: no reader at all (tests that push blocks)
+  ITonePlayer* tonePlayer = nullptr;  // nullptr: the sound card
+};
 
 class CFarloApp {
  public:
   // The store is the user's settings in production and a private store in
   // tests and the demo; the program folder is the current directory at start.
-  CFarloApp(ISettingsStore& store, CProgramFolder folder);
+  CFarloApp(ISettingsStore& store, CProgramFolder folder, LaunchOptions options = {});
   ~CFarloApp();
 
-  // Creates the document (loading all settings) and the frame, then shows the
-  // frame as the stored placement says. Returns false when start-up fails.
+  // Loads the station lists, creates the document (loading all settings)
+  // and the frame, then shows the frame as the stored placement says.
+  // Returns false when start-up ends the program (its message was shown);
+  // the exit code is then 0.
   bool InitInstance();
 
   CConfig& Config() { return m_config; }
   CFarloDoc& Doc() { return *m_doc; }
   CMainFrame* Frame() { return m_frame.get(); }
+  CFarloView* View();
+  CRdsDecoder& Decoder() { return m_decoder; }
+  CStationDatabase& Stations() { return m_stations; }
+  CTimerService& Timers() { return *m_timers; }
+  CScreenDump& ScreenDump() { return *m_screenDump; }
+  CViewLink& Link() { return *m_link; }
+  const IClock& Clock() const { return m_clock; }
+  const LaunchOptions& Options() const { return m_options; }
 
   static constexpr const char* kVersionText = "Farlo ver 4.02a";
 
  private:
   CConfig m_config;
   CProgramFolder m_folder;
+  LaunchOptions m_options;
+  CSystemClock m_clock;
+  CCountryIdentification m_country;
+  std::unique_ptr<ITonePlayer> m_ownTonePlayer;
+  std::unique_ptr<CSidetone> m_sidetone;  // outlives the decoder, which stops it last
+  std::unique_ptr<CTimerService> m_timers;
+  std::unique_ptr<CViewLink> m_link;
+  CRdsDecoder m_decoder;
+  CStationDatabase m_stations;
   std::unique_ptr<CFarloDoc> m_doc;
+  std::unique_ptr<CScreenDump> m_screenDump;
   std::unique_ptr<CMainFrame> m_frame;
 };
 

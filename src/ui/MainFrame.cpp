@@ -7,21 +7,28 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <istream>
 
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
+#include "rds/SerialPort.h"
 #include "stations/PowerFilter.h"
 #include "ui/AboutDlg.h"
+#include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
+#include "ui/FarloView.h"
+#include "ui/MessageSink.h"
+#include "ui/TimerService.h"
+#include "ui/ViewLink.h"
 
 namespace farlo {
 
 namespace {
 
-// Main menu: menu title, then its items. Items whose windows are not part of
-// the program yet stay disabled.
+// Main menu: menu title, then its items ("" is a separator).
 struct MenuSpec {
   const char* title;
   std::vector<const char*> items;
@@ -43,13 +50,17 @@ const std::vector<MenuSpec>& MainMenu() {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CConfig& config, CFarloDoc& doc, QWidget* parent)
-    : QMainWindow(parent), m_config(config), m_doc(doc) {
+CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_config(app.Config()), m_doc(app.Doc()) {
   setWindowTitle(QStringLiteral("Farlo"));
 
   const WindowPlacement p = ParsePlacement(ReadMainWindowPlacement(m_config));
   move(p.left, p.top);
   resize(p.width, p.height);
+  m_createdRect = QRect(p.left, p.top, p.width, p.height);
+
+  m_view = new CFarloView(app, this);
+  setCentralWidget(m_view);
 
   BuildMenus();
   BuildStatusBar();
@@ -59,9 +70,14 @@ CMainFrame::CMainFrame(CConfig& config, CFarloDoc& doc, QWidget* parent)
   m_paneTimer->setInterval(250);
   connect(m_paneTimer, &QTimer::timeout, this, &CMainFrame::RefreshStatusPanes);
   m_paneTimer->start();
+
+  m_app.Timers().SetHandler(timerid::kQuality, [this] { QualityTick(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  StopPort();
+  m_app.Timers().SetHandler(timerid::kQuality, nullptr);
+}
 
 void CMainFrame::BuildMenus() {
   for (const MenuSpec& spec : MainMenu()) {
@@ -77,12 +93,19 @@ void CMainFrame::BuildMenus() {
       m_actions[caption] = action;
     }
   }
-  QAction* exitAction = MenuAction(QStringLiteral("E&xit"));
-  exitAction->setEnabled(true);
-  connect(exitAction, &QAction::triggered, this, &QWidget::close);
-  QAction* about = MenuAction(QStringLiteral("&About Farlo..."));
-  about->setEnabled(true);
-  connect(about, &QAction::triggered, this, &CMainFrame::ShowAbout);
+  const auto route = [this](const char* caption, auto handler) {
+    QAction* action = MenuAction(QString::fromLatin1(caption));
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  route("E&xit", [this] { close(); });
+  route("&About Farlo...", [this] { ShowAbout(); });
+  route("Print to file", [this] { m_view->PrintToFile(); });
+  route("Number of displayed stations", [this] { m_view->ShowNumberOfStations(); });
+  route("&Log Station", [this] { m_view->LogStationCommand(); });
+  route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
+  route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
+  m_view->AddShortcuts(this);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -111,8 +134,9 @@ void CMainFrame::RefreshStatusPanes() {
   StatusInputs in;
   in.settings = &m_doc.Settings();
   in.dumpShown = m_doc.IsDumpShown();
-  in.powerLow = kPowerLowest;
-  in.powerHigh = kPowerHighest;
+  const CStationDatabase& db = m_app.Stations();
+  in.powerLow = db.GetPowerFilterLow().empty() ? std::string(kPowerLowest) : db.GetPowerFilterLow();
+  in.powerHigh = db.GetPowerFilterHigh().empty() ? std::string(kPowerHighest) : db.GetPowerFilterHigh();
   in.activeList = m_doc.Settings().finder.activeList;
   const auto texts = StatusPaneTexts(in);
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -130,14 +154,75 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::OnFirstActivation() {
-  // The serial port opens here once the capture layer is part of the program.
+  // Applying the settings arms the decoder's timers, the quality timer too;
+  // it runs only while a port delivers bits.
+  m_app.Decoder().ApplySettings(m_doc.Settings().rds, true);
+  if (m_app.Options().openPort && OpenPort()) {
+    m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
+    return;
+  }
+  m_app.Timers().StopTimer(timerid::kQuality);
+  if (m_app.Options().openPort) ShowMessage(this, QString::fromLatin1(kPortFailedMessage));
+}
+
+bool CMainFrame::OpenPort() {
+  StopPort();
+  m_source = OpenSource(m_app.Options().source, m_doc.Settings().rds.portName, &m_app.Link());
+  if (!m_source.device) return false;
+  m_port = std::make_unique<CSerialPort>(std::move(m_source.device),
+                                         SerialPortLinks{&m_app.Decoder(), &m_app.Doc().Tuner()});
+  if (!m_port->OpenAndStart(m_source.portName)) {
+    m_port.reset();
+    return false;
+  }
+  ++m_portOpenings;
+  return true;
+}
+
+void CMainFrame::StopPort() {
+  if (m_port) {
+    m_port->Stop();
+    m_port.reset();
+  }
+  m_source.input.reset();
+}
+
+void CMainFrame::OnReplayEnded() {
+  if (!m_app.Options().loopReplay || m_closed || !m_port) return;
+  // The whole replay again, on a fresh reader, as if the port was reopened.
+  m_app.Link().DrainAll();
+  if (!OpenPort()) m_app.Timers().StopTimer(timerid::kQuality);
+}
+
+void CMainFrame::ResetQuality() {
+  if (m_port) m_port->BlockSync().ResetQuality();
+}
+
+void CMainFrame::QualityTick() {
+  // While a stored dump is shown, its own quality stays on display.
+  if (m_doc.IsDumpShown() || !m_port) return;
+  const QualityReading q = m_port->BlockSync().ComputeQuality();
+  m_doc.SetQuality(q.percent, q.average);
+  QMetaObject::invokeMethod(
+      m_view, [view = m_view, q] { view->ShowQuality(q.percent, q.average); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::SetBitCapture(bool on) {
+  if (!m_port) return;
+  if (on) {
+    m_port->EnableBitCapture();
+  } else {
+    m_port->DisableBitCapture();
+  }
 }
 
 std::string CMainFrame::CurrentPlacementText() const {
   WindowPlacement p;
   if (isMinimized() || isMaximized()) {
     p.state = isMinimized() ? '0' : '1';
-    const QRect normal = normalGeometry();
+    // A window shown maximised or minimised from the start has no normal
+    // geometry yet: its normal place is the one it was created at.
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : m_createdRect;
     p.left = normal.x();
     p.top = normal.y();
     p.width = normal.width();
@@ -156,7 +241,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   if (!m_closed) {
     m_closed = true;
     m_config.WriteStringSetting(setting::MainWndRect, CurrentPlacementText());
-    m_config.WriteStringSetting(setting::InitFreq, m_doc.FrequencyText());
+    // While a dump is shown the document holds the dump's tuner; the live
+    // frequency is the one to keep.
+    m_config.WriteStringSetting(setting::InitFreq, m_app.ScreenDump().IsDumpViewActive()
+                                                       ? m_app.ScreenDump().SavedLiveTuner().frequencyText
+                                                       : m_doc.FrequencyText());
+    m_app.Timers().StopTimer(timerid::kQuality);
+    StopPort();
+    m_view->SaveSettings();
   }
   QMainWindow::closeEvent(event);
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The single top-level window: title "Farlo", the main menu, the seven
-// status-bar panes, and the stored window placement.
+// The single top-level window: title "Farlo", the main menu, the main view,
+// the seven status-bar panes, the stored window placement, and the serial
+// port with its reader thread.
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <map>
+#include <memory>
 
+#include "ui/ReplaySource.h"
 #include "ui/StatusPanes.h"
 
 class QAction;
@@ -16,15 +20,21 @@ class QTimer;
 namespace farlo {
 
 class CConfig;
+class CFarloApp;
 class CFarloDoc;
+class CFarloView;
+class CSerialPort;
+
+inline constexpr const char* kPortFailedMessage = "    COM-port opening failed    ";
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  CMainFrame(CConfig& config, CFarloDoc& doc, QWidget* parent = nullptr);
+  explicit CMainFrame(CFarloApp& app, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
+  CFarloView* View() const { return m_view; }
   // A main-menu command by its caption as shown in the menu ("&Log Station").
   QAction* MenuAction(const QString& caption) const;
   // The current text of a status pane.
@@ -35,6 +45,19 @@ class CMainFrame : public QMainWindow {
   // The placement text that closing the window now would store.
   std::string CurrentPlacementText() const;
 
+  // The port as the first activation opened it; nullptr before, or when it
+  // failed.
+  CSerialPort* Port() const { return m_port.get(); }
+  // Quality: reset of the history (the decoder's request) and one tick.
+  void ResetQuality();
+  void QualityTick();
+  // Bit capture off while a stored screen dump is shown, on again after.
+  void SetBitCapture(bool on);
+  // A replayed capture has ended: start it again when looping.
+  void OnReplayEnded();
+  // How often the port was opened (a looping replay opens it again).
+  int PortOpenings() const { return m_portOpenings; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -43,13 +66,21 @@ class CMainFrame : public QMainWindow {
   void BuildMenus();
   void BuildStatusBar();
   void OnFirstActivation();
+  bool OpenPort();
+  void StopPort();
   void ShowAbout();
 
+  CFarloApp& m_app;
   CConfig& m_config;
   CFarloDoc& m_doc;
+  CFarloView* m_view = nullptr;
   std::map<QString, QAction*> m_actions;
   std::array<QLabel*, kPaneCount> m_panes{};
   QTimer* m_paneTimer = nullptr;
+  SourceDevice m_source;               // the replayed input outlives the port
+  std::unique_ptr<CSerialPort> m_port;
+  QRect m_createdRect;
+  int m_portOpenings = 0;
   bool m_activated = false;
   bool m_closed = false;
 };

@@ -10,23 +10,22 @@
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/MainFrame.h"
+#include "AppFixture.h"
 
 namespace farlo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FarloStart : public ::testing::Test {
+class FarloStart : public test::AppFixture {
  protected:
-  fs::path Folder() const { return fs::path(m_dir.path().toStdString()); }
+  FarloStart() { m_store.Clear(); }
   std::unique_ptr<CFarloApp> Start() {
-    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()));
+    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), LaunchOptions{{}, false, false, &m_player});
     EXPECT_TRUE(app->InitInstance());
     QApplication::processEvents();
     return app;
   }
-  QTemporaryDir m_dir;
-  CMemorySettingsStore m_store;
 };
 
 TEST_F(FarloStart, AFreshProfileStartsWithDefaultsAndWritesOnlyAtClose) {
@@ -35,7 +34,6 @@ TEST_F(FarloStart, AFreshProfileStartsWithDefaultsAndWritesOnlyAtClose) {
   EXPECT_EQ(frame.windowTitle(), "Farlo");
   EXPECT_EQ(m_store.WriteCount(), 0);
   for (auto name : {"Loggings", "ScreenDumps", "Maps", "Notes"}) EXPECT_TRUE(fs::is_directory(Folder() / name));
-  EXPECT_FALSE(fs::exists(Folder() / "ListFiles"));
 
   EXPECT_FALSE(frame.isMinimized());
   EXPECT_FALSE(frame.isMaximized());
@@ -50,7 +48,8 @@ TEST_F(FarloStart, AFreshProfileStartsWithDefaultsAndWritesOnlyAtClose) {
   EXPECT_EQ(frame.PaneText(kPaneActiveList), "Lists: List1");
 
   frame.close();
-  EXPECT_EQ(m_store.WriteCount(), 2);
+  // Placement, frequency, two column-width strings and four tuner values.
+  EXPECT_EQ(m_store.WriteCount(), 8);
   EXPECT_EQ(m_store.ReadString("Direct", "InitFreq"), " 87.50");
   const auto placement = m_store.ReadString("Display", "MainWndRect");
   ASSERT_TRUE(placement);
@@ -64,14 +63,15 @@ TEST_F(FarloStart, MenusCarryTheirCaptionsAndOnlyWorkingCommandsAreEnabled) {
   QStringList titles;
   for (QAction* a : app->Frame()->menuBar()->actions()) titles << a->text();
   EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Logging", "&Options", "&Help"}));
-  for (const char* caption : {"Open &Station List", "Print to file", "Station &Edit", "PS && RT history",
-                              "Number of displayed stations", "&Log Station", "&Screen Dump", "&Properties",
-                              "Hot&Keys"}) {
+  for (const char* caption : {"Open &Station List", "Station &Edit", "PS && RT history", "&Properties"}) {
     QAction* action = app->Frame()->MenuAction(caption);
     ASSERT_NE(action, nullptr) << caption;
     EXPECT_FALSE(action->isEnabled()) << caption;
   }
-  EXPECT_TRUE(app->Frame()->MenuAction("E&xit")->isEnabled());
+  for (const char* caption : {"E&xit", "Print to file", "Number of displayed stations", "&Log Station",
+                              "&Screen Dump", "Hot&Keys"}) {
+    EXPECT_TRUE(app->Frame()->MenuAction(caption)->isEnabled()) << caption;
+  }
   EXPECT_TRUE(app->Frame()->MenuAction("&About Farlo...")->isEnabled());
 }
 

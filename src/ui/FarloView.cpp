@@ -1,0 +1,779 @@
+#include "ui/FarloView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QTreeWidget>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "config/Config.h"
+#include "config/SettingFormats.h"
+#include "config/SettingIds.h"
+#include "geo/Coordinates.h"
+#include "logbook/ScreenDump.h"
+#include "platform/QtText.h"
+#include "rds/RdsFlags.h"
+#include "stations/PrintToFile.h"
+#include "stations/StationDatabase.h"
+#include "stations/StationEntry.h"
+#include "ui/FarloApp.h"
+#include "ui/FarloDoc.h"
+#include "ui/FrequencyDlg.h"
+#include "ui/HotKeysDlg.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageSink.h"
+#include "ui/SaveFileChooser.h"
+#include "ui/StationListModel.h"
+#include "ui/TimerService.h"
+
+namespace farlo {
+
+namespace {
+
+constexpr std::size_t kEonColumns = 7;
+constexpr std::size_t kStationColumns = 10;
+// The typical widest text of each column.
+constexpr std::array<const char*, kEonColumns> kEonSamples = {"100.00", "FFFF", "WWWWWWWW", "Pop M", "00 00:00", "1",
+                                                               "1"};
+constexpr std::array<const char*, kStationColumns> kStationSamples = {
+    "100.00", "H", "FFFF", "WWW", "Station", "100.000", "KP20", "dB", "St", "N"};
+
+QString Number(std::uint32_t value) { return QString::number(value); }
+
+}  // namespace
+
+CFarloView::CFarloView(CFarloApp& app, QWidget* parent) : QWidget(parent), m_app(app), m_doc(app.Doc()) {
+  setObjectName(QStringLiteral("view"));
+  m_model = new CStationListModel(app.Stations(), this);
+  m_model->SetNoteQuery([this](const std::string& code) { return HasNote(m_noteIndex, code); });
+  BuildPanels();
+
+  connect(m_clearRds, &QPushButton::clicked, this, &CFarloView::ClearRds);
+  connect(m_findStn, &QPushButton::clicked, this, [this] { FindStn(); });
+  connect(m_findAfs, &QPushButton::clicked, this, [this] { FindAfs(); });
+  connect(m_freq, &QPushButton::clicked, this, [this] { FrequencyEntry(m_doc.FrequencyText()); });
+  connect(m_eonList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column == 0) OnEonFrequencyHeader();
+  });
+  connect(m_eonList, &QTreeWidget::itemClicked, this, [this] { m_stationList->setFocus(); });
+  connect(m_stationList->horizontalHeader(), &QHeaderView::sectionClicked, this, &CFarloView::OnStationHeader);
+  connect(m_stationList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { OnRowSelected(current.row()); });
+  connect(m_stationList, &QTableView::doubleClicked, this, [this] { TuneToSelected(); });
+  connect(m_stationList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (!m_stationList->indexAt(pos).isValid()) return;
+    QMenu* menu = StationsMenu();
+    menu->popup(m_stationList->viewport()->mapToGlobal(pos));
+  });
+  connect(m_areaButtons, &QButtonGroup::idClicked, this, &CFarloView::OnAreaButton);
+  m_app.Timers().SetHandler(timerid::kFrequencyLookup, [this] { OnTunerFrequency(1); });
+
+  m_clearRds->setEnabled(false);
+  m_findStn->setEnabled(false);
+  m_findAfs->setEnabled(false);
+}
+
+CFarloView::~CFarloView() { m_app.Timers().SetHandler(timerid::kFrequencyLookup, nullptr); }
+
+bool CFarloView::OnInitialUpdate() {
+  CConfig& config = m_app.Config();
+  // Column widths: three characters per column. The stored widths were
+  // measured with a smaller font than many desktops use; a column never
+  // starts narrower than its typical text.
+  const auto eonWidths = ParseColumnWidths(config.ReadStringSetting(setting::EONlbCols), kEonColumns);
+  const QFontMetrics eonMetrics(m_eonList->font());
+  for (std::size_t i = 0; i < eonWidths.size(); ++i) {
+    const int least = eonMetrics.horizontalAdvance(QString::fromLatin1(kEonSamples[i])) + 12;
+    m_eonList->setColumnWidth(static_cast<int>(i), std::max(eonWidths[i], least));
+  }
+  const auto stationWidths = ParseColumnWidths(config.ReadStringSetting(setting::StnsLbCols), kStationColumns);
+  const QFontMetrics stationMetrics(m_stationList->font());
+  for (std::size_t i = 0; i < stationWidths.size(); ++i) {
+    const int least = stationMetrics.horizontalAdvance(QString::fromLatin1(kStationSamples[i])) + 12;
+    m_stationList->setColumnWidth(static_cast<int>(i), std::max(stationWidths[i], least));
+  }
+
+  m_mapArea = config.ReadStringSetting(setting::MapArea);
+  NormaliseSearchArea(config, m_doc.Settings());
+  if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
+
+  SetDisplay(ctl::kFrequency, m_doc.FrequencyText());
+  OnTunerState(0xFF);
+  ApplyQualityLayout();
+  ShowQuality(0, 0);
+  SetDisplay(ctl::kQuality, "0");
+  SetDisplay(ctl::kAverage, "0");
+  PushDisplay();
+
+  const std::string& initCountry = m_doc.Settings().finder.initCountry;
+  CStationDatabase& db = m_app.Stations();
+  if (db.FindFileByCode(initCountry) < 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, "\n  Initial CountryFile %s.lst missing  \n\n", initCountry.c_str());
+    ShowMessage(this, FromCp1252(text));
+    return false;
+  }
+  RunSearch(search::kCountry, MakeCountryKey(m_doc.FrequencyText(), initCountry), false);
+  m_noteIndex = ScanNotes(m_doc.ProgramFolder());
+  m_app.ScreenDump().ScanArchive();
+  RefreshQuickKeys();
+  m_bearingGroup->setVisible(m_doc.Settings().finder.showBearingAndDistance != 0);
+  m_stationList->setFocus();
+  return true;
+}
+
+void CFarloView::SaveSettings() {
+  CConfig& config = m_app.Config();
+  std::vector<int> eon;
+  for (std::size_t i = 0; i < kEonColumns; ++i) eon.push_back(m_eonList->columnWidth(static_cast<int>(i)));
+  config.WriteStringSetting(setting::EONlbCols, FormatColumnWidths(eon));
+  std::vector<int> stations;
+  for (std::size_t i = 0; i < kStationColumns; ++i) {
+    stations.push_back(m_stationList->columnWidth(static_cast<int>(i)));
+  }
+  config.WriteStringSetting(setting::StnsLbCols, FormatColumnWidths(stations));
+  // The tuner state to start with next time; the live one while a dump is shown.
+  TunerState state = m_doc.Tuner().State();
+  if (m_app.ScreenDump().IsDumpViewActive()) {
+    const DumpTuner& live = m_app.ScreenDump().SavedLiveTuner();
+    state.fmMode = live.fmMode;
+    state.antenna = live.antenna;
+    state.filter = live.filter;
+    state.attenuator = live.attenuator;
+  }
+  config.WriteIntSetting(setting::LastFMmode, state.fmMode);
+  config.WriteIntSetting(setting::LastAntenna, state.antenna);
+  config.WriteIntSetting(setting::LastFilter, state.filter);
+  config.WriteIntSetting(setting::LastAttenuator, state.attenuator);
+}
+
+// ---------------------------------------------------------------- reception
+
+bool CFarloView::DrainBlocks(int maxBlocks) {
+  CRdsDecoder& decoder = m_app.Decoder();
+  const auto start = std::chrono::steady_clock::now();
+  m_batching = true;
+  int taken = 0;
+  while (decoder.QueuedBlocks() > 0 && (maxBlocks < 0 || taken < maxBlocks)) {
+    const std::uint32_t flags = decoder.DecodeNextBlock();
+    ++taken;
+    if (flags != 0) ApplyFlags(flags, 1);
+  }
+  m_batching = false;
+  PushDisplay();
+  m_blocksDecoded += static_cast<std::uint64_t>(taken);
+  m_decodeTime += std::chrono::steady_clock::now() - start;
+  return decoder.QueuedBlocks() > 0;
+}
+
+void CFarloView::OnRdsBlock(int what, std::uint32_t flags, int source) {
+  const RdsStationState& s = m_app.Decoder().State();
+  if (what == 0) {
+    m_eonTuning = 0;
+    m_findAfs->setEnabled(false);
+    m_findStn->setEnabled(false);
+    m_clearRds->setEnabled(false);
+    m_afEdit->clear();
+    m_eonList->clear();
+    for (int id : {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin, ctl::kDi, ctl::kEcc,
+                   ctl::kPs, ctl::kCountry, ctl::kBasedOn, ctl::kLanguage, ctl::kRt, ctl::kEonFrequency}) {
+      SetDisplay(id, {});
+    }
+  } else if (what == 10) {
+    SetDisplay(ctl::kCountry, s.countryText);
+    SetDisplay(ctl::kPs, s.psText);
+    SetDisplay(ctl::kPty, s.ptyName);
+    SetDisplay(ctl::kRt, s.rtText);
+    for (std::size_t i = 0; i < s.eon.size(); ++i) {
+      if (s.eon[i].InUse()) RefreshEonRow(i, eonfield::kPs | eonfield::kPtyTa);
+    }
+  } else {
+    ApplyFlags(flags, source);
+  }
+  if (!m_batching) PushDisplay();
+}
+
+void CFarloView::CopyBlockBTexts(std::uint32_t flags) {
+  const RdsStationState& s = m_app.Decoder().State();
+  if ((flags & rdsflag::kDi) != 0) SetDisplay(ctl::kDi, s.diText);
+  if ((flags & rdsflag::kMs) != 0) SetDisplay(ctl::kMs, s.msText);
+  if ((flags & rdsflag::kPty) != 0) SetDisplay(ctl::kPty, s.ptyName);
+  if ((flags & rdsflag::kTa) != 0) SetDisplay(ctl::kTa, s.taText);
+  if ((flags & rdsflag::kTp) != 0) SetDisplay(ctl::kTp, s.tpText);
+}
+
+void CFarloView::ApplyFlags(std::uint32_t flags, int source) {
+  const RdsStationState& s = m_app.Decoder().State();
+  if ((flags & rdsflag::kCountry) != 0) {
+    SetDisplay(ctl::kCountry, s.countryText);
+    SetDisplay(ctl::kBasedOn, s.basedOn);
+  }
+  if ((flags & rdsflag::kNewPi) != 0) {
+    SetDisplay(ctl::kPi, s.piText);
+    m_findStn->setEnabled(true);
+    m_clearRds->setEnabled(true);
+    const int row = SelectedRow();
+    if (row >= 0 && RowFrequency(row) == m_doc.FrequencyText()) SelectAndShow(row, 3, true);
+    if (source == 1) {
+      const LoggingSettings& logging = m_doc.Settings().logging;
+      const std::string notice = m_app.ScreenDump().ScreenDumpNotice(
+          s.piText, logging.screenDumpNotification != 0, m_doc.Settings().rds.validityOn);
+      if (!notice.empty()) ShowMessageText(notice);
+    }
+  }
+  CopyBlockBTexts(flags);
+  if ((flags & rdsflag::kAf) != 0) {
+    m_afEdit->setPlainText(FromCp1252(s.afText));
+    m_findAfs->setEnabled(true);
+  }
+  if ((flags & rdsflag::kCt) != 0) SetDisplay(ctl::kCt, s.ctText);
+  if ((flags & rdsflag::kEcc) != 0) SetDisplay(ctl::kEcc, s.eccText);
+  if ((flags & rdsflag::kEon) != 0) {
+    if (source == 1) {
+      RefreshEonRow(s.eonLastIndex, s.eonChangeBits);
+    } else {
+      m_eonTuning = 0;
+      for (std::size_t i = 0; i < s.eon.size(); ++i) {
+        if (s.eon[i].InUse()) RefreshEonRow(i, eonfield::kAll);
+      }
+    }
+  }
+  if ((flags & rdsflag::kLic) != 0) SetDisplay(ctl::kLanguage, s.languageText);
+  if ((flags & rdsflag::kPin) != 0) SetDisplay(ctl::kPin, s.pinText);
+  if ((flags & rdsflag::kPs) != 0) SetDisplay(ctl::kPs, s.psText);
+  if ((flags & rdsflag::kRt) != 0) SetDisplay(ctl::kRt, s.rtText);
+}
+
+void CFarloView::RefreshEonRow(std::size_t index, std::uint32_t bits) {
+  const RdsStationState& s = m_app.Decoder().State();
+  if (index >= s.eon.size()) return;
+  while (static_cast<std::size_t>(m_eonList->topLevelItemCount()) <= index) {
+    auto* item = new QTreeWidgetItem(m_eonList);
+    item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c = 1; c < 7; ++c) item->setTextAlignment(c, Qt::AlignCenter);
+  }
+  QTreeWidgetItem* item = m_eonList->topLevelItem(static_cast<int>(index));
+  const RdsEonEntry& e = s.eon[index];
+  const auto tuning = static_cast<std::size_t>(m_eonTuning);
+  if ((bits & eonfield::kTuningFrequency) != 0) SetDisplay(ctl::kEonFrequency, s.eonTuningTexts[tuning]);
+  if ((bits & eonfield::kMappedFrequency) != 0) item->setText(0, FromCp1252(e.mappedTexts[tuning]));
+  if ((bits & eonfield::kPi) != 0) item->setText(1, FromCp1252(e.piText));
+  if ((bits & eonfield::kPs) != 0) item->setText(2, FromCp1252(e.psText));
+  if ((bits & eonfield::kPin) != 0) item->setText(4, FromCp1252(e.pinText));
+  if ((bits & eonfield::kTp) != 0) item->setText(5, FromCp1252(e.tpText));
+  if ((bits & eonfield::kPtyTa) != 0) {
+    item->setText(3, FromCp1252(e.ptyName));
+    item->setText(6, FromCp1252(e.taText));
+  }
+}
+
+void CFarloView::OnEonFrequencyHeader() {
+  const RdsStationState& s = m_app.Decoder().State();
+  int next = m_eonTuning + 1;
+  while (next < static_cast<int>(s.eonTuningCodes.size()) &&
+         s.eonTuningCodes[static_cast<std::size_t>(next)] == kNoAfCode) {
+    ++next;
+  }
+  m_eonTuning = next < static_cast<int>(s.eonTuningCodes.size()) ? next : 0;
+  const auto tuning = static_cast<std::size_t>(m_eonTuning);
+  for (int i = 0; i < m_eonList->topLevelItemCount(); ++i) {
+    m_eonList->topLevelItem(i)->setText(0, FromCp1252(s.eon[static_cast<std::size_t>(i)].mappedTexts[tuning]));
+  }
+  SetDisplay(ctl::kEonFrequency, s.eonTuningTexts[tuning]);
+  PushDisplay();
+}
+
+void CFarloView::SetDisplay(int id, const std::string& text) { m_display[id] = FromCp1252(text); }
+
+void CFarloView::PushDisplay() {
+  for (const auto& [id, text] : m_display) {
+    QLabel* panel = m_panels[id];
+    if (panel != nullptr && panel->text() != text) panel->setText(text);
+  }
+}
+
+QString CFarloView::PanelText(int id) const {
+  auto it = m_panels.find(id);
+  return it == m_panels.end() ? QString() : it->second->text();
+}
+
+void CFarloView::ShowQuality(std::uint32_t quality, std::uint32_t average) {
+  const auto q = static_cast<std::uint8_t>(quality & 0xFFFF);
+  const auto a = static_cast<std::uint8_t>(average & 0xFFFF);
+  if (q != m_lastQuality) {
+    m_display[ctl::kQuality] = Number(q);
+    m_qualityBar->setValue(q);
+    m_lastQuality = q;
+    PushDisplay();
+  }
+  if (a != m_lastAverage) {
+    m_display[ctl::kAverage] = Number(a);
+    m_panels[ctl::kAverage]->setText(Number(a));
+    m_lastAverage = a;
+  }
+}
+
+void CFarloView::ApplyQualityLayout() {
+  const bool withAverage = m_doc.Settings().rds.qualityAvgOn != 0;
+  QHBoxLayout* target = withAverage ? m_qualityAvgLayout : m_qualityLayout;
+  target->addWidget(m_qualityBar);
+  target->addWidget(m_qualityPercentBox);
+  if (withAverage) m_qualityAvgLayout->addWidget(m_averageBox);
+  m_averageBox->setVisible(withAverage);
+  m_qualityAvgGroup->setVisible(withAverage);
+  m_qualityGroup->setVisible(!withAverage);
+}
+
+void CFarloView::OnStationLost() {
+  LogStationContext context = LogContext();
+  farlo::OnStationLost(m_panels[ctl::kPi]->text().toStdString(), SelectedRow(), m_doc.Settings().logging, context,
+                       this);
+}
+
+void CFarloView::WriteAutomaticDump(const std::string& piText) {
+  m_app.ScreenDump().WriteScreenDump(piText, DumpMode::kAutomatic, m_doc.Settings().logging.autoDump != 0);
+}
+
+void CFarloView::OnTunerFrequency(int immediate) {
+  SetDisplay(ctl::kFrequency, m_doc.FrequencyText());
+  PushDisplay();
+  if (immediate == 0) {
+    m_app.Timers().Start(timerid::kFrequencyLookup,
+                         static_cast<std::uint32_t>(std::max(0, m_doc.Tuner().Record().onFrequencyDelayMs)), true);
+    return;
+  }
+  m_app.Timers().StopTimer(timerid::kFrequencyLookup);
+  RunSearch(search::kFrequency, MakeFrequencyKey(m_doc.FrequencyText()), false, 2);
+}
+
+void CFarloView::ShowFrequency(const std::string& frequencyText) {
+  SetDisplay(ctl::kFrequency, frequencyText);
+  PushDisplay();
+  RunSearch(search::kFrequency, MakeFrequencyKey(frequencyText), false, 2);
+}
+
+void CFarloView::OnTunerState(std::uint32_t /*which*/) {
+  const CTunerMonitor& tuner = m_doc.Tuner();
+  const auto show = [this](int id, bool shown, const std::string& text) {
+    SetDisplay(id, shown ? text : std::string());
+  };
+  show(ctl::kFmMode, tuner.FmModeIsShown(), tuner.FmModeStateText());
+  show(ctl::kAntenna, tuner.AntennaIsShown(), tuner.AntennaStateText());
+  show(ctl::kFilter, tuner.FilterIsShown(), tuner.FilterStateText());
+  show(ctl::kAttenuator, tuner.AttenuatorIsShown(), tuner.AttenuatorStateText());
+  if (!m_batching) PushDisplay();
+}
+
+void CFarloView::EnableClearRds(bool enable) { m_clearRds->setEnabled(enable); }
+
+// ---------------------------------------------------------------- searches
+
+bool CFarloView::CtrlHeld() const { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
+
+int CFarloView::SelectedRow() const {
+  const QModelIndexList rows = m_stationList->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return -1;
+  int first = rows.front().row();
+  for (const QModelIndex& index : rows) first = std::min(first, index.row());
+  return first;
+}
+
+std::string CFarloView::RowFrequency(int row) const {
+  return std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kFrequency));
+}
+
+bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, int mode) {
+  const SearchArea area{m_doc.Settings().searchArea, m_mapArea};
+  const SearchResult result = m_app.Stations().Search(kind, key, refine, area);
+  if ((result.changes & change::kResultList) != 0) OnResultChanged();
+  if (result.Found()) SelectAndShow(result.select, mode, true);
+  return result.Found();
+}
+
+void CFarloView::OnResultChanged() {
+  m_model->Reload();
+}
+
+void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
+  const CStationDatabase& db = m_app.Stations();
+  const int n = db.GetResultCount();
+  m_stationList->setUpdatesEnabled(false);
+  if (row >= 0 && row < n) {
+    const std::string current = m_doc.FrequencyText();
+    if (mode == 2) {
+      if (current > RowFrequency(row)) {
+        while (row + 1 < n && !(RowFrequency(row + 1) > current)) ++row;
+      } else if (current < RowFrequency(row)) {
+        while (row > 0 && !(RowFrequency(row - 1) < current)) --row;
+      }
+    }
+    const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+    if (!pi.empty()) {
+      int exact = -1;
+      int similar = -1;
+      for (int r = row; r < n && !(RowFrequency(r) > current); ++r) {
+        const std::string_view rowPi = EntryField(db.GetResultEntry(r), field::kPi);
+        if (rowPi == pi) {
+          exact = r;
+          break;
+        }
+        if (similar < 0 && rowPi.size() == pi.size() && rowPi.size() >= 2 && rowPi[0] == pi[0] &&
+            rowPi.substr(2) == std::string_view(pi).substr(2)) {
+          similar = r;
+        }
+      }
+      row = exact >= 0 ? exact : (similar >= 0 ? similar : row);
+    }
+  }
+  if (row >= 0 && row < n) {
+    if (scroll) {
+      const int rowHeight = std::max(1, m_stationList->verticalHeader()->defaultSectionSize());
+      const int perPage = std::max(1, m_stationList->viewport()->height() / rowHeight);
+      QScrollBar* bar = m_stationList->verticalScrollBar();
+      if (row < 6) {
+        m_stationList->scrollToTop();
+      } else if (row + perPage - 6 > n - 1) {
+        m_stationList->scrollToBottom();
+      } else {
+        bar->setValue(row - 5);
+      }
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    m_stationList->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  } else {
+    m_stationList->clearSelection();
+  }
+  m_stationList->setUpdatesEnabled(true);
+}
+
+bool CFarloView::FindStn() {
+  bool found = false;
+  const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+  if (!pi.empty()) {
+    found = RunSearch(search::kFindStn, MakePiKey(m_doc.FrequencyText(), pi), CtrlHeld());
+    if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundStn));
+  }
+  m_stationList->setFocus();
+  return found;
+}
+
+bool CFarloView::FindAfs() {
+  const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+  const bool found = RunSearch(search::kFindAfs,
+                               MakeFindAfsKey(m_doc.FrequencyText(), pi, m_app.Decoder().State().afText), CtrlHeld());
+  if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundAfs));
+  m_stationList->setFocus();
+  return found;
+}
+
+void CFarloView::OnStationHeader(int column) {
+  if (column == 1 || column == 7 || column == 9) return;
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const std::string_view entry = m_app.Stations().GetResultEntry(row);
+  const std::string frequency(EntryField(entry, field::kFrequency));
+  std::string key;
+  switch (column) {
+    case search::kFrequency:
+      key = MakeFrequencyKey(frequency);
+      break;
+    case search::kPi:
+      key = MakePiKey(frequency, EntryField(entry, field::kPi));
+      break;
+    case search::kCountry:
+      key = MakeCountryKey(frequency, EntryField(entry, field::kCountry));
+      break;
+    case search::kStationName:
+      key = MakeStationNameKey(frequency, EntryField(entry, field::kStationName));
+      break;
+    case search::kArea:
+      key = MakeAreaKey(frequency, EntryField(entry, field::kSquare));
+      break;
+    case search::kStatus:
+      key = MakeStatusKey(frequency, EntryField(entry, field::kStatus));
+      break;
+    default:
+      key = FormatDisplayLine(entry);
+      break;
+  }
+  RunSearch(column, key, CtrlHeld());
+}
+
+void CFarloView::OnQuickKey(int k) {
+  const QString label = m_quickKeys[static_cast<std::size_t>(k)]->text();
+  RunSearch(search::kCountry, MakeCountryKey(m_doc.FrequencyText(), ToCp1252(label)), CtrlHeld());
+}
+
+void CFarloView::RefreshQuickKeys() {
+  const FinderSettings& finder = m_doc.Settings().finder;
+  const auto set = static_cast<std::size_t>(std::clamp(m_app.Stations().GetActiveList(), 0, 9));
+  for (std::size_t k = 0; k < m_quickKeys.size(); ++k) {
+    const std::string& code = finder.quickKeys[set][k];
+    m_quickKeys[k]->setText(FromCp1252(code));
+    m_quickKeys[k]->setEnabled(!code.empty() && m_app.Stations().FindFileByCode(code) >= 0 &&
+                               m_app.Stations().IsCountryActive(code));
+  }
+}
+
+void CFarloView::OnAreaButton(int choice) {
+  m_stationList->setFocus();
+  if (!(choice == 6 && m_mapArea.empty())) {
+    m_doc.Settings().searchArea = choice;
+    m_app.Config().WriteIntSetting(setting::AreaSize, choice);
+  }
+  if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
+}
+
+void CFarloView::OnRowSelected(int row) {
+  ShowBearingAndDistance(row);
+  RefreshNotesMarkers(row);
+}
+
+void CFarloView::ShowBearingAndDistance(int row) {
+  std::string distance;
+  std::string bearing;
+  const DocumentSettings& s = m_doc.Settings();
+  const auto active = static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1));
+  const std::string& own = s.ownLocations[active].coordinates;
+  if (own.size() == 14 && row >= 0 && row < m_app.Stations().GetResultCount()) {
+    const std::string station =
+        LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));
+    distance = GetDistance(own, station);
+    bearing = GetBearing(own, station);
+  }
+  SetDisplay(ctl::kDistance, distance);
+  SetDisplay(ctl::kBearing, bearing);
+  PushDisplay();
+}
+
+void CFarloView::RefreshNotesMarkers(int row) {
+  std::string code;
+  if (row >= 0 && row < m_app.Stations().GetResultCount()) {
+    code = std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kCountry));
+  }
+  const bool on = NotesIndicatorOn(m_doc.Settings().alarms.noteReminder, m_noteIndex, code);
+  m_panels[ctl::kNotesMarker1]->setVisible(on);
+  m_panels[ctl::kNotesMarker2]->setVisible(on);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CFarloView::ClearRds() {
+  m_app.Decoder().Clear(false, true);
+  m_stationList->setFocus();
+}
+
+void CFarloView::FrequencyEntry(const std::string& initialText, bool focusAfList, bool focusListAfter) {
+  CFrequencyDlg dlg(initialText, m_app.Decoder().State().afText, this);
+  if (focusAfList) dlg.FocusAfList();
+  if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
+  const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
+  m_doc.Tuner().SetTunerFrequency(dlg.Result(), 1, clearRds, true);
+  if (focusListAfter) m_stationList->setFocus();
+}
+
+void CFarloView::NextOnList(bool backwards) {
+  if (!m_doc.TunerIsNone()) return;
+  const int last = m_app.Stations().GetResultCount() - 1;
+  const int r = SelectedRow();
+  if (last < 0 || r < 0) return;
+  const std::string f = RowFrequency(r);
+  int i = r;
+  for (int steps = 0; steps <= last; ++steps) {
+    i = backwards ? (i - 1 < 0 ? last : i - 1) : (i + 1 > last ? 0 : i + 1);
+    if (RowFrequency(i) != f) {
+      const std::string target = RowFrequency(i);
+      if (target != m_doc.FrequencyText()) m_doc.Tuner().SetTunerFrequency(target, 0, false, true);
+      return;
+    }
+  }
+}
+
+void CFarloView::TuneToSelected() {
+  if (!m_doc.TunerIsNone()) return;
+  const int r = SelectedRow();
+  if (r < 0) return;
+  const std::string f = RowFrequency(r);
+  if (f != m_doc.FrequencyText()) m_doc.Tuner().SetTunerFrequency(f, 0, false, true);
+}
+
+void CFarloView::LeaveDumpView() { m_app.ScreenDump().LeaveDumpView(); }
+
+void CFarloView::PrintToFile() {
+  CStationDatabase& db = m_app.Stations();
+  const std::string name = DefaultPrintFileName(db, m_doc.Settings().searchArea);
+  const std::filesystem::path folder = PrintFilesFolder(m_doc.ProgramFolder());
+  const QString chosen = SaveFileChooser()(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
+                                           QStringLiteral("Text Files (*.prn.txt)"));
+  if (chosen.isEmpty()) return;
+  const PrintResult result = WritePrintFile(db, std::filesystem::path(chosen.toStdU16String()));
+  if (result.written) ShowMessageText(result.message);
+}
+
+void CFarloView::ShowNumberOfStations() {
+  char text[96];
+  std::snprintf(text, sizeof text, "\n\n     %d displayed items     \n\n", m_model->rowCount());
+  ShowMessage(this, QString::fromLatin1(text));
+}
+
+LogStationContext CFarloView::LogContext() {
+  LogStationContext context;
+  context.folder = &m_doc.ProgramFolder();
+  context.clock = &m_app.Clock();
+  context.stations = &m_app.Stations();
+  context.host = this;
+  context.piCheck = m_doc.Settings().logging.piCheck != 0;
+  context.freqCheck = m_doc.Settings().logging.freqCheck != 0;
+  const DocumentSettings& s = m_doc.Settings();
+  context.ownCoordinates =
+      s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))]
+          .coordinates;
+  return context;
+}
+
+void CFarloView::LogStationCommand() {
+  LogStation(ToCp1252(m_panels[ctl::kPi]->text()), SelectedRow(), LogMode::kInteractive, LogContext());
+}
+
+void CFarloView::ScreenDumpCommand() {
+  const DumpWriteResult result = m_app.ScreenDump().WriteScreenDump(
+      ToCp1252(m_panels[ctl::kPi]->text()), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
+  if (!result.message.empty()) ShowMessageText(result.message);
+}
+
+void CFarloView::ShowHotKeys() {
+  CHotKeysDlg dlg(this);
+  dlg.exec();
+}
+
+void CFarloView::ShowMessageText(const std::string& text) { ShowMessage(this, FromCp1252(text)); }
+
+QMenu* CFarloView::StationsMenu() {
+  auto* menu = new QMenu(QStringLiteral("Stations"), this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const bool dump = m_app.ScreenDump().IsDumpViewActive();
+  const bool noPi = m_panels[ctl::kPi]->text().isEmpty();
+  const auto item = [menu](const char* caption, bool enabled) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setEnabled(enabled);
+    return action;
+  };
+  // Notes, Partial Find, Station Edit, Power Filter, Recent loggings and the
+  // map come with their windows.
+  item("Notes", false);
+  item("&Partial Find", false);
+  item("Station Edit", false);
+  item("Po&wer Filter", false);
+  item("&Recent loggings", false);
+  item("Show on map", false);
+  connect(item("Number of displayed stations", true), &QAction::triggered, this,
+          &CFarloView::ShowNumberOfStations);
+  connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
+  connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
+  return menu;
+}
+
+void CFarloView::AddShortcuts(QMainWindow* frame) {
+  const auto bind = [frame](QKeySequence keys, auto handler) {
+    auto* shortcut = new QShortcut(keys, frame);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, frame, handler);
+  };
+  bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+    if (m_clearRds->isEnabled()) ClearRds();
+  });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+    if (!m_app.ScreenDump().IsDumpViewActive()) ScreenDumpCommand();
+  });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FrequencyEntry(m_doc.FrequencyText()); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { FrequencyEntry(m_doc.FrequencyText(), true); });
+  bind(QKeySequence(Qt::ALT | Qt::Key_K), [this] { ShowHotKeys(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { LogStationCommand(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+    if (m_findStn->isEnabled()) FindStn();
+  });
+}
+
+void CFarloView::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (event->modifiers() == Qt::NoModifier && (text == "1" || text == "8" || text == "9")) {
+    FrequencyEntry(ToCp1252(text), false, false);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      LeaveDumpView();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      TuneToSelected();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+bool CFarloView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_eonList && event->type() == QEvent::FocusIn) {
+    m_stationList->setFocus();
+    return false;
+  }
+  if (watched == m_stationList && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      NextOnList((key->modifiers() & Qt::ShiftModifier) != 0);
+      return true;
+    }
+    const QString text = key->text();
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 &&
+        (text == "1" || text == "8" || text == "9" || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+         key->key() == Qt::Key_Enter)) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- log host
+
+bool CFarloView::IsDumpViewActive() const { return m_app.ScreenDump().IsDumpViewActive(); }
+
+std::string CFarloView::FrequencyText() const { return m_doc.FrequencyText(); }
+
+std::string CFarloView::StationPs() const { return m_app.Decoder().State().psText; }
+
+bool CFarloView::TunerIsNone() const { return m_doc.TunerIsNone(); }
+
+void CFarloView::SetTunerFrequency(const std::string& frequencyText) {
+  m_doc.Tuner().SetTunerFrequency(frequencyText, 1, false, true);
+}
+
+std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int /*mismatchFlags*/) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, QStringLiteral("Station Log edit"), QString(), QLineEdit::Normal,
+                                             FromCp1252(fullEntryLine), &ok);
+  if (!ok) return std::nullopt;
+  return ToCp1252(text);
+}
+
+}  // namespace farlo

@@ -1,0 +1,197 @@
+#pragma once
+// The main view: the live RDS panels, the EON list, the station list that
+// follows what is received, bearing and distance, quality, the quick keys
+// and the area-size buttons. It drives the decoding: the blocks that the
+// reader queues are decoded here and only the panels that a change flag
+// names are refreshed.
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "logbook/AutoLogging.h"
+#include "logbook/LogStation.h"
+#include "logbook/Notes.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTreeWidget;
+class QHBoxLayout;
+
+namespace farlo {
+
+class CFarloApp;
+class CFarloDoc;
+class CStationListModel;
+struct SearchResult;
+
+// Control identifiers of the panels and buttons; widgets are named
+// "panel<id>", "button<id>", "list<id>", "edit<id>", "radio<id>", "group<id>".
+namespace ctl {
+inline constexpr int kPi = 1000, kPty = 1001, kTp = 1002, kTa = 1003, kMs = 1004, kFrequency = 1005, kCt = 1006;
+inline constexpr int kPin = 1008, kDi = 1009, kEcc = 1010, kPs = 1011, kCountry = 1012, kBasedOn = 1036;
+inline constexpr int kLanguage = 1015, kRt = 1016, kEonFrequency = 1039, kAf = 1208;
+inline constexpr int kQualityBar = 1052, kQuality = 1053, kAverage = 1054;
+inline constexpr int kStationList = 1018, kEonList = 1020;
+inline constexpr int kClearRds = 1030, kFindStn = 1032, kFindAfs = 1035, kFreq = 1014, kNotes = 1162;
+inline constexpr int kArea0 = 1120, kMap = 1126;
+inline constexpr int kAntenna = 1007, kAttenuator = 1028, kFilter = 1025, kFmMode = 1027;
+inline constexpr int kBearingGroup = 1211, kBearing = 1216, kDistance = 1217;
+inline constexpr int kNotesMarker1 = 1247, kNotesMarker2 = 1248;
+inline constexpr int kQuickKey0 = 1700, kQuickKeyCount = 60;
+inline constexpr int kQualityGroup = 1184, kQualityAvgGroup = 1185;
+}  // namespace ctl
+
+inline constexpr const char* kMatchNotFoundStn = "\n   Match not found      \n";
+inline constexpr const char* kMatchNotFoundAfs = "\n   Match not found      \n\n";
+
+class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWriter {
+  Q_OBJECT
+
+ public:
+  CFarloView(CFarloApp& app, QWidget* parent = nullptr);
+  ~CFarloView() override;
+
+  // The view's start-up: lists, area size, frequency, quality layout, the
+  // initial country's stations. False when the initial country's list file
+  // is missing (its message was shown; the program ends).
+  bool OnInitialUpdate();
+  // Stores both lists' column widths and the tuner state settings.
+  void SaveSettings();
+
+  // ---- reception ----
+  // Decodes up to maxBlocks queued blocks (all when negative) and repaints
+  // once. True when blocks are still waiting.
+  bool DrainBlocks(int maxBlocks);
+  // One block's change flags (what: 0 cleared, 1-4 block index, 10 settings
+  // applied; source 1 live, 2 screen dump).
+  void OnRdsBlock(int what, std::uint32_t flags, int source);
+  void ShowQuality(std::uint32_t quality, std::uint32_t average);
+  void ApplyQualityLayout();
+  void OnStationLost();
+  void OnTunerFrequency(int immediate);
+  void OnTunerState(std::uint32_t which);
+  void ShowFrequency(const std::string& frequencyText);
+  void EnableClearRds(bool enable);
+
+  // ---- commands ----
+  void ClearRds();
+  bool FindStn();
+  bool FindAfs();
+  void FrequencyEntry(const std::string& initialText, bool focusAfList = false, bool focusListAfter = true);
+  void NextOnList(bool backwards);
+  void TuneToSelected();
+  void LeaveDumpView();
+  void PrintToFile();
+  void ShowNumberOfStations();
+  void LogStationCommand();
+  void ScreenDumpCommand();
+  void ShowHotKeys();
+  void OnEonFrequencyHeader();
+  void OnStationHeader(int column);
+  void OnQuickKey(int k);
+  void OnAreaButton(int choice);
+  void RefreshQuickKeys();
+  // Select and show a station-list row (mode 1, 2 or 3; see the refinement
+  // by frequency and PI).
+  void SelectAndShow(int row, int mode, bool scroll);
+  // Adds the keyboard shortcuts to the frame.
+  void AddShortcuts(QMainWindow* frame);
+  // The "Stations" context menu as it would open now.
+  QMenu* StationsMenu();
+
+  // ---- for tests and the frame ----
+  QString PanelText(int id) const;
+  QTableView* StationList() const { return m_stationList; }
+  QTreeWidget* EonList() const { return m_eonList; }
+  CStationListModel* StationModel() const { return m_model; }
+  int SelectedRow() const;
+  int EonTuningIndex() const { return m_eonTuning; }
+  std::uint64_t BlocksDecoded() const { return m_blocksDecoded; }
+  std::chrono::nanoseconds DecodeTime() const { return m_decodeTime; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // ILogStationHost
+  bool IsDumpViewActive() const override;
+  std::string FrequencyText() const override;
+  std::string StationPs() const override;
+  bool TunerIsNone() const override;
+  void SetTunerFrequency(const std::string& frequencyText) override;
+  std::optional<std::string> EditEntry(const std::string& fullEntryLine, int mismatchFlags) override;
+  // IAutoDumpWriter
+  void WriteAutomaticDump(const std::string& piText) override;
+
+  void BuildPanels();
+  QLabel* AddPanel(int id, QWidget* parent);
+  QWidget* BuildTopPanels();
+  QWidget* BuildMiddlePanels();
+  QWidget* BuildButtonRow();
+  QWidget* BuildQuickKeys();
+  void SetupStationList();
+  void SetupEonList();
+
+  void ApplyFlags(std::uint32_t flags, int source);
+  void CopyBlockBTexts(std::uint32_t flags);
+  void RefreshEonRow(std::size_t index, std::uint32_t bits);
+  void SetDisplay(int id, const std::string& text);
+  void PushDisplay();
+  bool RunSearch(int kind, const std::string& key, bool refine, int mode = 1);
+  void OnResultChanged();
+  void OnRowSelected(int row);
+  void ShowBearingAndDistance(int row);
+  void RefreshNotesMarkers(int row);
+  void ShowMessageText(const std::string& text);
+  LogStationContext LogContext();
+  bool CtrlHeld() const;
+  std::string RowFrequency(int row) const;
+
+  CFarloApp& m_app;
+  CFarloDoc& m_doc;
+  CStationListModel* m_model = nullptr;
+  std::map<int, QLabel*> m_panels;
+  std::map<int, QString> m_display;  // the display strings, pushed at once
+  QPlainTextEdit* m_afEdit = nullptr;
+  QProgressBar* m_qualityBar = nullptr;
+  QGroupBox* m_qualityGroup = nullptr;
+  QGroupBox* m_qualityAvgGroup = nullptr;
+  QHBoxLayout* m_qualityLayout = nullptr;
+  QHBoxLayout* m_qualityAvgLayout = nullptr;
+  QWidget* m_qualityPercentBox = nullptr;
+  QWidget* m_averageBox = nullptr;
+  QTableView* m_stationList = nullptr;
+  QTreeWidget* m_eonList = nullptr;
+  QPushButton* m_clearRds = nullptr;
+  QPushButton* m_findStn = nullptr;
+  QPushButton* m_findAfs = nullptr;
+  QPushButton* m_freq = nullptr;
+  QPushButton* m_notes = nullptr;
+  QGroupBox* m_bearingGroup = nullptr;
+  QButtonGroup* m_areaButtons = nullptr;
+  std::array<QPushButton*, ctl::kQuickKeyCount> m_quickKeys{};
+  std::uint8_t m_lastQuality = 0;
+  std::uint8_t m_lastAverage = 0;
+  int m_eonTuning = 0;
+  bool m_batching = false;
+  std::string m_mapArea;
+  NoteIndex m_noteIndex;
+  std::uint64_t m_blocksDecoded = 0;
+  std::chrono::nanoseconds m_decodeTime{0};
+};
+
+}  // namespace farlo

@@ -1,0 +1,107 @@
+#include "ui/Launch.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <system_error>
+
+namespace farlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
+
+bool HasListFiles(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && name.ends_with(".lst.txt")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  CommandLine line;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      line.help = true;
+    } else if (a == QLatin1String("--version")) {
+      line.version = true;
+    } else if (a == QLatin1String("--demo")) {
+      line.demo = true;
+    } else if (a == QLatin1String("--source") && i + 1 < arguments.size()) {
+      line.source = arguments[++i].toStdString();
+    } else if (a.startsWith(QLatin1String("--source="))) {
+      line.source = a.mid(9).toStdString();
+    } else {
+      line.error = QStringLiteral("farlo: unknown option '%1'").arg(a);
+    }
+  }
+  return line;
+}
+
+QString UsageText() {
+  return QStringLiteral(
+      "Usage: farlo [--demo] [--source SOURCE]\n"
+      "\n"
+      "RDS monitor and station identifier for FM DX listening. The program\n"
+      "folder (ListFiles, Loggings, ScreenDumps, ...) is the current directory.\n"
+      "\n"
+      "  --source SOURCE  read from SOURCE instead of the stored serial port:\n"
+      "                     a port name (COM1, /dev/ttyUSB0), or a recording\n"
+      "                     replayed in real time: capture:FILE (port capture),\n"
+      "                     bits:FILE (ASCII RDS bits), hex:FILE (group lines)\n"
+      "  --demo           run on sample station lists and a recorded session\n"
+      "                     replayed in a loop, in a folder and with settings of\n"
+      "                     its own (the listener's settings are not touched)\n"
+      "  --version        print the version and exit\n"
+      "  --help           print this help and exit\n");
+}
+
+fs::path SampleDataFolder(const QString& applicationDir) {
+  const fs::path installed = PathOf(QDir(applicationDir).absoluteFilePath(QStringLiteral("../share/farlo")));
+  std::error_code ec;
+  if (fs::is_directory(installed / "sample", ec)) return installed;
+#ifdef FARLO_SOURCE_DATA_DIR
+  const fs::path source = FARLO_SOURCE_DATA_DIR;
+  if (fs::is_directory(source / "sample", ec)) return source;
+#endif
+  return {};
+}
+
+fs::path DefaultDemoFolder() {
+  return PathOf(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) / "Quorvane" / "FarloDemo";
+}
+
+DemoSetup PrepareDemo(const fs::path& dataFolder, const fs::path& demoFolder) {
+  DemoSetup setup;
+  setup.folder = demoFolder;
+  const fs::path lists = dataFolder / "sample" / "ListFiles";
+  setup.capture = dataFolder / "demo" / "session.capture";
+  std::error_code ec;
+  if (dataFolder.empty() || !HasListFiles(lists) || !fs::is_regular_file(setup.capture, ec)) {
+    setup.error = "the demo data (sample/ListFiles/*.lst.txt and demo/session.capture) was not found";
+    if (!dataFolder.empty()) setup.error += " in " + dataFolder.string();
+    return setup;
+  }
+  const fs::path target = demoFolder / "ListFiles";
+  fs::create_directories(target, ec);
+  if (ec) {
+    setup.error = "cannot create " + target.string();
+    return setup;
+  }
+  if (!HasListFiles(target)) {
+    for (const auto& entry : fs::directory_iterator(lists, ec)) {
+      if (!entry.is_regular_file()) continue;
+      std::error_code copyError;
+      fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::skip_existing, copyError);
+    }
+  }
+  return setup;
+}
+
+}  // namespace farlo

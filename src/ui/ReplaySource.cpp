@@ -1,0 +1,113 @@
+#include "ui/ReplaySource.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+namespace farlo {
+
+namespace {
+
+// Offset words of blocks A, B, C, C' and D.
+constexpr std::array<std::uint16_t, 5> kOffsetWords = {0x0FC, 0x198, 0x168, 0x350, 0x1B4};
+
+// info(x) * x^10 mod g(x), g(x) = x^10 + x^8 + x^7 + x^5 + x^4 + x^3 + 1.
+std::uint32_t CheckBits(std::uint32_t info) {
+  std::uint32_t reg = info << 10;
+  for (int bit = 25; bit >= 10; --bit) {
+    if ((reg & (1u << bit)) != 0) reg ^= 0x5B9u << (bit - 10);
+  }
+  return reg & 0x3FF;
+}
+
+void AppendBlock(std::string& out, std::uint32_t info, std::uint16_t offset) {
+  const std::uint32_t block = (info << 10) | (CheckBits(info) ^ offset);
+  out += "b ";
+  for (int bit = 25; bit >= 0; --bit) out += ((block >> bit) & 1u) != 0 ? '1' : '0';
+  out += '\n';
+}
+
+// One hex word of four digits, or nullopt ("----" and anything else).
+bool ParseWord(const std::string& text, std::uint32_t& word) {
+  if (text.size() != 4) return false;
+  word = 0;
+  for (char c : text) {
+    if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
+    word = word * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) != 0
+                                                      ? c - '0'
+                                                      : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string BitsToCapture(std::istream& bits) {
+  std::string out;
+  std::string line;
+  while (std::getline(bits, line)) {
+    std::string kept;
+    for (char c : line) {
+      if (c == '0' || c == '1') kept += c;
+    }
+    if (!kept.empty()) out += "b " + kept + "\n";
+  }
+  return out;
+}
+
+std::string HexGroupsToCapture(std::istream& hex) {
+  std::string out;
+  std::string line;
+  while (std::getline(hex, line)) {
+    if (line.size() > 256) line.resize(256);
+    std::istringstream words(line);
+    std::array<std::string, 4> texts;
+    if (!(words >> texts[0] >> texts[1] >> texts[2] >> texts[3])) continue;
+    std::uint32_t b = 0;
+    const bool haveB = ParseWord(texts[1], b);
+    const bool versionB = haveB && (b & 0x0800) != 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      std::uint32_t word = 0;
+      const std::uint16_t offset = kOffsetWords[i < 2 ? i : (i == 2 ? (versionB ? 3 : 2) : 4)];
+      if (ParseWord(texts[i], word)) {
+        AppendBlock(out, word, offset);
+      } else {
+        // A lost block: 26 bits that carry no valid offset.
+        out += "b 00000000000000000000000000\n";
+      }
+    }
+  }
+  return out;
+}
+
+SourceDevice OpenSource(const std::string& source, const std::string& storedPortName, ICaptureReplayHooks* hooks) {
+  SourceDevice result;
+  const auto colon = source.find(':');
+  const std::string kind = colon == std::string::npos ? std::string() : source.substr(0, colon);
+  if (kind != "capture" && kind != "bits" && kind != "hex") {
+    result.portName = source.empty() ? storedPortName : source;
+    result.device = CreateSystemSerialDevice();
+    return result;
+  }
+  const std::string path = source.substr(colon + 1);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    result.error = "cannot open " + path;
+    return result;
+  }
+  if (kind == "capture") {
+    auto stream = std::make_unique<std::stringstream>();
+    *stream << file.rdbuf();
+    result.input = std::move(stream);
+  } else {
+    result.input = std::make_unique<std::istringstream>(kind == "bits" ? BitsToCapture(file) : HexGroupsToCapture(file));
+  }
+  result.device = std::make_unique<CCaptureDevice>(*result.input, true, hooks);
+  result.portName = path;
+  result.replay = true;
+  return result;
+}
+
+}  // namespace farlo

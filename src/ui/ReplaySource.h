@@ -1,0 +1,35 @@
+#pragma once
+// Where the serial reader takes its input from: the system's serial port, or
+// a recorded file replayed in real time through the same reader thread, so a
+// replay exercises exactly the live path.
+//
+//   COM1, /dev/ttyUSB0  a serial port
+//   capture:FILE        a port capture (line changes, tuner bytes, pauses)
+//   bits:FILE           an ASCII RDS bit stream ("0"/"1", other characters ignored)
+//   hex:FILE            group lines "6201 0408 E20D 5349", "----" for a lost block
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "rds/CaptureReplay.h"
+#include "rds/SerialDevice.h"
+
+namespace farlo {
+
+struct SourceDevice {
+  std::unique_ptr<std::istream> input;  // must outlive the device
+  std::unique_ptr<ISerialDevice> device;
+  std::string portName;                 // what OpenAndStart gets
+  bool replay = false;
+  std::string error;                    // non-empty: the source could not be used
+};
+
+// `source` empty: the system port named `storedPortName` (the COMport setting).
+SourceDevice OpenSource(const std::string& source, const std::string& storedPortName, ICaptureReplayHooks* hooks);
+
+// The capture text of a bit stream or of hex group lines.
+std::string BitsToCapture(std::istream& bits);
+std::string HexGroupsToCapture(std::istream& hex);
+
+}  // namespace farlo

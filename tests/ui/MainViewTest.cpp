@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "logbook/ScreenDump.h"
+#include "rds/SerialPort.h"
+#include "ui/FarloDoc.h"
+#include "ui/FrequencyDlg.h"
+#include "ui/Launch.h"
+#include "ui/MainFrame.h"
+#include "ui/ReplaySource.h"
+#include "ui/SaveFileChooser.h"
+#include "ui/StationListModel.h"
+#include "ui/TimerService.h"
+
+namespace farlo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AppFixture;
+
+QString Cell(CFarloView& view, int row, int column) { return view.StationModel()->CellText(row, column); }
+
+// Selects exactly one row, whatever modifier a synthesised key left behind.
+void SelectRow(CFarloView& view, int row) {
+  view.StationList()->selectionModel()->setCurrentIndex(view.StationModel()->index(row, 0),
+                                                        QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+}
+
+template <typename T>
+T* Child(QWidget& parent, const QString& name) {
+  T* widget = parent.findChild<T*>(name);
+  EXPECT_NE(widget, nullptr) << name.toStdString();
+  return widget;
+}
+
+// ------------------------------------------------------------ start-up
+
+TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
+  fs::remove_all(Folder() / "ListFiles");
+  Start();
+  EXPECT_FALSE(m_started);
+  EXPECT_EQ(m_app->Frame(), nullptr);
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_EQ(m_sink.messages[0], "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)");
+}
+
+TEST_F(AppFixture, AMissingInitialCountryListEndsTheProgramWithItsMessage) {
+  m_store.WriteString("Finder\\Files", "InitCountry", "NOR");
+  Start();
+  EXPECT_FALSE(m_started);
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_EQ(m_sink.messages[0], "\n  Initial CountryFile NOR.lst missing  \n\n");
+}
+
+TEST_F(AppFixture, StartShowsTheInitialCountryAtTheStoredFrequency) {
+  Start();
+  ASSERT_TRUE(m_started);
+  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_EQ(View().StationModel()->rowCount(), 5);
+  EXPECT_EQ(Panel(ctl::kFrequency), " 94.00");
+  EXPECT_EQ(Cell(View(), View().SelectedRow(), 0), " 94.00");
+  for (int id : {ctl::kClearRds, ctl::kFindStn, ctl::kFindAfs}) {
+    EXPECT_FALSE(Child<QPushButton>(View(), QStringLiteral("button%1").arg(id))->isEnabled()) << id;
+  }
+  // Quick keys: FIN and SWE have lists, the rest of the set does not.
+  EXPECT_TRUE(Child<QPushButton>(View(), "button1700")->isEnabled());
+  EXPECT_EQ(Child<QPushButton>(View(), "button1700")->text(), "FIN");
+}
+
+// ------------------------------------------------------------ RDS panels
+
+TEST_F(AppFixture, BlocksFillThePanelsAndEnableTheButtonsInTurn) {
+  Start();
+  // A block B before any PI has been adopted changes nothing.
+  PushGroup(0x6203, 0x0408, 0xE341, 0x4B41);
+  EXPECT_EQ(Panel(ctl::kPi), "");
+  EXPECT_EQ(Panel(ctl::kPty), "");
+
+  Receive(0x6203, "KAIKUPOP");
+  EXPECT_EQ(Panel(ctl::kPi), "6203");
+  EXPECT_EQ(Panel(ctl::kPs), "KAIKUPOP");
+  EXPECT_EQ(Panel(ctl::kTp), "1");
+  EXPECT_FALSE(Panel(ctl::kPty).isEmpty());
+  EXPECT_TRUE(Child<QPushButton>(View(), "button1032")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(View(), "button1030")->isEnabled());
+  auto* af = Child<QPlainTextEdit>(View(), "edit1208");
+  EXPECT_EQ(af->toPlainText().split(' ', Qt::SkipEmptyParts), QStringList({"91.6", "94.0", "99.5"}));
+  EXPECT_TRUE(Child<QPushButton>(View(), "button1035")->isEnabled());
+  // The new PI moved the selection to the station with that PI on 94.00.
+  EXPECT_EQ(Cell(View(), View().SelectedRow(), 2), "6203");
+
+  // RT (2A, segments 0 and 1) and EON (14A, PS variants of PI 6201).
+  PushGroup(0x6203, 0x2400, 0x4B61, 0x696B);  // "Kaik"
+  PushGroup(0x6203, 0x2401, 0x7520, 0x506F);  // "u Po"
+  EXPECT_TRUE(Panel(ctl::kRt).startsWith("Kaiku Po")) << Panel(ctl::kRt).toStdString();
+  const char* eonPs = "KLASSIK ";
+  for (std::uint16_t v = 0; v < 4; ++v) {
+    const auto chars = static_cast<std::uint16_t>((eonPs[2 * v] << 8) | eonPs[2 * v + 1]);
+    PushGroup(0x6203, static_cast<std::uint16_t>(0xE400 | v), chars, 0x6201);
+  }
+  QTreeWidget* eon = View().EonList();
+  ASSERT_EQ(eon->topLevelItemCount(), 1);
+  EXPECT_EQ(eon->topLevelItem(0)->text(1), "6201");
+  EXPECT_EQ(eon->topLevelItem(0)->text(2).trimmed(), "KLASSIK");
+  // With an empty shared tuning table the " Freq" header keeps index 0.
+  eon->header()->sectionClicked(0);
+  EXPECT_EQ(View().EonTuningIndex(), 0);
+}
+
+TEST_F(AppFixture, ClearRdsBlanksEveryPanelEvenWhenNothingArrivedSince) {
+  Start();
+  Receive(0x6203, "KAIKUPOP");
+  for (int round = 0; round < 2; ++round) {
+    QTest::mouseClick(Child<QPushButton>(View(), "button1030"), Qt::LeftButton);
+    QApplication::processEvents();
+    for (int id : {ctl::kPi, ctl::kPs, ctl::kPty, ctl::kTp, ctl::kRt}) EXPECT_EQ(Panel(id), "") << id;
+    EXPECT_TRUE(Child<QPlainTextEdit>(View(), "edit1208")->toPlainText().isEmpty());
+    EXPECT_EQ(View().EonList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(Child<QPushButton>(View(), "button1032")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(View(), "button1035")->isEnabled());
+  }
+  // Ctrl+C is "Clear RDS" even while the station list has the focus.
+  Receive(0x6203, "KAIKUPOP");
+  m_app->Frame()->activateWindow();
+  View().StationList()->setFocus();
+  QTest::keyClick(View().StationList(), Qt::Key_C, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Panel(ctl::kPi), "");
+}
+
+TEST_F(AppFixture, ABurstOfBlocksIsDecodedWholeWithOneRepaintPerDrain) {
+  Start();
+  CRdsDecoder& decoder = m_app->Decoder();
+  // A full queue, pushed faster than the window could look.
+  const std::uint64_t before = View().BlocksDecoded();
+  for (int i = 0; i < 30; ++i) {
+    for (std::uint8_t block = 1; block <= 4; ++block) {
+      ASSERT_TRUE(decoder.PushBlock(block, block == 1 ? 0x6203 : (block == 2 ? 0x0408 : 0x4B41)));
+    }
+  }
+  EXPECT_EQ(decoder.QueuedBlocks(), 120u);
+  QApplication::processEvents();
+  EXPECT_EQ(View().BlocksDecoded() - before, 120u);
+  EXPECT_EQ(decoder.QueuedBlocks(), 0u);
+  EXPECT_EQ(Panel(ctl::kPi), "6203");
+}
+
+// ------------------------------------------------------------ searches
+
+TEST_F(AppFixture, FindStnSelectsTheRowOfThePiAndReportsAMiss) {
+  Start();
+  Receive(0x6202, "KAIKUPUH");
+  SelectRow(View(), 4);
+  ASSERT_TRUE(View().FindStn());
+  EXPECT_EQ(Cell(View(), View().SelectedRow(), 2), "6202");
+  EXPECT_EQ(Cell(View(), View().SelectedRow(), 0), " 94.00");
+  EXPECT_TRUE(m_sink.messages.empty());
+
+  QTest::mouseClick(Child<QPushButton>(View(), "button1030"), Qt::LeftButton);
+  Receive(0x6FFF, "UNKNOWN ");
+  const int selected = View().SelectedRow();
+  EXPECT_FALSE(View().FindStn());
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_EQ(m_sink.messages[0], "\n   Match not found      \n");
+  EXPECT_EQ(View().SelectedRow(), selected);
+}
+
+TEST_F(AppFixture, HeaderClicksSearchByTheSelectedRowsValueButNotOnPolDbOrN) {
+  Start();
+  QTableView* list = View().StationList();
+  SelectRow(View(), 4);  // 101.10 Kaiku Pop, Tampere: PI 6203
+  const int rows = View().StationModel()->rowCount();
+  for (int column : {1, 7, 9}) {
+    list->horizontalHeader()->sectionClicked(column);
+    EXPECT_EQ(View().StationModel()->rowCount(), rows);
+  }
+  list->horizontalHeader()->sectionClicked(2);  // PI
+  for (int r = 0; r < View().StationModel()->rowCount(); ++r) EXPECT_EQ(Cell(View(), r, 2), "6203");
+  EXPECT_EQ(View().StationModel()->rowCount(), 2);
+}
+
+TEST_F(AppFixture, SelectingARowShowsBearingAndDistanceFromTheOwnLocation) {
+  Start();
+  SelectRow(View(), 0);  // KP20LE, near the default own location
+  const QString distance = Panel(ctl::kDistance);
+  EXPECT_FALSE(distance.isEmpty());
+  SelectRow(View(), 3);  // KP30
+  EXPECT_NE(Panel(ctl::kDistance), distance);
+  EXPECT_FALSE(Panel(ctl::kBearing).isEmpty());
+}
+
+TEST_F(AppFixture, SpaceStepsToTheNextFrequencyAndShiftSpaceWrapsBackwards) {
+  Start();
+  QTableView* list = View().StationList();
+  list->setFocus();
+  SelectRow(View(), 0);  // 87.90
+  QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(m_app->Doc().FrequencyText(), "101.10");
+  SelectRow(View(), 1);  // 94.00; rows 1 and 2 share it
+  QTest::keyClick(list, Qt::Key_Space);
+  QApplication::processEvents();
+  EXPECT_EQ(m_app->Doc().FrequencyText(), " 97.50");
+  EXPECT_EQ(Panel(ctl::kFrequency), " 97.50");
+}
+
+TEST_F(AppFixture, ATunerTypeOtherThanNoneIgnoresSpaceAndEnter) {
+  m_store.WriteString("Remote", "TunerType", "Sony ST-SE700");
+  Start();
+  QTableView* list = View().StationList();
+  list->setFocus();
+  SelectRow(View(), 0);
+  QTest::keyClick(list, Qt::Key_Space);
+  QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
+}
+
+TEST_F(AppFixture, TypingADigitOpensTheFrequencyDialogWithIt) {
+  Start();
+  QString edited;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CFrequencyDlg*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return;
+    opened = true;
+    auto* edit = dlg->findChild<QLineEdit*>("edit1029");
+    edited = edit->text();
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    edit->setText("883");
+    dlg->accept();
+  });
+  QTest::keyClick(View().StationList(), Qt::Key_9);
+  QApplication::processEvents();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(edited, "9");
+  EXPECT_EQ(m_app->Doc().FrequencyText(), " 88.30");
+
+  // "4" is no frequency digit: nothing opens.
+  opened = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      opened = true;
+      w->close();
+    }
+  });
+  QTest::keyClick(View().StationList(), Qt::Key_4);
+  QApplication::processEvents();
+  EXPECT_FALSE(opened);
+}
+
+TEST(FrequencyDlgAfItems, LineUpBelowAndAbove100MHz) {
+  EXPECT_EQ(CFrequencyDlg::AfItems("91.6 101.1 "), QStringList({"   91.6", " 101.1"}));
+  EXPECT_EQ(CFrequencyDlg::AfItems("94.0"), QStringList({"   94.0"}));
+  EXPECT_TRUE(CFrequencyDlg::AfItems("").isEmpty());
+}
+
+// ------------------------------------------------------------ quality
+
+TEST_F(AppFixture, QualityPanelsFollowTheDisplayRules) {
+  Start();
+  auto* bar = Child<QProgressBar>(View(), "bar1052");
+  View().ShowQuality(57, 40);
+  EXPECT_EQ(Panel(ctl::kQuality), "57");
+  EXPECT_EQ(bar->value(), 57);
+  EXPECT_EQ(Panel(ctl::kAverage), "40");
+  // Without QualityAvgOn the average group is hidden but its value still follows.
+  EXPECT_FALSE(Child<QGroupBox>(View(), "group1185")->isVisible());
+  EXPECT_TRUE(Child<QGroupBox>(View(), "group1184")->isVisible());
+  View().ShowQuality(57, 41);
+  EXPECT_EQ(Panel(ctl::kAverage), "41");
+
+  m_app->Doc().Settings().rds.qualityAvgOn = 1;
+  View().ApplyQualityLayout();
+  EXPECT_TRUE(Child<QGroupBox>(View(), "group1185")->isVisible());
+  EXPECT_FALSE(Child<QGroupBox>(View(), "group1184")->isVisible());
+  EXPECT_EQ(bar->parentWidget(), Child<QGroupBox>(View(), "group1185"));
+}
+
+TEST_F(AppFixture, AFailedPortLeavesTheQualityTimerOff) {
+  LaunchOptions options;
+  options.source = (Folder() / "no-such-port").string();
+  Start(options);
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_EQ(m_sink.messages[0], "    COM-port opening failed    ");
+  EXPECT_FALSE(m_app->Timers().IsActive(2));
+  EXPECT_EQ(Panel(ctl::kQuality), "0");
+}
+
+// ------------------------------------------------------------ replay, dumps, files
+
+TEST_F(AppFixture, AReplayedCaptureReachesThePanelsThroughTheSerialReader) {
+  std::ostringstream hex;
+  const char* ps = "RADIOSOL";
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    for (int seg = 0; seg < 4; ++seg) {
+      char line[64];
+      std::snprintf(line, sizeof line, "E201 %04X E341 %02X%02X\n", 0x0400 | seg, ps[2 * seg], ps[2 * seg + 1]);
+      hex << line;
+    }
+  }
+  WriteFile("session.hex", hex.str());
+  LaunchOptions options;
+  options.source = "hex:" + (Folder() / "session.hex").string();
+  Start(options);
+  ASSERT_TRUE(m_sink.messages.empty());
+  ASSERT_NE(m_app->Frame()->Port(), nullptr);
+  EXPECT_TRUE(m_app->Timers().IsActive(2));
+  QElapsedTimer clock;
+  clock.start();
+  while (Panel(ctl::kPs) != "RADIOSOL" && clock.elapsed() < 5000) QTest::qWait(20);
+  EXPECT_EQ(Panel(ctl::kPi), "E201");
+  EXPECT_EQ(Panel(ctl::kPs), "RADIOSOL");
+}
+
+TEST_F(AppFixture, TheDemoReplayStartsAgainWhenItsCaptureEnds) {
+  std::string capture = "# two groups\n";
+  std::istringstream hex("E201 0400 E341 5241\nE201 0401 E341 4449\n");
+  capture += HexGroupsToCapture(hex);
+  WriteFile("short.capture", capture);
+  LaunchOptions options;
+  options.source = "capture:" + (Folder() / "short.capture").string();
+  options.loopReplay = true;
+  Start(options);
+  ASSERT_NE(m_app->Frame()->Port(), nullptr);
+  QElapsedTimer clock;
+  clock.start();
+  while (m_app->Frame()->PortOpenings() < 3 && clock.elapsed() < 5000) QTest::qWait(20);
+  EXPECT_GE(m_app->Frame()->PortOpenings(), 3);
+  EXPECT_TRUE(m_sink.messages.empty());
+}
+
+TEST(DemoSetup, SeedsTheSampleListsOnceAndNamesMissingData) {
+  QTemporaryDir dir;
+  const fs::path root(dir.path().toStdString());
+  const fs::path data = root / "data";
+  EXPECT_NE(PrepareDemo(data, root / "demo").error, "");  // nothing there yet
+  fs::create_directories(data / "sample" / "ListFiles");
+  fs::create_directories(data / "demo");
+  std::ofstream(data / "sample" / "ListFiles" / "FIN.lst.txt") << test::kFinList;
+  EXPECT_NE(PrepareDemo(data, root / "demo").error, "");  // no capture yet
+  std::ofstream(data / "demo" / "session.capture") << "# empty\n";
+
+  DemoSetup setup = PrepareDemo(data, root / "demo");
+  ASSERT_EQ(setup.error, "");
+  EXPECT_TRUE(fs::exists(root / "demo" / "ListFiles" / "FIN.lst.txt"));
+  EXPECT_EQ(setup.capture, data / "demo" / "session.capture");
+  // A list the demo user changed is kept at the next start.
+  std::ofstream(root / "demo" / "ListFiles" / "FIN.lst.txt") << "edited\n";
+  setup = PrepareDemo(data, root / "demo");
+  std::ifstream in(root / "demo" / "ListFiles" / "FIN.lst.txt");
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "edited");
+}
+
+TEST(CommandLineOptions, ReadOurOptionsAndRefuseOthers) {
+  const CommandLine line = ParseCommandLine({"farlo", "--demo", "--source", "hex:x.txt"});
+  EXPECT_TRUE(line.demo);
+  EXPECT_EQ(line.source, "hex:x.txt");
+  EXPECT_TRUE(line.error.isEmpty());
+  EXPECT_TRUE(ParseCommandLine({"farlo", "--help"}).help);
+  EXPECT_FALSE(ParseCommandLine({"farlo", "--sauce"}).error.isEmpty());
+  EXPECT_FALSE(ParseCommandLine({"farlo", "--source"}).error.isEmpty());
+}
+
+TEST(ReplaySourceText, HexGroupsBecomeBlocksWithTheirOffsets) {
+  std::istringstream hex("6201 0408 E20D 5349\n---- 0408 E20D 5349\nnot a group\n");
+  const std::string capture = HexGroupsToCapture(hex);
+  EXPECT_EQ(std::count(capture.begin(), capture.end(), '\n'), 8);
+  std::istringstream bits("0101 x 11\n\n");
+  EXPECT_EQ(BitsToCapture(bits), "b 010111\n");
+}
+
+TEST_F(AppFixture, EscLeavesAScreenDumpAndTheStatusBarFollows) {
+  Start();
+  Receive(0x6203, "KAIKUPOP");
+  const DumpWriteResult written = m_app->ScreenDump().WriteScreenDump("6203", DumpMode::kCommand, false);
+  ASSERT_EQ(written.status, DumpWriteStatus::kWritten);
+  QTest::mouseClick(Child<QPushButton>(View(), "button1030"), Qt::LeftButton);
+  ASSERT_EQ(m_app->ScreenDump().ReadScreenDump(written.path).status, DumpReadStatus::kOk);
+  CMainFrame& frame = *m_app->Frame();
+  frame.RefreshStatusPanes();
+  EXPECT_EQ(frame.PaneText(kPaneDisplayType), "ScreenDump - Press Esc to exit");
+  EXPECT_EQ(Panel(ctl::kPs), "KAIKUPOP");
+  // Log Station and Screen Dump are greyed in the "Stations" menu.
+  QMenu* menu = View().StationsMenu();
+  for (QAction* a : menu->actions()) {
+    if (a->text() == "Log Station" || a->text() == "Screen Dump") {
+      EXPECT_FALSE(a->isEnabled());
+    }
+  }
+  delete menu;
+
+  QTest::keyClick(View().StationList(), Qt::Key_Escape);
+  QApplication::processEvents();
+  frame.RefreshStatusPanes();
+  EXPECT_EQ(frame.PaneText(kPaneDisplayType), "RDS Monitor");
+  EXPECT_EQ(Panel(ctl::kPs), "");
+  EXPECT_FALSE(m_app->ScreenDump().IsDumpViewActive());
+}
+
+TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
+  Start();
+  QMenu* menu = View().StationsMenu();
+  QStringList enabled;
+  for (QAction* a : menu->actions()) {
+    if (a->isEnabled()) enabled << a->text();
+  }
+  delete menu;
+  EXPECT_EQ(enabled, QStringList({"Number of displayed stations", "Log Station"}));
+}
+
+TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
+  Start();
+  QString suggested;
+  SetSaveFileChooser([&](QWidget*, const QString& folder, const QString& name, const QString& filter) {
+    suggested = name;
+    EXPECT_EQ(filter, "Text Files (*.prn.txt)");
+    return folder + "/report.prn";
+  });
+  View().PrintToFile();
+  SetSaveFileChooser({});
+  EXPECT_EQ(suggested, "FIN.prn.txt");
+  const fs::path file = Folder() / "PrintFiles" / "report.prn.txt";
+  ASSERT_TRUE(fs::exists(file));
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_TRUE(m_sink.messages[0].contains("report.prn written")) << m_sink.messages[0].toStdString();
+}
+
+TEST_F(AppFixture, NumberOfDisplayedStationsCountsTheRows) {
+  Start();
+  View().ShowNumberOfStations();
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_EQ(m_sink.messages[0], "\n\n     5 displayed items     \n\n");
+}
+
+TEST_F(AppFixture, ColumnWidthsComeFromTheSettingsAndAreWrittenBack) {
+  m_store.WriteString("Display", "StnsLbCols", " 60 30 50 60300 70 50 30 30 30");
+  Start();
+  QTableView* list = View().StationList();
+  EXPECT_EQ(list->columnWidth(4), 300);
+  list->setColumnWidth(4, 250);
+  View().EonList()->setColumnWidth(2, 99);
+  m_app->Frame()->close();
+  EXPECT_EQ(m_store.ReadString("Display", "StnsLbCols"), " 60 30 50 60250 70 50 30 30 30");
+  const auto eon = m_store.ReadString("Display", "EONlbCols");
+  ASSERT_TRUE(eon);
+  EXPECT_EQ(eon->substr(6, 3), " 99");
+}
+
+TEST_F(AppFixture, AreaButtonsRefuseTheMapWithoutMapAreas) {
+  Start();
+  auto* map = Child<QAbstractButton>(View(), "radio1126");
+  QTest::mouseClick(map, Qt::LeftButton);
+  EXPECT_FALSE(map->isChecked());
+  EXPECT_TRUE(Child<QAbstractButton>(View(), "radio1121")->isChecked());
+  QTest::mouseClick(Child<QAbstractButton>(View(), "radio1122"), Qt::LeftButton);
+  EXPECT_EQ(m_store.ReadInt("Settings", "AreaSize"), 2);
+}
+
+}  // namespace
+}  // namespace farlo
