@@ -20,6 +20,35 @@ void PrintUsage(std::ostream& out) {
 }
 }  // namespace
 
+bool SplitArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+               const std::set<std::string>& flagOptions, const char* command, ParsedArgs& parsed, std::ostream& err) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
+      if (a == "--" && !optionsEnded) {
+        optionsEnded = true;
+        continue;
+      }
+      parsed.positional.push_back(a);
+      continue;
+    }
+    if (flagOptions.count(a)) {
+      parsed.flags.insert(a);
+    } else if (valueOptions.count(a)) {
+      if (i + 1 >= args.size()) {
+        err << "farlo-cli " << command << ": " << a << " needs a value\n";
+        return false;
+      }
+      parsed.values[a] = args[++i];
+    } else {
+      err << "farlo-cli " << command << ": unknown option '" << a << "'\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 const std::vector<CliCommand>& Commands() { return Registry(); }
 
 CliRegistration::CliRegistration(const CliCommand& command) { Registry().push_back(command); }

@@ -3,6 +3,8 @@
 // itself with a static CliRegistration, so adding one never touches main().
 
 #include <iosfwd>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,18 @@ const std::vector<CliCommand>& Commands();
 struct CliRegistration {
   explicit CliRegistration(const CliCommand& command);
 };
+
+// Positional arguments and "--name [value]" options. "--" ends the options.
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+};
+
+// Splits args; returns false (with a message naming `command`) for an unknown
+// option or a missing option value.
+bool SplitArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+               const std::set<std::string>& flagOptions, const char* command, ParsedArgs& parsed, std::ostream& err);
 
 // Runs farlo-cli with its arguments (argv without the program name).
 int RunCli(const std::vector<std::string>& args, CliStreams& io);

@@ -27,43 +27,6 @@ namespace farlo::cli {
 
 namespace {
 
-// Positional arguments and "--name [value]" options. "--" ends the options.
-struct ParsedArgs {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> values;
-  std::set<std::string> flags;
-};
-
-// Splits args; returns false (with a message) for an unknown option or a
-// missing option value.
-bool SplitArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-               const std::set<std::string>& flagOptions, const char* command, ParsedArgs& parsed, std::ostream& err) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
-      if (a == "--" && !optionsEnded) {
-        optionsEnded = true;
-        continue;
-      }
-      parsed.positional.push_back(a);
-      continue;
-    }
-    if (flagOptions.count(a)) {
-      parsed.flags.insert(a);
-    } else if (valueOptions.count(a)) {
-      if (i + 1 >= args.size()) {
-        err << "farlo-cli " << command << ": " << a << " needs a value\n";
-        return false;
-      }
-      parsed.values[a] = args[++i];
-    } else {
-      err << "farlo-cli " << command << ": unknown option '" << a << "'\n";
-      return false;
-    }
-  }
-  return true;
-}
 
 int Usage(std::ostream& err, const char* usage) {
   err << "usage: farlo-cli " << usage << '\n';

@@ -51,25 +51,12 @@ int ParseSortColumn(std::string_view text) {
 }
 
 int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
-  std::map<std::string, std::string> values;
+  ParsedArgs parsed;
+  if (!SplitArgs(args, {"--folder", "--sort"}, {}, "log-summary", parsed, io.err)) return Usage(io.err);
+  const std::map<std::string, std::string>& values = parsed.values;
   std::vector<std::filesystem::path> files;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!optionsEnded && a == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (a == "--folder" || a == "--sort")) {
-      if (i + 1 >= args.size()) {
-        io.err << "farlo-cli log-summary: " << a << " needs a value\n";
-        return Usage(io.err);
-      }
-      values[a] = args[++i];
-    } else if (!optionsEnded && a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      io.err << "farlo-cli log-summary: unknown option '" << a << "'\n";
-      return Usage(io.err);
-    } else if (!a.empty()) {
-      files.emplace_back(a);
-    }
+  for (const std::string& a : parsed.positional) {
+    if (!a.empty()) files.emplace_back(a);
   }
   if (files.empty()) return Usage(io.err);
   if (files.size() > kMaxLogFiles) {

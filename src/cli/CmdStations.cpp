@@ -36,12 +36,6 @@ namespace {
 constexpr std::string_view kFindStnNotFound = "\n   Match not found      \n";
 constexpr std::string_view kFindAfsNotFound = "\n   Match not found      \n\n";
 
-struct ParsedArgs {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> values;
-  std::set<std::string> flags;
-};
-
 // Every command takes the folder and the active-list options.
 const std::set<std::string> kCommonValues = {"--folder", "--countries"};
 const std::set<std::string> kCommonFlags = {"--own-lists"};
@@ -50,35 +44,11 @@ constexpr const char* kCommonUsage =
     "  --countries LIST  only these countries are active, e.g. FIN,SWE (default: all)\n"
     "  --own-lists       Find Stn and Find AFs search the active countries only";
 
-bool SplitArgs(const std::vector<std::string>& args, std::set<std::string> valueOptions,
-               std::set<std::string> flagOptions, const char* command, ParsedArgs& parsed, std::ostream& err) {
+bool SplitStationArgs(const std::vector<std::string>& args, std::set<std::string> valueOptions,
+                      std::set<std::string> flagOptions, const char* command, ParsedArgs& parsed, std::ostream& err) {
   valueOptions.insert(kCommonValues.begin(), kCommonValues.end());
   flagOptions.insert(kCommonFlags.begin(), kCommonFlags.end());
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
-      if (a == "--" && !optionsEnded) {
-        optionsEnded = true;
-        continue;
-      }
-      parsed.positional.push_back(a);
-      continue;
-    }
-    if (flagOptions.count(a)) {
-      parsed.flags.insert(a);
-    } else if (valueOptions.count(a)) {
-      if (i + 1 >= args.size()) {
-        err << "farlo-cli " << command << ": " << a << " needs a value\n";
-        return false;
-      }
-      parsed.values[a] = args[++i];
-    } else {
-      err << "farlo-cli " << command << ": unknown option '" << a << "'\n";
-      return false;
-    }
-  }
-  return true;
+  return SplitArgs(args, valueOptions, flagOptions, command, parsed, err);
 }
 
 int Usage(std::ostream& err, const std::string& usage) {
@@ -164,7 +134,7 @@ constexpr const char* kFindStnUsage =
 int RunFindStn(const std::vector<std::string>& args, CliStreams& io) {
   const std::string usage = "find-stn FREQ PI   (e.g. 94.3 6201)";
   ParsedArgs p;
-  if (!SplitArgs(args, {}, {}, "find-stn", p, io.err)) return Usage(io.err, usage);
+  if (!SplitStationArgs(args, {}, {}, "find-stn", p, io.err)) return Usage(io.err, usage);
   std::string pi;
   std::string frequency;
   if (p.positional.size() != 2 || !ParseFrequency(p.positional[0], frequency) || !ParsePi(p.positional[1], pi)) {
@@ -183,7 +153,7 @@ constexpr const char* kFindAfsUsage =
 int RunFindAfs(const std::vector<std::string>& args, CliStreams& io) {
   const std::string usage = "find-afs FREQ PI AFTEXT   (e.g. 94.3 6201 \"94.1 95.30 \")";
   ParsedArgs p;
-  if (!SplitArgs(args, {}, {}, "find-afs", p, io.err)) return Usage(io.err, usage);
+  if (!SplitStationArgs(args, {}, {}, "find-afs", p, io.err)) return Usage(io.err, usage);
   std::string pi;
   std::string frequency;
   if (p.positional.size() != 3 || !ParseFrequency(p.positional[0], frequency) || !ParsePi(p.positional[1], pi)) {
@@ -208,7 +178,7 @@ int RunPartial(const std::vector<std::string>& args, CliStreams& io) {
       "  --freq FREQ  the frequency field of the dialog (chooses the station selected)\n"
       "  --count      also print the count of matches, as \"Show count of matches\" does";
   ParsedArgs p;
-  if (!SplitArgs(args, {"--freq"}, {"--match-case", "--remove-spaces", "--pi", "--count"}, "partial", p, io.err)) {
+  if (!SplitStationArgs(args, {"--freq"}, {"--match-case", "--remove-spaces", "--pi", "--count"}, "partial", p, io.err)) {
     return Usage(io.err, usage);
   }
   if (p.positional.size() != 1) return Usage(io.err, usage);
@@ -244,7 +214,7 @@ constexpr const char* kStationsUsage = "stations [options]             loaded li
 int RunStations(const std::vector<std::string>& args, CliStreams& io) {
   const std::string usage = "stations";
   ParsedArgs p;
-  if (!SplitArgs(args, {}, {}, "stations", p, io.err)) return Usage(io.err, usage);
+  if (!SplitStationArgs(args, {}, {}, "stations", p, io.err)) return Usage(io.err, usage);
   if (!p.positional.empty()) return Usage(io.err, usage);
   Session s;
   if (int code = OpenSession(p, s, io, usage)) return code;
