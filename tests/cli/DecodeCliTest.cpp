@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "support/RdsScenario.h"
 
 namespace farlo::cli {
@@ -17,23 +18,11 @@ using test::CScenarioStream;
 using test::PsGroups;
 using test::Station;
 
-struct Result {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
+using Result = test::CliResult;
 
 Result RunDecode(std::vector<std::string> args, const std::string& input = {}) {
   args.insert(args.begin(), "decode");
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  CliStreams io{in, out, err};
-  Result r;
-  r.code = RunCli(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return test::RunCliCapture(args, input);
 }
 
 constexpr Station kYle{0x6201, 10, true, false, true, 0b0001};

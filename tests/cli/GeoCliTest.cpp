@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "common/Clock.h"
 #include "geo/Coordinates.h"
 #include "geo/LocalTime.h"
@@ -15,23 +16,9 @@
 namespace farlo::cli {
 namespace {
 
-struct Result {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
+using Result = test::CliResult;
 
-Result RunGeoCli(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  CliStreams io{in, out, err};
-  Result r;
-  r.code = RunCli(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+Result RunGeoCli(const std::vector<std::string>& args) { return test::RunCliCapture(args); }
 
 // The command's output must be the function's text and a line break.
 void ExpectPrints(const std::vector<std::string>& args, const std::string& text) {

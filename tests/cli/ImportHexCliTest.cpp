@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "logbook/ScreenDumpFile.h"
 #include "rds/Replay.h"
 #include "support/RdsScenario.h"
@@ -18,23 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
+using Result = test::CliResult;
 
 Result RunImport(std::vector<std::string> args, const std::string& input = {}) {
   args.insert(args.begin(), "import-hex");
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  CliStreams io{in, out, err};
-  Result r;
-  r.code = RunCli(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return test::RunCliCapture(args, input);
 }
 
 constexpr test::Station kYle{0x6201, 10, true, false, true, 0b0001};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 
 namespace farlo::cli {
 namespace {
@@ -40,14 +41,10 @@ class LocationsCli : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   int Run(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    CliStreams io{in, out, err};
-    const int code = RunCli(args, io);
-    m_out = out.str();
-    m_err = err.str();
-    return code;
+    const test::CliResult r = test::RunCliCapture(args);
+    m_out = r.out;
+    m_err = r.err;
+    return r.code;
   }
 
   fs::path m_root;

@@ -12,28 +12,15 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "geo/Coordinates.h"
 
 namespace farlo::cli {
 namespace {
 
-struct Result {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
+using Result = test::CliResult;
 
-Result RunLogCli(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  CliStreams io{in, out, err};
-  Result r;
-  r.code = RunCli(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+Result RunLogCli(const std::vector<std::string>& args) { return test::RunCliCapture(args); }
 
 class LogSummaryCli : public ::testing::Test {
  protected:

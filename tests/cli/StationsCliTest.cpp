@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "support/CliRun.h"
 #include "config/Config.h"
 #include "config/SettingsStore.h"
 #include "stations/PartialFind.h"
@@ -22,23 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
+using Result = test::CliResult;
 
-Result RunStationsCli(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  CliStreams io{in, out, err};
-  Result r;
-  r.code = RunCli(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+Result RunStationsCli(const std::vector<std::string>& args) { return test::RunCliCapture(args); }
 
 class StationsCli : public ::testing::Test {
  protected:
