@@ -64,66 +64,54 @@ std::string_view EntryField(std::string_view entry, int id) {
   }
 }
 
-std::string FormatDisplayLine(std::string_view entry) {
+namespace {
+
+// One fixed field of a written line: which field, how wide, aligned how, and
+// the separator written after it. The station text always ends the line.
+struct LineField {
+  int id;
+  std::size_t width;
+  bool left;
+  const char* after;
+};
+
+template <std::size_t N>
+std::string FormatLine(std::string_view entry, const LineField (&fields)[N]) {
   std::string out;
   out.reserve(entry.size() + 8);
-  AppendRight(out, EntryField(entry, field::kFrequency), 6);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kCountry), 3);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPower), 7);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPolarisation), 1);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPi), 4);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kSquare), 4);
-  out += "   ";
-  AppendRight(out, EntryField(entry, field::kStatus), 1);
-  out += "   ";
+  for (const LineField& f : fields) {
+    if (f.left) {
+      AppendLeft(out, EntryField(entry, f.id), f.width);
+    } else {
+      AppendRight(out, EntryField(entry, f.id), f.width);
+    }
+    out += f.after;
+  }
   out.append(EntryField(entry, field::kStationText));
   return out;
 }
 
-std::string FormatListFileLine(std::string_view entry) {
-  std::string out;
-  out.reserve(entry.size());
-  AppendRight(out, EntryField(entry, field::kFrequency), 6);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPolarisation), 1);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPi), 4);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPower), 7);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kLocator), 6);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kStatus), 1);
-  out += "   ";
-  out.append(EntryField(entry, field::kStationText));
-  return out;
-}
+constexpr LineField kDisplayLine[] = {
+    {field::kFrequency, 6, false, " "},   {field::kCountry, 3, false, " "}, {field::kPower, 7, false, " "},
+    {field::kPolarisation, 1, false, " "}, {field::kPi, 4, false, " "},     {field::kSquare, 4, false, "   "},
+    {field::kStatus, 1, false, "   "}};
 
-std::string FormatLocatorListLine(std::string_view entry) {
-  std::string out;
-  out.reserve(entry.size() + 8);
-  AppendRight(out, EntryField(entry, field::kFrequency), 6);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kCountry), 3);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPower), 7);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPolarisation), 1);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kPi), 4);
-  out += ' ';
-  AppendLeft(out, EntryField(entry, field::kLocator), 6);
-  out += ' ';
-  AppendRight(out, EntryField(entry, field::kStatus), 1);
-  out += "   ";
-  out.append(EntryField(entry, field::kStationText));
-  return out;
-}
+constexpr LineField kListFileLine[] = {
+    {field::kFrequency, 6, false, " "}, {field::kPolarisation, 1, false, " "}, {field::kPi, 4, false, " "},
+    {field::kPower, 7, false, " "},     {field::kLocator, 6, false, " "},      {field::kStatus, 1, false, "   "}};
+
+constexpr LineField kLocatorListLine[] = {
+    {field::kFrequency, 6, false, " "},    {field::kCountry, 3, false, " "}, {field::kPower, 7, false, " "},
+    {field::kPolarisation, 1, false, " "}, {field::kPi, 4, false, " "},      {field::kLocator, 6, true, " "},
+    {field::kStatus, 1, false, "   "}};
+
+}  // namespace
+
+std::string FormatDisplayLine(std::string_view entry) { return FormatLine(entry, kDisplayLine); }
+
+std::string FormatListFileLine(std::string_view entry) { return FormatLine(entry, kListFileLine); }
+
+std::string FormatLocatorListLine(std::string_view entry) { return FormatLine(entry, kLocatorListLine); }
 
 std::string NormaliseAfFrequency(std::string_view frequency) {
   std::string out(frequency);
