@@ -1,7 +1,8 @@
 # Keeps the project's own words: sources, tests and docs speak as Farlo's
-# developers, never about the design documents they were planned from.
+# developers, never about the documents they were planned from.
 set(s "sp")
-set(patterns "${s}ec[.]md" "[Pp]art [0-9][.][0-9]" "[Tt]he ${s}ecification" "[Pp]er ${s}ec" "[Tt]he ${s}ec[^a-z]")
+set(n "n")
+set(patterns "${s}ec[.]md" "[Pp]art [0-9][.][0-9]" "[Tt]he ${s}ecification" "[Pp]er ${s}ec" "[Tt]he ${s}ec[^a-z]" "[Tt]he desig${n}([^a-z]|$)")
 file(GLOB_RECURSE files ${ROOT}/src/* ${ROOT}/tests/* ${ROOT}/bench/* ${ROOT}/docs/* ${ROOT}/scripts/* ${ROOT}/README.md)
 set(offenders "")
 foreach(f ${files})
@@ -17,5 +18,5 @@ foreach(f ${files})
 endforeach()
 if(offenders)
   list(JOIN offenders "\n" text)
-  message(FATAL_ERROR "Write comments, tests and docs as Farlo's own developer: do not refer to design documents or their numbered sections. Reword:\n${text}")
+  message(FATAL_ERROR "Write comments, tests and docs as Farlo's own developer: do not refer to planning documents or their numbered sections. Reword:\n${text}")
 endif()
