@@ -227,6 +227,55 @@ std::string CLogin::OnLine(std::string_view line) {
   }
 }
 
+bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& error) {
+  constexpr std::string_view kScheme = "xdr://";
+  if (text.substr(0, kScheme.size()) != kScheme) {
+    error = "a tuner server is written xdr://[password@]host[:port]";
+    return false;
+  }
+  std::string_view rest = text.substr(kScheme.size());
+  ServerAddress parsed;
+  // The password may itself hold '@' or ':'; the host part never does.
+  const std::size_t at = rest.rfind('@');
+  if (at != std::string_view::npos) {
+    parsed.password = std::string(rest.substr(0, at));
+    rest.remove_prefix(at + 1);
+  }
+  std::string_view host = rest;
+  std::string_view port;
+  bool hasPort = false;
+  if (!rest.empty() && rest.front() == '[') {  // [IPv6 address][:port]
+    const std::size_t close = rest.find(']');
+    if (close == std::string_view::npos || (close + 1 < rest.size() && rest[close + 1] != ':')) {
+      error = "a numeric IPv6 address is written in brackets: xdr://[::1]:7373";
+      return false;
+    }
+    host = rest.substr(1, close - 1);
+    hasPort = close + 1 < rest.size();
+    if (hasPort) port = rest.substr(close + 2);
+  } else if (const std::size_t colon = rest.rfind(':'); colon != std::string_view::npos) {
+    host = rest.substr(0, colon);
+    port = rest.substr(colon + 1);
+    hasPort = true;
+  }
+  if (hasPort) {
+    std::int32_t number = 0;
+    if (!ParseInt(port, number) || number < 1 || number > 65535) {
+      error = "the port of a tuner server is a number from 1 to 65535";
+      return false;
+    }
+    parsed.port = number;
+  }
+  rest = host;
+  if (rest.empty()) {
+    error = "the tuner server's host name is missing";
+    return false;
+  }
+  parsed.host = std::string(rest);
+  address = parsed;
+  return true;
+}
+
 std::string FrequencyTextOf(std::int32_t khz) {
   if (khz < kBandLowKhz || khz > kBandHighKhz) return {};
   return KhzToFrequencyText(khz);

@@ -114,6 +114,16 @@ class CLogin {
   State m_state = State::kAwaitSalt;
 };
 
+// A tuner server's address as the listener writes it:
+// "xdr://[password@]host[:port]" (the port 7373 when none is given).
+struct ServerAddress {
+  std::string password;
+  std::string host;
+  int port = kDefaultPort;
+};
+// False, with the reason in `error`, when `text` is not such an address.
+bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& error);
+
 // The frequency of a T report as frequency text (" 94.00"), or "" when it
 // lies outside the FM band.
 std::string FrequencyTextOf(std::int32_t khz);

@@ -131,3 +131,44 @@ TEST(XdrProtocol, LoginAnswersTheSaltAndReadsTheResult) {
 
 }  // namespace
 }  // namespace farlo::xdr
+
+namespace farlo::xdr {
+namespace {
+
+TEST(XdrProtocol, ServerAddresses) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* password;
+    const char* host;
+    int port;
+  };
+  const Case cases[] = {
+      {"xdr://127.0.0.1", true, "", "127.0.0.1", 7373},
+      {"xdr://secret@tuner.example.org:7000", true, "secret", "tuner.example.org", 7000},
+      {"xdr://p@ss:w@host", true, "p@ss:w", "host", 7373},
+      {"xdr://[::1]:7374", true, "", "::1", 7374},
+      {"xdr://[::1]", true, "", "::1", 7373},
+      {"xdr://host:", false, "", "", 0},
+      {"xdr://host:70000", false, "", "", 0},
+      {"xdr://host:7x", false, "", "", 0},
+      {"xdr://secret@", false, "", "", 0},
+      {"xdr://[::1", false, "", "", 0},
+      {"tcp://host", false, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    ServerAddress a;
+    std::string error;
+    EXPECT_EQ(ParseServerAddress(c.text, a, error), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(a.password, c.password) << c.text;
+      EXPECT_EQ(a.host, c.host) << c.text;
+      EXPECT_EQ(a.port, c.port) << c.text;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace farlo::xdr
