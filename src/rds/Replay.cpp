@@ -29,10 +29,6 @@ bool HasNonBitCharacter(std::string_view line) {
   return std::any_of(line.begin(), line.end(), [](char c) { return c != '0' && c != '1' && !IsBlank(c) && c != '\r'; });
 }
 
-}  // namespace
-
-namespace {
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One block of four characters: hex digits or "----".
@@ -341,8 +337,8 @@ ReplayInput CRdsReplay::Replay(std::istream& in, ReplayInput input) {
       count = static_cast<std::size_t>(in.gcount());
       failed = in.bad();
     } catch (const std::exception&) {
-      // A stream set to throw (the default streams do not; their failure
-      // shows in bad()). Whatever was read before counts.
+      // A stream set to throw; the default ones show a failure in bad().
+      count = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
       failed = true;
     }
     const std::string_view chunk(buffer.data(), count);
