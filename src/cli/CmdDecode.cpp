@@ -19,6 +19,7 @@
 
 #include "cli/Cli.h"
 #include "cli/DecodeCapture.h"
+#include "cli/InputFile.h"
 #include "logbook/ScreenDumpFile.h"
 #include "common/Clock.h"
 #include "rds/Replay.h"
@@ -38,8 +39,11 @@ constexpr const char* kDecodeHelp =
     "  Replays recorded RDS from FILE (standard input for - or no FILE) and prints the\n"
     "  station state at the end as \"Label: value\" lines.\n"
     "  --input bits      ASCII bit stream: '0' and '1', every other character ignored\n"
-    "  --input hex       groups of four 4-digit hex blocks per line (\"6201 0408 E20D 5349\"),\n"
-    "                    \"----\" for a block not received; other lines are skipped\n"
+    "  --input hex       one RDS group per line: four 4-digit hex blocks (\"6201 0408 E20D 5349\"\n"
+    "                    or \"62010408E20D5349\"), \"----\" for a lost block, optionally followed\n"
+    "                    by \"@\" and a time stamp (\"@2019/05/04 20:15:21.79\") or a counter;\n"
+    "                    blank and '%' or '#' comment lines are ignored, other lines skipped\n"
+    "                    and counted on standard error\n"
     "                    Without --input: hex when a line in the first 64 KiB is such a group\n"
     "                    with a character other than 0 and 1, otherwise bits.\n"
     "  --validity-on N   repetitions that adopt a PI, 0-60 (default 3; 0 decodes nothing)\n"
@@ -48,7 +52,8 @@ constexpr const char* kDecodeHelp =
     "  --rbds            RBDS programme-type names\n"
     "  --full-ps         show a PS only once all 8 characters are known\n"
     "  --start T         UTC time of the start of the input (default 1970-01-01T00:00:00);\n"
-    "                    the replay clock runs 1/1187.5 s per bit, 104 bits per hex group\n"
+    "                    the replay clock runs 1/1187.5 s per bit, 104 bits per hex group.\n"
+    "                    Without --start, a hex line's own date and time set the clock.\n"
     "  --events          also print each change as it happens: \"HHMM.SS Label: value\"\n"
     "                    (and \"HHMM.SS Station lost: PI\")\n"
     "  --format dump     print the final state as the text of a screen-dump file instead\n"
@@ -74,24 +79,6 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
   if (text.empty()) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
-}
-
-// "YYYY-MM-DDTHH:MM:SS", a real calendar time from 1970 on.
-bool ParseStart(std::string_view text, DateTime& t) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
-    return false;
-  }
-  DateTime parsed;
-  if (!ParseInt(text.substr(0, 4), 1970, 9999, parsed.year) || !ParseInt(text.substr(5, 2), 1, 12, parsed.month) ||
-      !ParseInt(text.substr(8, 2), 1, 31, parsed.day) || !ParseInt(text.substr(11, 2), 0, 23, parsed.hour) ||
-      !ParseInt(text.substr(14, 2), 0, 59, parsed.minute) || !ParseInt(text.substr(17, 2), 0, 59, parsed.second)) {
-    return false;
-  }
-  // A day that the month does not have (February 30) comes back different.
-  const DateTime back = UnixToDateTime(DateTimeToUnix(parsed));
-  if (back.year != parsed.year || back.month != parsed.month || back.day != parsed.day) return false;
-  t = parsed;
-  return true;
 }
 
 // False, with a message, for anything that is not a valid command line.
@@ -139,7 +126,9 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
       } else if (a == "--validity-off") {
         ok = ParseInt(v, 1, 60, o.replay.settings.validityOff);
       } else {
-        ok = ParseStart(v, o.replay.start);
+        ok = ParseIsoDateTime(v, o.replay.start);
+        // The time given rules; the log's own stamps do not move the clock.
+        o.replay.lineTimes = false;
       }
       if (!ok) {
         err << "farlo-cli decode: bad value '" << v << "' for " << a << '\n';
@@ -171,24 +160,31 @@ class CEventPrinter final : public IReplayObserver {
   std::ostream& m_out;
 };
 
-// Replays the input into `replay`; false when the input could not be read.
+// Replays the input into `replay`. Lines it had to skip are reported on
+// `err`; false, with the reason, when the input could not be read or none
+// of it was RDS.
 bool RunReplay(CRdsReplay& replay, const DecodeOptions& o, std::istream& stdinStream, std::ostream& err) {
+  const std::string name = InputName(o.path);
+  ReplayInput used = o.input;
   if (o.path == "-") {
-    replay.Replay(stdinStream, o.input);
-    if (stdinStream.bad()) {
-      err << "farlo-cli decode: error reading standard input\n";
+    used = replay.Replay(stdinStream, o.input);
+  } else {
+    std::string problem;
+    std::ifstream file;
+    if (!OpenInputFile(o.path, file, problem)) {
+      err << "farlo-cli decode: cannot open " << name << ": " << problem << '\n';
       return false;
     }
-    return true;
+    used = replay.Replay(file, o.input);
   }
-  std::ifstream file(o.path, std::ios::binary);
-  if (!file) {
-    err << "farlo-cli decode: cannot open '" << o.path << "'\n";
+  if (replay.Stats().readFailed) {
+    err << "farlo-cli decode: error reading " << name << '\n';
     return false;
   }
-  replay.Replay(file, o.input);
-  if (file.bad()) {
-    err << "farlo-cli decode: error reading '" << o.path << "'\n";
+  for (const std::string& note : ReplayInputNotes(replay.Stats())) err << "farlo-cli decode: " << name << ": " << note << '\n';
+  const std::string nothing = ReplayNothingUsed(replay.Stats(), used);
+  if (!nothing.empty()) {
+    err << "farlo-cli decode: nothing to decode in " << name << ": " << nothing << '\n';
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/DecodeCapture.h"
+#include "cli/InputFile.h"
 #include "common/Clock.h"
 #include "rds/CaptureReplay.h"
 #include "rds/RdsDecoder.h"
@@ -57,24 +58,6 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
   value = v;
-  return true;
-}
-
-// "YYYY-MM-DDTHH:MM:SS", a real calendar time from 1970 on.
-bool ParseStart(std::string_view text, DateTime& t) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
-    return false;
-  }
-  DateTime p;
-  if (!ParseInt(text.substr(0, 4), 1970, 9999, p.year) || !ParseInt(text.substr(5, 2), 1, 12, p.month) ||
-      !ParseInt(text.substr(8, 2), 1, 31, p.day) || !ParseInt(text.substr(11, 2), 0, 23, p.hour) ||
-      !ParseInt(text.substr(14, 2), 0, 59, p.minute) || !ParseInt(text.substr(17, 2), 0, 59, p.second)) {
-    return false;
-  }
-  const DateTime back = UnixToDateTime(DateTimeToUnix(p));
-  if (back.year != p.year || back.month != p.month || back.day != p.day) return false;
-  t = p;
   return true;
 }
 
@@ -136,7 +119,7 @@ bool Parse(const std::vector<std::string>& args, CaptureArgs& a, std::ostream& e
       } else if (arg == "--validity-off") {
         ok = ParseInt(v, 1, 60, a.rds.validityOff);
       } else {
-        ok = ParseStart(v, a.start);
+        ok = ParseIsoDateTime(v, a.start);
       }
       if (!ok) {
         err << "farlo-cli decode: bad value '" << args[i] << "' for " << arg << '\n';
@@ -208,12 +191,13 @@ int RunDecodeCapture(const std::vector<std::string>& args, CliStreams& io) {
     return 2;
   }
 
+  const std::string name = InputName(a.path);
   std::ifstream file;
   std::istream* input = &io.in;
   if (a.path != "-") {
-    file.open(a.path, std::ios::binary);
-    if (!file) {
-      io.err << "farlo-cli decode: cannot open '" << a.path << "'\n";
+    std::string problem;
+    if (!OpenInputFile(a.path, file, problem)) {
+      io.err << "farlo-cli decode: cannot open " << name << ": " << problem << '\n';
       return 1;
     }
     input = &file;
@@ -240,9 +224,21 @@ int RunDecodeCapture(const std::vector<std::string>& args, CliStreams& io) {
   options.realTime = a.realTime;
   options.country = &country;
   options.observer = a.events ? &events : nullptr;
-  ReplayCapture(*input, decoder, tuner, clock, options);
-  if (input->bad()) {
-    io.err << "farlo-cli decode: error reading '" << a.path << "'\n";
+  const CaptureReplayStats stats = ReplayCapture(*input, decoder, tuner, clock, options);
+  if (stats.readFailed || input->bad()) {
+    io.err << "farlo-cli decode: error reading " << name << '\n';
+    return 1;
+  }
+  if (stats.skippedLines == 1) {
+    io.err << "farlo-cli decode: " << name << ": skipped 1 line that is not a capture line (line "
+           << stats.firstSkippedLine << ")\n";
+  } else if (stats.skippedLines > 1) {
+    io.err << "farlo-cli decode: " << name << ": skipped " << stats.skippedLines
+           << " lines that are not capture lines (first: line " << stats.firstSkippedLine << ")\n";
+  }
+  if (stats.bits == 0 && stats.chunks == 0 && stats.pauses == 0 && !stats.portFailed) {
+    io.err << "farlo-cli decode: nothing to decode in " << name
+           << ": no capture line (\"b\" bits, \"x\" bytes, \"w\" pause or \"e\")\n";
     return 1;
   }
 

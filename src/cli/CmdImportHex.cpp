@@ -3,11 +3,12 @@
 // archive, so such catches are kept and shown like the program's own.
 //
 // The log is replayed on a simulated clock starting at --start (default: the
-// time of the import) with the program's default RDS settings, under which a
+// time of the import; lines with their own date and time set the clock unless
+// --start is given) with the program's default RDS settings, under which a
 // station is kept until another PI takes over; the dump is named after the PI
 // and the simulated UTC time at the end, and holds the station received last.
+// A dump of that name already in the archive is never replaced.
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -18,10 +19,12 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/InputFile.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "logbook/ScreenDumpFile.h"
 #include "rds/Replay.h"
+#include "rds/ReplayReport.h"
 #include "tuner/FrequencyText.h"
 
 namespace farlo::cli {
@@ -35,27 +38,9 @@ int Usage(std::ostream& err) {
       << "  Replays an RDS hex group log and writes the station as a screen dump into\n"
       << "  DIR/ScreenDumps (DIR: the program folder, default the current folder).\n"
       << "  --freq   the frequency it was received on, 87.5 to 108 (default: none)\n"
-      << "  --start  UTC at the start of the log (default: now)\n";
+      << "  --start  UTC at the start of the log (default: the log's own time stamps, or now)\n"
+      << "  An existing dump of the same name is never replaced.\n";
   return 2;
-}
-
-bool ParseNumber(std::string_view text, int& value) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-// "YYYY-MM-DDTHH:MM:SS".
-bool ParseStart(std::string_view text, DateTime& t) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
-    return false;
-  }
-  if (!ParseNumber(text.substr(0, 4), t.year) || !ParseNumber(text.substr(5, 2), t.month) ||
-      !ParseNumber(text.substr(8, 2), t.day) || !ParseNumber(text.substr(11, 2), t.hour) ||
-      !ParseNumber(text.substr(14, 2), t.minute) || !ParseNumber(text.substr(17, 2), t.second)) {
-    return false;
-  }
-  return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && t.hour <= 23 && t.minute <= 59 &&
-         t.second <= 59 && t.year >= 1970;
 }
 
 // A frequency as the listener types it, as the 6-character frequency text
@@ -91,8 +76,12 @@ int RunImportHex(const std::vector<std::string>& args, CliStreams& io) {
           io.err << "farlo-cli import-hex: not a frequency from 87.5 to 108 MHz: '" << v << "'\n";
           return Usage(io.err);
         }
-      } else if (!ParseStart(v, options.start)) {
-        io.err << "farlo-cli import-hex: not a time YYYY-MM-DDTHH:MM:SS: '" << v << "'\n";
+      } else if (ParseIsoDateTime(v, options.start)) {
+        // The time given rules; the log's own stamps do not move the clock.
+        options.lineTimes = false;
+      } else {
+        io.err << "farlo-cli import-hex: not a UTC date and time YYYY-MM-DDTHH:MM:SS that the calendar has: '" << v
+               << "'\n";
         return Usage(io.err);
       }
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
@@ -106,33 +95,57 @@ int RunImportHex(const std::vector<std::string>& args, CliStreams& io) {
   }
   if (!file) return Usage(io.err);
 
+  const std::string name = InputName(*file);
   CRdsReplay replay(options);
   if (*file == "-") {
     replay.Replay(io.in, ReplayInput::kHex);
   } else {
-    std::ifstream in(std::filesystem::path(*file), std::ios::binary);
-    if (!in) {
-      io.err << "farlo-cli import-hex: cannot open '" << *file << "'\n";
+    std::ifstream in;
+    std::string problem;
+    if (!OpenInputFile(*file, in, problem)) {
+      io.err << "farlo-cli import-hex: cannot open " << name << ": " << problem << '\n';
       return 1;
     }
     replay.Replay(in, ReplayInput::kHex);
+  }
+  if (replay.Stats().readFailed) {
+    io.err << "farlo-cli import-hex: error reading " << name << '\n';
+    return 1;
+  }
+  for (const std::string& note : ReplayInputNotes(replay.Stats())) {
+    io.err << "farlo-cli import-hex: " << name << ": " << note << '\n';
+  }
+  const std::string nothing = ReplayNothingUsed(replay.Stats(), ReplayInput::kHex);
+  if (!nothing.empty()) {
+    io.err << "farlo-cli import-hex: nothing to import from " << name << ": " << nothing << '\n';
+    return 1;
   }
 
   const RdsStationState& state = replay.State();
   const DateTime utc = replay.Clock().Now().utc;
   if (state.piText.empty()) {
-    io.err << "farlo-cli import-hex: no station in '" << *file << "'\n";
+    io.err << "farlo-cli import-hex: no station in " << name << " (no PI repeated often enough to be taken)\n";
     return 1;
   }
 
-  const std::string name = ScreenDumpFileName(state.piText, utc);
+  const std::string dumpName = ScreenDumpFileName(state.piText, utc);
   const std::filesystem::path dumps = CProgramFolder(folder).DataFolder(kScreenDumpsFolder);
-  if (!SaveScreenDump(dumps, name, ScreenDumpText(state, tuner, DumpQuality{}, utc))) {
-    io.err << "farlo-cli import-hex: cannot write '" << (dumps / PathFromText(name)).string() << "'\n";
-    return 1;
+  const std::string target = (dumps / PathFromText(dumpName)).string();
+  switch (SaveNewScreenDump(dumps, dumpName, ScreenDumpText(state, tuner, DumpQuality{}, utc))) {
+    case CreateFileStatus::kCreated:
+      io.out << target << '\n';
+      return 0;
+    case CreateFileStatus::kExists:
+      // The same PI at the same second: most likely this log imported
+      // before. The dump there may hold a reception of its own.
+      io.err << "farlo-cli import-hex: '" << target
+             << "' exists and is left as it is; give another --start to import the log beside it\n";
+      return 1;
+    case CreateFileStatus::kFailed:
+      break;
   }
-  io.out << (dumps / PathFromText(name)).string() << '\n';
-  return 0;
+  io.err << "farlo-cli import-hex: cannot write '" << target << "'\n";
+  return 1;
 }
 
 const CliRegistration kImportHex({"import-hex", kImportHexUsage, RunImportHex});

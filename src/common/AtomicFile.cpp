@@ -1,5 +1,6 @@
 #include "common/AtomicFile.h"
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -43,8 +44,50 @@ bool ReplaceFileContent(const std::filesystem::path& target, std::string_view te
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    // The buffer's iterators bypass the stream's error handling: a failed
+    // read (a folder, EIO) throws from the file buffer itself.
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    out.clear();
+    return false;
+  }
   return !in.bad();
+}
+
+CreateFileStatus CreateFileContent(const std::filesystem::path& target, std::string_view tempName,
+                                   std::string_view content) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(target, ec))) return CreateFileStatus::kExists;
+  const fs::path temp = target.parent_path() / fs::path(tempName);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return CreateFileStatus::kFailed;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    out.close();
+    if (out.fail()) {
+      fs::remove(temp, ec);
+      return CreateFileStatus::kFailed;
+    }
+  }
+  CreateFileStatus status = CreateFileStatus::kCreated;
+  fs::create_hard_link(temp, target, ec);
+  if (ec == std::errc::file_exists) {
+    status = CreateFileStatus::kExists;
+  } else if (ec) {
+    // A file system without links: the name was free a moment ago.
+    std::error_code ec2;
+    if (fs::exists(fs::symlink_status(target, ec2))) {
+      status = CreateFileStatus::kExists;
+    } else {
+      fs::rename(temp, target, ec2);
+      if (ec2) status = CreateFileStatus::kFailed;
+    }
+  }
+  fs::remove(temp, ec);
+  return status;
 }
 
 }  // namespace farlo

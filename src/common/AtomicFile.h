@@ -23,7 +23,20 @@ bool ReplaceFileContent(const std::filesystem::path& target, std::string_view te
 bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempName,
                      const std::function<bool(std::ostream&)>& writer);
 
-// Reads a whole file as bytes. Returns false when it cannot be opened.
+// Reads a whole file as bytes. Returns false when it cannot be opened or
+// read to its end (a folder, an I/O error); no exception of the stream leaves.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
+
+enum class CreateFileStatus {
+  kCreated,
+  kExists,  // a file (or anything else) of that name is there: left as it is
+  kFailed,  // could not be written; nothing is left behind
+};
+
+// Writes `content` as a new file `target` through the temporary file
+// `tempName`, never replacing what is there: the finished file is linked to
+// its name in one step that fails when the name is taken.
+CreateFileStatus CreateFileContent(const std::filesystem::path& target, std::string_view tempName,
+                                   std::string_view content);
 
 }  // namespace farlo

@@ -64,6 +64,36 @@ DateTime UnixToDateTime(std::int64_t seconds) {
   return t;
 }
 
+bool IsCalendarDate(int year, int month, int day) {
+  if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsCalendarDateTime(const DateTime& t) {
+  return IsCalendarDate(t.year, t.month, t.day) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+         t.second >= 0 && t.second <= 59;
+}
+
+bool ParseIsoDateTime(std::string_view text, DateTime& t) {
+  static constexpr std::string_view kPattern = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != kPattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return false;
+  }
+  const auto number = [text](std::size_t at, std::size_t width) {
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  const DateTime parsed{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+  if (!IsCalendarDateTime(parsed)) return false;
+  t = parsed;
+  return true;
+}
+
 ClockReading CSystemClock::Now() const {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -88,6 +118,12 @@ ClockReading CManualClock::Now() const {
 void CManualClock::Set(const DateTime& utc) {
   m_seconds = DateTimeToUnix(utc);
   m_fraction = 0.0;
+}
+
+void CManualClock::SetUnixSeconds(std::int64_t seconds, double fraction) {
+  const double whole = std::floor(fraction);
+  m_seconds = seconds + static_cast<std::int64_t>(whole);
+  m_fraction = fraction - whole;
 }
 
 void CManualClock::AdvanceSeconds(double seconds) {

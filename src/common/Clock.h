@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace farlo {
 
@@ -45,6 +46,9 @@ class CManualClock final : public IClock {
   ClockReading Now() const override;
 
   void Set(const DateTime& utc);
+  // Seconds since 1970-01-01 00:00:00 UTC with a fraction (may be negative or
+  // above 1; it is carried into the whole seconds).
+  void SetUnixSeconds(std::int64_t seconds, double fraction);
   void SetLocalOffsetMinutes(int minutes) { m_localOffsetMinutes = minutes; }
   // Moves the clock on; fractions of a second accumulate so that replays
   // that step by 1/1187.5 s keep exact time over hours.
@@ -64,6 +68,16 @@ class CManualClock final : public IClock {
 // C library's time zone handling.
 std::int64_t DateTimeToUnix(const DateTime& t);
 DateTime UnixToDateTime(std::int64_t seconds);
+
+// True for a day the calendar has (no 30 February, no month 13) in the years
+// 1970 to 9999 that Farlo's texts can hold.
+bool IsCalendarDate(int year, int month, int day);
+// True for a calendar date with a time of day from 00:00:00 to 23:59:59.
+bool IsCalendarDateTime(const DateTime& t);
+
+// "YYYY-MM-DDTHH:MM:SS" as typed on a command line; false (and `t` left
+// alone) for any other text or a time the calendar does not have.
+bool ParseIsoDateTime(std::string_view text, DateTime& t);
 
 // Takes the time once and gives every text form Farlo writes, so that a date
 // and a time taken together always belong to the same instant.

@@ -1,5 +1,6 @@
 #include "logbook/LogEntry.h"
 
+#include "common/Clock.h"
 #include "common/FixedColumns.h"
 
 namespace farlo {
@@ -139,6 +140,18 @@ std::string WindowDate(std::string_view digits) {
   return out;
 }
 
+bool IsDayFileDate(std::string_view digits) {
+  if (digits.size() != 8) return false;
+  int value[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const char c = digits[i];
+    if (c < '0' || c > '9') return false;
+    int& part = value[i < 4 ? 0 : i < 6 ? 1 : 2];
+    part = part * 10 + (c - '0');
+  }
+  return IsCalendarDate(value[0], value[1], value[2]);
+}
+
 std::string DayFileDigits(std::string_view date) {
   std::string digits;
   for (char c : date) {
@@ -146,7 +159,7 @@ std::string DayFileDigits(std::string_view date) {
     if (c < '0' || c > '9') return {};
     digits += c;
   }
-  return digits.size() == 8 ? digits : std::string();
+  return IsDayFileDate(digits) ? digits : std::string();
 }
 
 DateParts SplitDate(std::string_view date) {

@@ -75,8 +75,12 @@ bool ApplyEditLine(LogEntry& entry, std::string_view line, EditDate date);
 // both trimmed; no "|" gives empty notes.
 void SplitStationAndNotes(std::string_view text, std::string& station, std::string& notes);
 
+// True for eight digits that name a day of the calendar ("20061025"); a day
+// file is named only by such a date ("20230230" and "99999999" are not).
+bool IsDayFileDate(std::string_view digits);
+
 // "20061025" as "2006 10 25" and back. DayFileDigits gives an empty text
-// unless the date is eight digits once its blanks are removed.
+// unless the date, once its blanks are removed, is such a date.
 std::string WindowDate(std::string_view digits);
 std::string DayFileDigits(std::string_view date);
 // Year, month and day texts of either date form.

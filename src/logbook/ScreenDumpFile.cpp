@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <sstream>
@@ -53,14 +54,14 @@ class CLineReader {
     if (m_skipRest) {
       m_skipRest = false;
       for (;;) {
-        const Traits::int_type c = m_buf->sbumpc();
+        const Traits::int_type c = Bump();
         if (Traits::eq_int_type(c, Traits::eof())) return false;
         if (Traits::to_char_type(c) == '\n') break;
       }
     }
     bool any = false;
     for (;;) {
-      const Traits::int_type c = m_buf->sbumpc();
+      const Traits::int_type c = Bump();
       if (Traits::eq_int_type(c, Traits::eof())) {
         if (!any) return false;
         break;
@@ -71,8 +72,8 @@ class CLineReader {
       line.push_back(ch);
       if (line.size() > kDumpMaxLineLength) {
         // One character more than is kept: a CR there would have ended the line.
-        if (line.back() == '\r' && Traits::eq_int_type(m_buf->sgetc(), Traits::to_int_type('\n'))) {
-          m_buf->sbumpc();
+        if (line.back() == '\r' && Traits::eq_int_type(Peek(), Traits::to_int_type('\n'))) {
+          Bump();
         } else {
           m_skipRest = true;
           m_cut = true;
@@ -90,9 +91,35 @@ class CLineReader {
 
   // Whether the line last read was longer than kDumpMaxLineLength.
   bool Cut() const { return m_cut; }
+  // The stream failed to read (an I/O error); the input ended there.
+  bool Failed() const { return m_failed; }
 
  private:
+  // A file buffer throws when the read itself fails, whatever the stream's
+  // exception mask says; that ends the input.
+  std::char_traits<char>::int_type Bump() {
+    if (m_buf == nullptr) return std::char_traits<char>::eof();
+    try {
+      return m_buf->sbumpc();
+    } catch (const std::exception&) {
+      m_failed = true;
+      m_buf = nullptr;
+      return std::char_traits<char>::eof();
+    }
+  }
+  std::char_traits<char>::int_type Peek() {
+    if (m_buf == nullptr) return std::char_traits<char>::eof();
+    try {
+      return m_buf->sgetc();
+    } catch (const std::exception&) {
+      m_failed = true;
+      m_buf = nullptr;
+      return std::char_traits<char>::eof();
+    }
+  }
+
   std::streambuf* m_buf;
+  bool m_failed = false;
   bool m_skipRest = false;
   bool m_cut = false;
 };
@@ -601,7 +628,8 @@ std::string ScreenDumpText(const RdsStationState& state, const DumpTuner& tuner,
 
 DumpReadStatus ReadScreenDumpHeader(std::istream& in, ScreenDumpHeader& header) {
   CLineReader reader(in);
-  return ReadHeader(reader, header);
+  const DumpReadStatus status = ReadHeader(reader, header);
+  return reader.Failed() ? DumpReadStatus::kCannotOpen : status;
 }
 
 DumpReadStatus ParseScreenDump(std::istream& in, ScreenDumpSnapshot& out) {
@@ -609,11 +637,15 @@ DumpReadStatus ParseScreenDump(std::istream& in, ScreenDumpSnapshot& out) {
   CLineReader reader(in);
   ScreenDumpHeader header;
   const DumpReadStatus status = ReadHeader(reader, header);
+  if (reader.Failed()) return DumpReadStatus::kCannotOpen;
   if (status != DumpReadStatus::kOk) return status;
   out.fileName = header.fileName;
   out.versionText = header.versionText;
   out.tuner = header.tuner;
-  return ParseBody(reader, header, out);
+  const DumpReadStatus body = ParseBody(reader, header, out);
+  // A file that broke off while being read was not read: say so, rather
+  // than call it corrupted (or take a part of it for the whole).
+  return reader.Failed() ? DumpReadStatus::kCannotOpen : body;
 }
 
 DumpReadStatus ParseScreenDump(std::string_view text, ScreenDumpSnapshot& out) {
@@ -709,6 +741,11 @@ void ApplySnapshot(const ScreenDumpSnapshot& snapshot, RdsStationState& state) {
 
 bool SaveScreenDump(const std::filesystem::path& folder, std::string_view fileName, std::string_view text) {
   return ReplaceFileContent(folder / PathFromText(fileName), kScreenDumpTempName, text);
+}
+
+CreateFileStatus SaveNewScreenDump(const std::filesystem::path& folder, std::string_view fileName,
+                                   std::string_view text) {
+  return CreateFileContent(folder / PathFromText(fileName), kScreenDumpTempName, text);
 }
 
 std::filesystem::path PathFromText(std::string_view text) {

@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/AtomicFile.h"
 #include "common/Clock.h"
 #include "rds/StationState.h"
 
@@ -204,6 +205,10 @@ void ApplySnapshot(const ScreenDumpSnapshot& snapshot, RdsStationState& state);
 // Writes a dump file into `folder` through a temporary file, so a dump of
 // the same name is replaced whole or not at all.
 bool SaveScreenDump(const std::filesystem::path& folder, std::string_view fileName, std::string_view text);
+// The same for a dump that must not replace one of the same name (an
+// import): kExists leaves the old dump as it is.
+CreateFileStatus SaveNewScreenDump(const std::filesystem::path& folder, std::string_view fileName,
+                                   std::string_view text);
 
 // The file-name form of a Windows-1252 text (a path component), and back.
 std::filesystem::path PathFromText(std::string_view text);

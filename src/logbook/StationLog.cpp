@@ -98,9 +98,7 @@ std::string DayFileDateOfPath(const fs::path& path) {
   const std::string_view last12 = std::string_view(name).substr(name.size() - 12);
   if (last12.substr(8) != kDayFileExtension) return {};
   const std::string_view digits = last12.substr(0, 8);
-  for (char c : digits) {
-    if (c < '0' || c > '9') return {};
-  }
+  if (!IsDayFileDate(digits)) return {};
   return std::string(digits);
 }
 

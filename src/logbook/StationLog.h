@@ -66,8 +66,8 @@ std::string LogRowField(const LogEntry& entry, int column);
 std::string LogSortKey(const LogEntry& entry, int column);
 
 // The date of a day file from its path: the last 12 characters of the file
-// name must be eight digits and ".txt". Returns the eight digits, or empty
-// for a file that is not a day file.
+// name must be eight digits that name a calendar day and ".txt". Returns
+// the eight digits, or empty for a file that is not a day file.
 std::string DayFileDateOfPath(const std::filesystem::path& path);
 
 // "Recent loggings": today's day file (UTC) in "Loggings".

@@ -1,5 +1,6 @@
 #include "rds/CaptureFormat.h"
 
+#include <exception>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -22,7 +23,25 @@ int HexValue(int c) {
 
 CCaptureReader::CCaptureReader(std::istream& in) : m_buf(in.rdbuf()) {}
 
-int CCaptureReader::Get() { return m_buf ? m_buf->sbumpc() : kEof; }
+int CCaptureReader::Get() {
+  if (m_buf == nullptr) return kEof;
+  int c = kEof;
+  try {
+    c = m_buf->sbumpc();
+  } catch (const std::exception&) {
+    // A file stream throws from its buffer when the read itself fails (a
+    // folder, EIO), whatever the stream's exception mask says.
+    m_readFailed = true;
+    m_buf = nullptr;
+    return kEof;
+  }
+  if (c == '\n') ++m_lineBreaks;
+  return c;
+}
+
+void CCaptureReader::CountSkipped(std::uint64_t line) {
+  if (m_skippedLines++ == 0) m_firstSkippedLine = line;
+}
 
 void CCaptureReader::SkipLine(int c) {
   while (!IsLineEnd(c)) c = Get();
@@ -107,11 +126,12 @@ bool CCaptureReader::Next(CaptureItem& item) {
       SkipLine(c);
       continue;
     }
+    const std::uint64_t line = m_lineBreaks + 1;
     const int kind = c;
     c = Get();
     if (!IsBlank(c) && !IsLineEnd(c)) {
       SkipLine(c);
-      ++m_skippedLines;
+      CountSkipped(line);
       continue;
     }
     switch (kind) {
@@ -139,7 +159,7 @@ bool CCaptureReader::Next(CaptureItem& item) {
         SkipLine(c);
         break;
     }
-    ++m_skippedLines;
+    CountSkipped(line);
   }
 }
 

@@ -12,7 +12,9 @@
 //   # ...             a comment; blank lines are ignored too
 //
 // A bit takes 1/1187.5 s. A line that is none of these, a bad hex byte or a
-// bad pause makes the line count as skipped; nothing else happens.
+// bad pause makes the line count as skipped; nothing else happens. A stream
+// that fails to read (a folder, an I/O error) ends the capture there, and
+// the reader says so; no exception of the stream leaves it.
 
 #include <array>
 #include <cstddef>
@@ -46,7 +48,11 @@ class CCaptureReader {
   bool Next(CaptureItem& item);
 
   std::uint64_t SkippedLines() const { return m_skippedLines; }
+  // The line number of the first skipped line (1 is the first line), 0 for none.
+  std::uint64_t FirstSkippedLine() const { return m_firstSkippedLine; }
   std::uint64_t DroppedBytes() const { return m_droppedBytes; }
+  // True once the stream failed before its end.
+  bool ReadFailed() const { return m_readFailed; }
 
  private:
   int Get();
@@ -54,8 +60,12 @@ class CCaptureReader {
   bool ReadChunk();
   bool ReadPause(std::uint32_t& ms);
   bool RestIsBlank();
+  void CountSkipped(std::uint64_t line);
 
   std::streambuf* m_buf;
+  std::uint64_t m_lineBreaks = 0;  // '\n' read so far
+  std::uint64_t m_firstSkippedLine = 0;
+  bool m_readFailed = false;
   bool m_inBits = false;
   std::array<std::uint8_t, kMaxChunkBytes> m_chunk{};
   std::size_t m_chunkCount = 0;

@@ -363,6 +363,8 @@ CaptureReplayStats ReplayCapture(std::istream& capture, CRdsDecoder& decoder, CT
     stats.chunks = device->Chunks();
     stats.pauses = device->Pauses();
     stats.skippedLines = device->SkippedLines();
+    stats.firstSkippedLine = device->FirstSkippedLine();
+    stats.readFailed = device->ReadFailed();
     stats.portFailed = device->FailedByCapture();
     stats.seconds = device->CaptureSeconds();
   }

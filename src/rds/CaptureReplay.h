@@ -68,7 +68,10 @@ class CCaptureDevice final : public ISerialDevice {
   std::uint64_t Chunks() const { return m_chunks; }
   std::uint64_t Pauses() const { return m_pauses; }
   std::uint64_t SkippedLines() const { return m_reader.SkippedLines(); }
+  std::uint64_t FirstSkippedLine() const { return m_reader.FirstSkippedLine(); }
   bool FailedByCapture() const { return m_failedByCapture; }
+  // The capture stream failed to read; the capture ended there.
+  bool ReadFailed() const { return m_reader.ReadFailed(); }
 
  private:
   bool Pace();  // false when stopped while waiting
@@ -124,6 +127,8 @@ struct CaptureReplayStats {
   std::uint64_t chunks = 0;
   std::uint64_t pauses = 0;
   std::uint64_t skippedLines = 0;
+  std::uint64_t firstSkippedLine = 0;  // line number, 0 for none
+  bool readFailed = false;   // the stream failed before its end
   std::uint64_t blocksQueued = 0;
   double seconds = 0.0;      // capture time
 };

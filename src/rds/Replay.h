@@ -1,14 +1,16 @@
 #pragma once
 // Replays of recorded RDS: the ASCII bit stream ('0' and '1', one character
 // per bit, as demodulators and SDR tools write it) and hex groups (four
-// 4-digit blocks per line, "----" for a block that was not received). Each
-// runs the same path as live reception: bits go through CBlockSync exactly as
-// the serial reader passes them, every block is pushed onto the decoder's
-// queue and decoded at once.
+// 4-digit blocks per line, "----" for a block that was not received, as the
+// logs of RDS tools hold them). Each runs the same path as live reception:
+// bits go through CBlockSync exactly as the serial reader passes them, and a
+// group line gives the decoder what the synchroniser would have; every block
+// is pushed onto the decoder's queue and decoded at once.
 //
 // Time is simulated: every bit moves the clock on by 1/1187.5 s and every hex
 // group by 104 bits' worth, so the PS and RT time stamps and the validity-off
-// timer behave as they would live, however fast the replay runs.
+// timer behave as they would live, however fast the replay runs. A hex line
+// with its own date and time sets the clock to it.
 //
 // Input is taken in chunks of any size; memory stays bounded whatever comes
 // in (a hex line is kept only up to kMaxHexLineLength characters).
@@ -46,11 +48,29 @@ enum class ReplayInput {
 struct HexGroup {
   std::array<std::uint16_t, 4> words{};
   std::array<bool, 4> received{};
+  // A trailing "@" stamp with a full date and time: when the group was
+  // logged, taken as UTC.
+  bool hasTime = false;
+  DateTime time;
+  double timeFraction = 0.0;  // of a second, from the stamp's decimals
+  // The stamp has the form of a date and time the calendar does not have
+  // (2019/02/30, 25:00:00): the group is kept, the time is not.
+  bool badTime = false;
 };
 
-// A group line is four blocks separated by blanks or tabs, each 4 hex digits
-// (either case) or "----", with optional blanks around them and an optional
-// trailing CR. False for anything else (such lines are skipped).
+enum class HexLineKind {
+  kGroup,
+  kNote,   // blank, or a comment starting with '%' or '#'
+  kOther,  // anything else: a header, a damaged or foreign line
+};
+
+// A group line holds four blocks, each 4 hex digits (either case) or "----"
+// for a block that was lost, separated by blanks or tabs or written together
+// ("62010408E20D5445"). Blanks may surround them, a trailing CR is dropped,
+// and an "@" may follow with a time stamp ("@2019/05/04 20:15:21.79", the
+// date with '/', '-' or '.') or a counter ("@0475"), which is ignored.
+HexLineKind ReadHexLine(std::string_view line, HexGroup& group);
+// True for a group line (`group` is then filled, otherwise left alone).
 bool ParseHexGroup(std::string_view line, HexGroup& group);
 
 // Hex lines longer than this cannot be groups; only this much is kept of them.
@@ -72,6 +92,9 @@ RdsSettings DefaultReplaySettings();
 struct ReplayOptions {
   RdsSettings settings = DefaultReplaySettings();
   DateTime start;  // UTC at the start of the input
+  // A hex line's own date and time becomes the clock of its group (the
+  // group's last block lands on it). Off: the clock runs from `start` only.
+  bool lineTimes = true;
 };
 
 class CRdsReplay;
@@ -89,12 +112,24 @@ class IReplayObserver {
 };
 
 struct ReplayStats {
+  std::uint64_t bytes = 0;          // characters read, of either format
   std::uint64_t bits = 0;           // bits taken
+  std::uint64_t lines = 0;          // hex lines read
   std::uint64_t groupLines = 0;     // hex group lines taken
-  std::uint64_t skippedLines = 0;   // hex lines that were not groups (blank lines included)
-  std::uint64_t blocks = 0;         // blocks found by the synchroniser or read from group lines
+  std::uint64_t noteLines = 0;      // blank and comment lines
+  std::uint64_t skippedLines = 0;   // other hex lines: not groups, or too long
+  std::uint64_t firstSkippedLine = 0;  // its line number (1 is the first), 0 for none
+  std::uint64_t timedLines = 0;     // group lines whose stamp set the clock
+  std::uint64_t badTimes = 0;       // stamps of impossible dates or times, not used
+  std::uint64_t firstBadTimeLine = 0;
+  std::uint64_t blocks = 0;         // blocks found by the synchroniser or delivered from group lines
+  // Blocks of group lines that the synchroniser could not have delivered:
+  // those after a lost block of the same line (a B without its A, a C or
+  // D without the B before it).
+  std::uint64_t unsequencedBlocks = 0;
   std::uint64_t decodedBlocks = 0;  // blocks the decoder took (none while ValidityOn is 0)
   std::uint64_t stationsLost = 0;
+  bool readFailed = false;          // the stream failed before its end
 };
 
 class CRdsReplay {
@@ -111,8 +146,11 @@ class CRdsReplay {
   void TakeBitText(std::string_view text);
 
   // --- Hex groups -----------------------------------------------------------
-  // One group: for each of A, B, C, D the clock moves on by one block and a
-  // received block is pushed and decoded.
+  // One group: for each of A, B, C, D the clock moves on by one block, and
+  // the blocks the synchroniser could have delivered in sequence (from A up
+  // to the first lost block) are pushed and decoded. A line is one group:
+  // blocks never join the group of an earlier line. With lineTimes, a
+  // group's time stamp first sets the clock.
   void TakeGroup(const HexGroup& group);
   // Text of the hex format in chunks of any size: a line may continue in the
   // next chunk. Group lines are taken, other lines skipped.
@@ -122,7 +160,9 @@ class CRdsReplay {
 
   // --- Streams --------------------------------------------------------------
   // Reads `in` to its end in chunks of kReplayChunkSize and returns the input
-  // format used (kDetect looks at the first chunk).
+  // format used (kDetect looks at the first chunk). A stream that fails
+  // (a folder, a read error) ends the input and sets Stats().readFailed; no
+  // exception of the stream leaves.
   ReplayInput Replay(std::istream& in, ReplayInput input);
   // The same for a text held in memory.
   ReplayInput Replay(std::string_view text, ReplayInput input);
@@ -163,10 +203,12 @@ class CRdsReplay {
   };
 
   void Advance(std::uint64_t ticks);
+  void MoveClockTo(const DateTime& time, double fraction);
   void Decode(std::uint8_t index, std::uint32_t word);
   void EndHexLine();
 
   IReplayObserver* m_observer;
+  bool m_lineTimes;
   ReplayStats m_stats;
   std::uint64_t m_ticks = 0;
   CManualClock m_clock;

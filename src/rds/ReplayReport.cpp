@@ -105,4 +105,33 @@ void WriteChangeLines(const RdsStationState& state, std::uint32_t flags, std::st
   }
 }
 
+std::vector<std::string> ReplayInputNotes(const ReplayStats& stats) {
+  std::vector<std::string> notes;
+  const auto count = [](std::uint64_t n) { return std::to_string(n); };
+  if (stats.skippedLines == 1) {
+    notes.push_back("skipped 1 line that is not an RDS group (line " + count(stats.firstSkippedLine) + ")");
+  } else if (stats.skippedLines > 1) {
+    notes.push_back("skipped " + count(stats.skippedLines) + " lines that are not RDS groups (first: line " +
+                    count(stats.firstSkippedLine) + ")");
+  }
+  if (stats.badTimes == 1) {
+    notes.push_back("did not use 1 time stamp that is not a real date and time (line " +
+                    count(stats.firstBadTimeLine) + ")");
+  } else if (stats.badTimes > 1) {
+    notes.push_back("did not use " + count(stats.badTimes) + " time stamps that are not real dates and times (first: line " +
+                    count(stats.firstBadTimeLine) + ")");
+  }
+  return notes;
+}
+
+std::string ReplayNothingUsed(const ReplayStats& stats, ReplayInput input) {
+  if (stats.bytes == 0) return "it is empty";
+  if (input == ReplayInput::kHex) {
+    if (stats.groupLines > 0) return {};
+    return "no line is an RDS group (four blocks of 4 hex digits or \"----\", such as \"6201 0408 E20D 5349\")";
+  }
+  if (stats.bits > 0) return {};
+  return "it holds neither RDS groups nor RDS bits ('0' and '1')";
+}
+
 }  // namespace farlo

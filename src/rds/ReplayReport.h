@@ -9,7 +9,9 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "rds/Replay.h"
 #include "rds/StationState.h"
 
 namespace farlo {
@@ -32,5 +34,14 @@ std::string ChangedValue(const RdsStationState& state, std::uint32_t flag);
 // One "TIME Label: value" line per flag set in `flags`, in flag order, with
 // the labels of rdsflag::Name.
 void WriteChangeLines(const RdsStationState& state, std::uint32_t flags, std::string_view time, std::ostream& out);
+
+// What a replay left unused of its input, one sentence each, for the
+// listener: lines skipped ("skipped 2 lines that are not RDS groups (first:
+// line 1)") and time stamps not used. Empty when everything was read.
+std::vector<std::string> ReplayInputNotes(const ReplayStats& stats);
+
+// Why nothing of the input could be used ("it is empty", "no line is an RDS
+// group ..."), or empty when the replay took a group or a bit.
+std::string ReplayNothingUsed(const ReplayStats& stats, ReplayInput input);
 
 }  // namespace farlo

@@ -1,10 +1,11 @@
 #include "ui/ReplaySource.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+
+#include "rds/Replay.h"
 
 namespace farlo {
 
@@ -29,19 +30,6 @@ void AppendBlock(std::string& out, std::uint32_t info, std::uint16_t offset) {
   out += '\n';
 }
 
-// One hex word of four digits, or nullopt ("----" and anything else).
-bool ParseWord(const std::string& text, std::uint32_t& word) {
-  if (text.size() != 4) return false;
-  word = 0;
-  for (char c : text) {
-    if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
-    word = word * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) != 0
-                                                      ? c - '0'
-                                                      : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string BitsToCapture(std::istream& bits) {
@@ -61,18 +49,15 @@ std::string HexGroupsToCapture(std::istream& hex) {
   std::string out;
   std::string line;
   while (std::getline(hex, line)) {
-    if (line.size() > 256) line.resize(256);
-    std::istringstream words(line);
-    std::array<std::string, 4> texts;
-    if (!(words >> texts[0] >> texts[1] >> texts[2] >> texts[3])) continue;
-    std::uint32_t b = 0;
-    const bool haveB = ParseWord(texts[1], b);
-    const bool versionB = haveB && (b & 0x0800) != 0;
+    // The lines replays read: a header, a comment or a damaged line is not
+    // a group of lost blocks.
+    HexGroup group;
+    if (line.size() > kMaxHexLineLength || ReadHexLine(line, group) != HexLineKind::kGroup) continue;
+    const bool versionB = group.received[1] && (group.words[1] & 0x0800) != 0;
     for (std::size_t i = 0; i < 4; ++i) {
-      std::uint32_t word = 0;
       const std::uint16_t offset = kOffsetWords[i < 2 ? i : (i == 2 ? (versionB ? 3 : 2) : 4)];
-      if (ParseWord(texts[i], word)) {
-        AppendBlock(out, word, offset);
+      if (group.received[i]) {
+        AppendBlock(out, group.words[i], offset);
       } else {
         // A lost block: 26 bits that carry no valid offset.
         out += "b 00000000000000000000000000\n";

@@ -10,6 +10,7 @@
 #include "cli/Cli.h"
 #include "support/CliRun.h"
 #include "support/RdsScenario.h"
+#include "support/RealRdsLog.h"
 
 namespace farlo::cli {
 namespace {
@@ -154,6 +155,86 @@ TEST(DecodeCli, EventsAreStampedWithTheReplayClock) {
       "0000.00 Station lost: 6201\n";
   EXPECT_EQ(r.out.substr(0, expectedEvents.size()), expectedEvents);
   EXPECT_EQ(r.out.substr(expectedEvents.size(), 5), "PI: \n");
+}
+
+TEST(DecodeCli, FolderAndFailingStreamsAreReadErrors) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "farlo-decode-folder";
+  std::filesystem::create_directories(dir);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{dir.string()}, std::vector<std::string>{"--input", "hex", dir.string()},
+        std::vector<std::string>{"--input", "capture", dir.string()}}) {
+    const Result r = RunDecode(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+  }
+  std::filesystem::remove_all(dir);
+
+  // Standard input that breaks off: a read error, never an exception.
+  class CFailingBuf final : public std::streambuf {
+   public:
+    CFailingBuf() { setg(m_head, m_head, m_head + sizeof m_head - 1); }
+
+   protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+   private:
+    char m_head[21] = "6201 0408 E20D 5945\n";
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"decode"}, std::vector<std::string>{"decode", "--input", "capture"}}) {
+    CFailingBuf buf;
+    std::istream in(&buf);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliStreams io{in, out, err};
+    EXPECT_EQ(RunCli(args, io), 1) << args.back();
+    EXPECT_NE(err.str().find("error reading standard input"), std::string::npos) << err.str();
+  }
+}
+
+TEST(DecodeCli, ReadsTheLogsOfRdsTools) {
+  const Result r = RunDecode({}, std::string(test::kRealRdsLog));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "farlo-cli decode: standard input: skipped 1 line that is not an RDS group (line 1)\n");
+  EXPECT_EQ(Value(r, "PI"), "D3A3");
+  EXPECT_EQ(Value(r, "PS"), test::kRealRdsLogPs);
+  EXPECT_EQ(Value(r, "AF"), test::kRealRdsLogAf);
+  EXPECT_EQ(Value(r, "PTY"), "Pop Music");
+
+  // The dump carries the log's own time, unless a start is given.
+  const Result dump = RunDecode({"--format", "dump"}, std::string(test::kRealRdsLog));
+  EXPECT_EQ(dump.out.substr(0, dump.out.find('\r')), "D3A3 190504 201523.txt");
+  const Result started = RunDecode({"--format", "dump", "--start", "2024-03-15T14:32:00"}, std::string(test::kRealRdsLog));
+  EXPECT_EQ(started.out.substr(0, 17), "D3A3 240315 14320");
+}
+
+TEST(DecodeCli, InputWithNothingToDecodeIsAnError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{}, "", "it is empty"},
+      {{}, "hello\nworld\n", "neither RDS groups nor RDS bits"},
+      {{"--input", "hex"}, "RDS log\n6201 0408\n% note\n", "no line is an RDS group"},
+      {{"--input", "capture"}, "# only a comment\n", "no capture line"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunDecode(c.args, c.input);
+    EXPECT_EQ(r.code, 1) << c.input;
+    EXPECT_EQ(r.out, "") << c.input;
+    EXPECT_NE(r.err.find("nothing to decode in standard input: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+  // A header and lines it cannot read are named with their count.
+  const Result hex = RunDecode({"--input", "hex"}, "RDS log\n6201 0408\n% note\n");
+  EXPECT_NE(hex.err.find("skipped 2 lines that are not RDS groups (first: line 1)"), std::string::npos) << hex.err;
+  const Result capture = RunDecode({"--input", "capture"}, "b 0101\nbogus\nx 9Z\nw 10\n");
+  EXPECT_EQ(capture.code, 0) << capture.err;
+  EXPECT_EQ(capture.err,
+            "farlo-cli decode: standard input: skipped 2 lines that are not capture lines (first: line 2)\n");
 }
 
 TEST(DecodeCli, BadUsage) {

@@ -13,6 +13,7 @@
 #include "logbook/ScreenDumpFile.h"
 #include "rds/Replay.h"
 #include "support/RdsScenario.h"
+#include "support/RealRdsLog.h"
 
 namespace farlo::cli {
 namespace {
@@ -103,6 +104,17 @@ TEST_F(ImportHexCli, RefusesWhatItCannotUse) {
   EXPECT_EQ(RunImport({m_log.string(), "--freq", "120.0", "--folder", folder}).code, 2);
   EXPECT_EQ(RunImport({m_log.string(), "--freq", "ninety", "--folder", folder}).code, 2);
   EXPECT_EQ(RunImport({m_log.string(), "--start", "2024-03-15 14:32", "--folder", folder}).code, 2);
+  // Days the calendar does not have are refused, not rolled over.
+  for (const char* start : {"2023-02-30T00:00:00", "2023-02-29T12:00:00", "2024-04-31T00:00:00", "2024-13-01T00:00:00",
+                            "2024-01-01T24:00:00"}) {
+    const Result r = RunImport({m_log.string(), "--start", start, "--folder", folder});
+    EXPECT_EQ(r.code, 2) << start;
+    EXPECT_NE(r.err.find(start), std::string::npos) << r.err;
+  }
+  const Result leap = RunImport({m_log.string(), "--start", "2024-02-29T12:00:00", "--folder", folder});
+  EXPECT_EQ(leap.code, 0) << leap.err;
+  EXPECT_NE(leap.out.find("6201 240229 12"), std::string::npos) << leap.out;
+  fs::remove_all(m_root / "ScreenDumps");
   EXPECT_EQ(RunImport({m_log.string(), "--folder"}).code, 2);
   EXPECT_EQ(RunImport({m_log.string(), "--verbose"}).code, 2);
   EXPECT_EQ(RunImport({(m_root / "missing.hex").string(), "--folder", folder}).code, 1);
@@ -110,7 +122,45 @@ TEST_F(ImportHexCli, RefusesWhatItCannotUse) {
   const Result noStation = RunImport({"-", "--folder", folder}, "not a group\n0000 0000\n---- ---- ---- ----\n");
   EXPECT_EQ(noStation.code, 1);
   EXPECT_NE(noStation.err.find("no station"), std::string::npos);
+  EXPECT_NE(noStation.err.find("skipped 2 lines that are not RDS groups (first: line 1)"), std::string::npos);
+  const Result noGroup = RunImport({"-", "--folder", folder}, "not a group\n0000 0000\n");
+  EXPECT_EQ(noGroup.code, 1);
+  EXPECT_NE(noGroup.err.find("nothing to import from standard input: no line is an RDS group"), std::string::npos)
+      << noGroup.err;
+  const Result folderInput = RunImport({m_root.string(), "--folder", folder});
+  EXPECT_EQ(folderInput.code, 1);
+  EXPECT_NE(folderInput.err.find("is a folder"), std::string::npos) << folderInput.err;
   EXPECT_FALSE(fs::exists(m_root / "ScreenDumps") && !fs::is_empty(m_root / "ScreenDumps"));
+}
+
+TEST_F(ImportHexCli, NeverReplacesADumpThatExists) {
+  const std::vector<std::string> args = {m_log.string(), "--folder", m_root.string(), "--start", "2024-03-15T14:32:00"};
+  const Result first = RunImport(args);
+  ASSERT_EQ(first.code, 0) << first.err;
+  const fs::path path(first.out.substr(0, first.out.size() - 1));
+  // The listener's own dump of that second, say.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "kept";
+
+  const Result second = RunImport(args);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_NE(second.err.find("'" + path.string() + "' exists"), std::string::npos) << second.err;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "kept");
+  EXPECT_FALSE(fs::exists(m_root / "ScreenDumps" / std::string(kScreenDumpTempName)));
+}
+
+TEST_F(ImportHexCli, ALogWithItsOwnTimesIsFiledAtThem) {
+  const Result r = RunImport({"-", "--folder", m_root.string(), "--freq", "94.3"}, std::string(test::kRealRdsLog));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "farlo-cli import-hex: standard input: skipped 1 line that is not an RDS group (line 1)\n");
+  const fs::path path(r.out.substr(0, r.out.size() - 1));
+  EXPECT_EQ(path.filename().string(), "D3A3 190504 201523.txt");
+  ScreenDumpSnapshot back;
+  ASSERT_EQ(LoadScreenDump(path, back), DumpReadStatus::kOk);
+  EXPECT_EQ(back.piText, "D3A3");
+  EXPECT_EQ(back.psText, test::kRealRdsLogPs);
+  EXPECT_EQ(back.afText, test::kRealRdsLogAf);
 }
 
 TEST_F(ImportHexCli, DecodeAsDumpPrintsExactlyTheFileImportWrites) {

@@ -59,5 +59,41 @@ TEST(Calendar, UnixRoundTripIncludingLeapDays) {
   EXPECT_EQ(DateTimeToUnix({2000, 1, 1, 0, 0, 0}), 946684800);
 }
 
+TEST(Calendar, TypedTimesMustBeOnTheCalendar) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"2024-02-29T23:59:59", true},  {"1970-01-01T00:00:00", true},  {"9999-12-31T23:59:59", true},
+      {"2023-02-29T00:00:00", false}, {"2023-02-30T00:00:00", false}, {"2024-04-31T00:00:00", false},
+      {"2100-02-29T00:00:00", false}, {"2024-00-10T00:00:00", false}, {"2024-13-10T00:00:00", false},
+      {"2024-01-00T00:00:00", false}, {"2024-01-01T24:00:00", false}, {"2024-01-01T00:60:00", false},
+      {"2024-01-01T00:00:60", false}, {"1969-12-31T23:59:59", false}, {"2024-01-01 00:00:00", false},
+      {"2024-1-01T00:00:00", false},  {"+024-01-01T00:00:00", false}, {"2024-01-01T00:00:00Z", false},
+  };
+  for (const Case& c : cases) {
+    DateTime t{1999, 9, 9, 9, 9, 9};
+    EXPECT_EQ(ParseIsoDateTime(c.text, t), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(std::string(c.text).substr(0, 4), std::to_string(t.year)) << c.text;
+    } else {
+      EXPECT_EQ(t.year, 1999) << "left alone: " << c.text;
+    }
+  }
+  DateTime t;
+  ASSERT_TRUE(ParseIsoDateTime("2024-03-15T14:32:07", t));
+  EXPECT_EQ(FormatDate(t) + FormatTime(t), "20240315143207");
+}
+
+TEST(ManualClock, SetsUnixSecondsWithAFraction) {
+  CManualClock clock;
+  clock.SetUnixSeconds(946684800, -0.25);
+  EXPECT_EQ(FormatTime(clock.Now().utc), "235959");
+  EXPECT_DOUBLE_EQ(clock.UnixSeconds(), 946684799.75);
+  clock.AdvanceSeconds(0.25);
+  EXPECT_EQ(FormatDate(clock.Now().utc) + FormatTime(clock.Now().utc), "20000101000000");
+}
+
 }  // namespace
 }  // namespace farlo

@@ -77,5 +77,28 @@ TEST_F(TempFolder, ATemporaryFileThatCannotBeCreatedFailsWithoutTouchingTheFile)
   EXPECT_TRUE(fs::is_directory(m_root / "CountryFile.tmp"));
 }
 
+TEST_F(TempFolder, ReadingAFolderFailsWithoutAnException) {
+  std::string text = "old";
+  EXPECT_FALSE(ReadWholeFile(m_root, text));
+  EXPECT_FALSE(ReadWholeFile(m_root / "missing.txt", text));
+}
+
+TEST_F(TempFolder, CreatingAFileNeverReplacesOne) {
+  const fs::path target = m_root / "6201 240315 143200.txt";
+  EXPECT_EQ(CreateFileContent(target, "new.tmp", "first"), CreateFileStatus::kCreated);
+  EXPECT_EQ(CreateFileContent(target, "new.tmp", "second"), CreateFileStatus::kExists);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(target, text));
+  EXPECT_EQ(text, "first");
+  // A folder of that name, or a link to nowhere, takes the name too.
+  fs::create_directories(m_root / "taken");
+  EXPECT_EQ(CreateFileContent(m_root / "taken", "new.tmp", "x"), CreateFileStatus::kExists);
+  fs::create_symlink(m_root / "nowhere", m_root / "dangling");
+  EXPECT_EQ(CreateFileContent(m_root / "dangling", "new.tmp", "x"), CreateFileStatus::kExists);
+  EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+  EXPECT_EQ(CreateFileContent(m_root / "no-folder" / "x.txt", "new.tmp", "x"), CreateFileStatus::kFailed);
+  EXPECT_FALSE(fs::exists(m_root / "new.tmp"));
+}
+
 }  // namespace
 }  // namespace farlo

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <istream>
 #include <random>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,33 @@ TEST(ScreenDumpFile, EveryTruncationIsCorrupted) {
     for (std::size_t n = 0; n < lastLine; ++n) {
       ASSERT_EQ(ParseScreenDump(text.substr(0, n), snapshot), DumpReadStatus::kCorrupted) << n << " bytes";
     }
+  }
+}
+
+TEST(ScreenDumpFile, AReadErrorIsAFileThatCannotBeOpened) {
+  // A file buffer throws from underflow when the read itself fails.
+  class CFailingBuf final : public std::streambuf {
+   public:
+    explicit CFailingBuf(std::string head) : m_head(std::move(head)) {
+      setg(m_head.data(), m_head.data(), m_head.data() + m_head.size());
+    }
+
+   protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+   private:
+    std::string m_head;
+  };
+  const std::string text = RichDumpText();
+  for (std::size_t n : {std::size_t{0}, std::size_t{10}, text.size() / 2, text.size() - 3}) {
+    CFailingBuf buf(text.substr(0, n));
+    std::istream in(&buf);
+    ScreenDumpSnapshot snapshot;
+    EXPECT_EQ(ParseScreenDump(in, snapshot), DumpReadStatus::kCannotOpen) << n;
+    CFailingBuf headBuf(text.substr(0, n));
+    std::istream headIn(&headBuf);
+    ScreenDumpHeader header;
+    EXPECT_EQ(ReadScreenDumpHeader(headIn, header), n < 80 ? DumpReadStatus::kCannotOpen : DumpReadStatus::kOk) << n;
   }
 }
 

@@ -134,6 +134,11 @@ TEST(LogEntry, DatesAndMessages) {
   EXPECT_EQ(DayFileDigits("20061025"), "20061025");
   EXPECT_EQ(DayFileDigits("../../etc"), "");
   EXPECT_EQ(DayFileDigits("2006 10 2"), "");
+  // Only days of the calendar name day files.
+  for (const char* date : {"2023 02 30", "99999999", "20231301", "20230001", "20230100", "19691231", "20230229"}) {
+    EXPECT_EQ(DayFileDigits(date), "") << date;
+  }
+  EXPECT_EQ(DayFileDigits("2024 02 29"), "20240229");
   EXPECT_EQ(MismatchMessage(1), "PI mismatch     ");
   EXPECT_EQ(MismatchMessage(2), "Frequency mismatch");
   EXPECT_EQ(MismatchMessage(3), "Frequency and PI mismatch");

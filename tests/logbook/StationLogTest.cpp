@@ -64,6 +64,25 @@ TEST_F(StationLogTest, OlderDayFirstEachFileInItsLineOrder) {
   EXPECT_TRUE(log.HasRows());
 }
 
+TEST_F(StationLogTest, FilesNamedByDaysTheCalendarLacksAreNotDayFiles) {
+  WriteDay("20061025", {kYle});
+  WriteDay("20230230", {kNova});
+  WriteDay("99999999", {kP3});
+  Open({Day("20061025"), Day("20230230"), Day("99999999")});
+  EXPECT_EQ(Column(logcol::kPi), std::vector<std::string>{"6201"});
+  EXPECT_EQ(DayFileDateOfPath(Day("20230230")), "");
+  EXPECT_EQ(DayFileDateOfPath(Day("99999999")), "");
+  EXPECT_EQ(DayFileDateOfPath(Day("20240229")), "20240229");
+
+  // Deleting every row rewrites nothing but the real day file.
+  log.DeleteRows({0});
+  const RewriteResult r = log.RewriteDayFiles();
+  EXPECT_TRUE(r.Ok());
+  EXPECT_FALSE(std::filesystem::exists(Day("20061025")));
+  EXPECT_EQ(ReadLines(Day("20230230")), std::vector<std::string>{kNova});
+  EXPECT_EQ(ReadLines(Day("99999999")), std::vector<std::string>{kP3});
+}
+
 TEST_F(StationLogTest, AFileGivenTwiceIsShownOnce) {
   WriteDay("20061025", {kYle});
   Open({Day("20061025"), Day("20061025")});

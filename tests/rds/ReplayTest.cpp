@@ -16,6 +16,7 @@
 #include "stations/CountryIdentification.h"
 #include "stations/CountryTable.h"
 #include "support/RdsScenario.h"
+#include "support/RealRdsLog.h"
 
 namespace farlo {
 namespace {
@@ -37,11 +38,22 @@ TEST(ParseHexGroup, AcceptsOnlyFourBlocksOfFourCharacters) {
       {"  6201\t0408  e20d 5349 \r", true, "xxxx"},
       {"---- 0408 ---- 5349", true, "-x-x"},
       {"---- ---- ---- ----", true, "----"},
+      // The forms of the logs RDS tools save.
+      {"D3A3 054A 1A6E 5233 @2019/05/04 20:15:21.79", true, "xxxx"},
+      {"6201 0408 E20D 5445 @0475", true, "xxxx"},
+      {"6201 0408 E20D 5445@0475\r", true, "xxxx"},
+      {"6201 0408 E20D 5445 @", true, "xxxx"},
+      {"62010408E20D5445", true, "xxxx"},
+      {"  62010408e20d5445 @2019/05/04 20:15:21\r", true, "xxxx"},
+      {"6201----E20D----", true, "x-x-"},
       {"", false, ""},
       {"6201 0408 E20D", false, ""},
       {"6201 0408 E20D 5349 0000", false, ""},
       {"6201 0408 E20D 5349 # note", false, ""},
-      {"62010408E20D5349", false, ""},
+      {"6201 0408 E20D 5349 x @0475", false, ""},
+      {"62010408E20D53490", false, ""},
+      {"620104 08E20D5349", false, ""},
+      {"62010408E20D534G", false, ""},
       {"6201 0408 E20D 53490", false, ""},
       {"6201 0408 E20D 534", false, ""},
       {"62G1 0408 E20D 5349", false, ""},
@@ -66,6 +78,63 @@ TEST(ParseHexGroup, AcceptsOnlyFourBlocksOfFourCharacters) {
   EXPECT_EQ(g.words, (std::array<std::uint16_t, 4>{0x6201, 0x0408, 0xE20D, 0x5349}));
 }
 
+TEST(ReadHexLine, TellsCommentsFromLinesItCannotRead) {
+  struct Case {
+    const char* line;
+    HexLineKind kind;
+  };
+  const Case cases[] = {
+      {"", HexLineKind::kNote},
+      {" \t\r", HexLineKind::kNote},
+      {"% comment", HexLineKind::kNote},
+      {"  # comment", HexLineKind::kNote},
+      {"%", HexLineKind::kNote},
+      {"RDS log 94.3 MHz", HexLineKind::kOther},
+      {"6201 0408 E20D", HexLineKind::kOther},
+      {"6201 0408 E20D 5349", HexLineKind::kGroup},
+  };
+  for (const Case& c : cases) {
+    HexGroup g;
+    EXPECT_EQ(ReadHexLine(c.line, g), c.kind) << '"' << c.line << '"';
+  }
+}
+
+TEST(ParseHexGroup, ReadsTheDateAndTimeOfAStampButNoOtherText) {
+  struct Case {
+    const char* stamp;  // after "6201 0408 E20D 5445 @"
+    bool hasTime;
+    bool badTime;
+    DateTime time;
+    double fraction;
+  };
+  const Case cases[] = {
+      {"2019/05/04 20:15:21.79", true, false, {2019, 5, 4, 20, 15, 21}, 0.79},
+      {"2019-05-04 20:15:21", true, false, {2019, 5, 4, 20, 15, 21}, 0.0},
+      {"2019.5.4 9:05:07,5", true, false, {2019, 5, 4, 9, 5, 7}, 0.5},
+      {"2019-05-04T20:15:21.123 ", true, false, {2019, 5, 4, 20, 15, 21}, 0.123},
+      {"2024/02/29 23:59:59", true, false, {2024, 2, 29, 23, 59, 59}, 0.0},
+      {"0475", false, false, {}, 0.0},
+      {"20:15:21", false, false, {}, 0.0},
+      {"2019/05/04", false, false, {}, 0.0},
+      {"2019/05-04 20:15:21", false, false, {}, 0.0},
+      {"2019/05/04 20:15:21 extra", false, false, {}, 0.0},
+      {"2019/05/04 20:15:21.", false, false, {}, 0.0},
+      {"2019/02/30 20:15:21", false, true, {}, 0.0},
+      {"2023/02/29 00:00:00", false, true, {}, 0.0},
+      {"2019/05/04 24:00:00", false, true, {}, 0.0},
+      {"2019/13/04 20:15:21", false, true, {}, 0.0},
+  };
+  for (const Case& c : cases) {
+    HexGroup g;
+    ASSERT_TRUE(ParseHexGroup(std::string("6201 0408 E20D 5445 @") + c.stamp, g)) << c.stamp;
+    EXPECT_EQ(g.hasTime, c.hasTime) << c.stamp;
+    EXPECT_EQ(g.badTime, c.badTime) << c.stamp;
+    if (!c.hasTime) continue;
+    EXPECT_EQ(DateTimeToUnix(g.time), DateTimeToUnix(c.time)) << c.stamp;
+    EXPECT_NEAR(g.timeFraction, c.fraction, 1e-9) << c.stamp;
+  }
+}
+
 TEST(DetectReplayInput, HexNeedsAGroupLineThatIsNotOnlyBits) {
   struct Case {
     std::string head;
@@ -77,6 +146,9 @@ TEST(DetectReplayInput, HexNeedsAGroupLineThatIsNotOnlyBits) {
       {"6201 0408 E20D 5349\n", ReplayInput::kHex},
       {"6201 0408 E20D 5349", ReplayInput::kHex},  // the whole input, without a line break
       {"# recorded 2026-03-09\n\n---- 0408 ---- 5349\n", ReplayInput::kHex},
+      {"\xEF\xBB\xBF" "6201 0408 E20D 5349\n", ReplayInput::kHex},
+      {"RDS log\n0110 1001 1100 0101 @2019/05/04 20:15:21.79\n", ReplayInput::kHex},
+      {"0110100111000101\n", ReplayInput::kBits},
       {"0110 1001 1100 0101\n0110 1001 1100 0101\n", ReplayInput::kBits},  // bits written in fours
       {"hello world\nnot a group at all\n", ReplayInput::kBits},
   };
@@ -97,11 +169,13 @@ CScenarioStream SmallStream() {
 }
 
 TEST(Replay, HexTextSplitAnywhereReadsTheSame) {
-  const std::string text = "# header\r\n" + SmallStream().HexText();
+  const std::string text = "RDS log 94.0 MHz\r\n% comment\r\n" + SmallStream().HexText();
   CRdsReplay whole;
   whole.Replay(text, ReplayInput::kHex);
   ASSERT_EQ(whole.State().psText, "YLE X3M ");
   ASSERT_EQ(whole.Stats().skippedLines, 1u);
+  ASSERT_EQ(whole.Stats().firstSkippedLine, 1u);
+  ASSERT_EQ(whole.Stats().noteLines, 1u);
 
   for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
     CRdsReplay split;
@@ -293,6 +367,195 @@ TEST(Replay, BinaryJunkFindsFewBlocksAndNeverCrashes) {
   CRdsReplay replay;
   replay.Replay(bits, ReplayInput::kBits);
   EXPECT_LT(replay.Stats().blocks, bits.size() / 500);
+}
+
+// --- Logs of RDS tools -----------------------------------------------------------
+
+TEST(Replay, RealLogFormsDecodeAsTheirGroupsSay) {
+  const std::string log(test::kRealRdsLog);
+  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, log.size() / 2, log.size() - 3}) {
+    CRdsReplay replay;
+    replay.TakeHexText(std::string_view(log).substr(0, cut));
+    replay.TakeHexText(std::string_view(log).substr(cut));
+    replay.EndHexText();
+    const RdsStationState& s = replay.State();
+    EXPECT_EQ(s.piText, "D3A3") << "cut at " << cut;
+    EXPECT_EQ(s.psText, test::kRealRdsLogPs) << "cut at " << cut;
+    EXPECT_EQ(s.afText, test::kRealRdsLogAf) << "cut at " << cut;
+    EXPECT_EQ(s.ptyName, "Pop Music");
+    EXPECT_EQ(s.tpText, "1");
+    EXPECT_TRUE(s.psHistory.empty()) << s.psHistory.front().text;
+    EXPECT_EQ(replay.Stats().groupLines, 12u);
+    EXPECT_EQ(replay.Stats().skippedLines, 1u);
+    EXPECT_EQ(replay.Stats().firstSkippedLine, 1u);
+    EXPECT_EQ(replay.Stats().noteLines, 3u);
+    EXPECT_EQ(replay.Stats().timedLines, 5u);
+    // The clock is the log's: the last line's stamp.
+    EXPECT_EQ(CClockHelper(replay.Clock()).UtcDate(), "20190504");
+    EXPECT_EQ(CClockHelper(replay.Clock()).UtcTime(), "201523");
+  }
+  CRdsReplay detected;
+  EXPECT_EQ(detected.Replay(log, ReplayInput::kDetect), ReplayInput::kHex);
+  EXPECT_EQ(detected.State().psText, test::kRealRdsLogPs);
+}
+
+TEST(Replay, ALineIsOneGroupAndOnlyItsBlocksInSequenceCount) {
+  ReplayOptions o;
+  o.settings.validityOn = 1;
+  {
+    // C and D of a line without A and B are not the rest of the line before.
+    CRdsReplay replay(o);
+    replay.Replay(std::string_view("E203 052F 70CD ----\n---- ---- 9172 0D20\n"), ReplayInput::kHex);
+    EXPECT_EQ(replay.State().afText, "98.7 ");
+    EXPECT_EQ(replay.Stats().unsequencedBlocks, 2u);
+  }
+  {
+    // A block B whose A was lost: the PTY, TP and PS stay.
+    CRdsReplay replay(o);
+    replay.Replay(std::string_view("6201 0548 E20D 5945\n---- 00E8 E20D 5858\n"), ReplayInput::kHex);
+    EXPECT_EQ(replay.State().ptyName, "Pop Music");
+    EXPECT_EQ(replay.State().tpText, "1");
+    EXPECT_EQ(replay.State().psText, "YE      ");
+  }
+  {
+    // After a lost B, C and D are lost too: D would land in the PS segment of
+    // the previous B.
+    CRdsReplay replay(o);
+    replay.Replay(std::string_view("6201 0408 E20D 5945\n6201 ---- E20D 5858\n6201 0408 ---- 5858\n"),
+                  ReplayInput::kHex);
+    EXPECT_EQ(replay.State().psText, "YE      ");
+    EXPECT_EQ(replay.Stats().decodedBlocks, 4u + 1u + 2u);
+  }
+}
+
+// Appends " @stamp" to each line of a hex text, one stamp per line.
+std::string Stamped(const std::string& hex, const std::vector<std::string>& stamps) {
+  std::string out;
+  std::size_t line = 0;
+  for (std::size_t start = 0; start < hex.size();) {
+    const std::size_t end = hex.find('\n', start);
+    out += hex.substr(start, end - start);
+    if (line < stamps.size() && !stamps[line].empty()) out += " @" + stamps[line];
+    out += '\n';
+    ++line;
+    start = end + 1;
+  }
+  return out;
+}
+
+TEST(Replay, StampsOfTheLogAreTheClockOfTheirGroups) {
+  // A PS that changes on air 50 seconds into the log.
+  CScenarioStream st;
+  st.Repeat(PsGroups(kYle, "YLE X3M "), 2).Repeat(PsGroups(kYle, "YLE PUHE"), 2);
+  std::vector<std::string> stamps;
+  for (int i = 0; i < 8; ++i) stamps.push_back("2019/05/04 20:15:" + std::to_string(10 + i));
+  for (int i = 0; i < 8; ++i) stamps.push_back("2019/05/04 20:16:0" + std::to_string(i));
+  const std::string log = Stamped(st.HexText(), stamps);
+
+  CRdsReplay replay;
+  replay.Replay(log, ReplayInput::kHex);
+  ASSERT_EQ(replay.State().psText, "YLE PUHE");
+  ASSERT_EQ(replay.State().psHistory.size(), 1u);
+  // The first segment after the PI was taken came with line 3; the new name
+  // began with its third segment, line 11.
+  EXPECT_EQ(replay.State().psHistory[0].time, "2015.12");
+  EXPECT_EQ(replay.State().psTime, "2016.02");
+  EXPECT_EQ(CClockHelper(replay.Clock()).UtcTimeDot(), "2016.07");
+
+  // With lineTimes off (a start time given) the stamps are only text.
+  ReplayOptions o;
+  o.start = DateTime{2024, 3, 15, 14, 32, 0};
+  o.lineTimes = false;
+  CRdsReplay fixed(o);
+  fixed.Replay(log, ReplayInput::kHex);
+  EXPECT_EQ(fixed.Stats().timedLines, 0u);
+  EXPECT_EQ(CClockHelper(fixed.Clock()).UtcDate(), "20240315");
+  EXPECT_EQ(fixed.Ticks(), 16u * 104);
+}
+
+TEST(Replay, AGapBetweenStampsRunsTheValidityOffTimer) {
+  ReplayOptions o;
+  o.settings.validityOff = 10;
+  CRecorder recorder;
+  CRdsReplay replay(o, &recorder);
+  const std::string log =
+      "6201 0408 E20D 5945 @2019/05/04 20:15:00.00\n"
+      "6201 0408 E20D 5945 @2019/05/04 20:15:00.09\n"
+      "6201 0408 E20D 5945 @2019/05/04 20:15:00.18\n"
+      "6201 0408 E20D 5945 @2019/05/04 20:15:09.00\n"  // within 10 s: kept
+      "6201 0408 E20D 5945 @2019/05/04 20:15:30.00\n"  // 21 s later: lost first
+      "6201 0408 E20D 5945 @2019/05/04 20:15:20.00\n"  // behind the clock: set back
+      "6201 0408 E20D 5945 @2019/02/30 20:15:20.00\n";  // no such day: not used
+  replay.Replay(log, ReplayInput::kHex);
+  ASSERT_EQ(recorder.lostPi, std::vector<std::string>{"6201"});
+  EXPECT_EQ(replay.Stats().badTimes, 1u);
+  EXPECT_EQ(replay.Stats().firstBadTimeLine, 7u);
+  EXPECT_EQ(replay.State().piText, "6201");  // taken again by the three A blocks since
+  // Set back to 20:15:20, then one more group on.
+  EXPECT_EQ(CClockHelper(replay.Clock()).UtcTimeDot(), "2015.20");
+  const std::uint64_t lostAt = recorder.lostAt[0];
+  EXPECT_GE(replay.Ticks(), lostAt);
+}
+
+TEST(Replay, ReportsWhatItSkippedAndWhenNothingWasUsable) {
+  CRdsReplay log;
+  log.Replay(std::string("RDS log\n%\n6201 0408 E20D 5945\nnot a group\n6201 0408 E20D 5945 @2019/02/30 00:00:00\n"),
+             ReplayInput::kHex);
+  EXPECT_EQ(ReplayInputNotes(log.Stats()),
+            (std::vector<std::string>{
+                "skipped 2 lines that are not RDS groups (first: line 1)",
+                "did not use 1 time stamp that is not a real date and time (line 5)"}));
+  EXPECT_EQ(ReplayNothingUsed(log.Stats(), ReplayInput::kHex), "");
+
+  struct Case {
+    std::string text;
+    ReplayInput input;
+    const char* reason;  // empty: something was used
+  };
+  const Case cases[] = {
+      {"", ReplayInput::kDetect, "it is empty"},
+      {"hello\nworld\n", ReplayInput::kDetect, "it holds neither RDS groups nor RDS bits ('0' and '1')"},
+      {"hello\nworld\n", ReplayInput::kHex, "no line is an RDS group"},
+      {"% only a comment\n", ReplayInput::kHex, "no line is an RDS group"},
+      {"---- ---- ---- ----\n", ReplayInput::kHex, ""},
+      {"0101", ReplayInput::kBits, ""},
+  };
+  for (const Case& c : cases) {
+    CRdsReplay replay;
+    const ReplayInput used = replay.Replay(c.text, c.input);
+    EXPECT_EQ(ReplayNothingUsed(replay.Stats(), used).substr(0, std::string_view(c.reason).size()), c.reason)
+        << c.text;
+    EXPECT_EQ(ReplayNothingUsed(replay.Stats(), used).empty(), *c.reason == '\0') << c.text;
+  }
+}
+
+// A file buffer that fails after its first bytes, as a read of a folder or a
+// failing disk does: it throws from underflow.
+class CFailingBuf final : public std::streambuf {
+ public:
+  explicit CFailingBuf(std::string head) : m_head(std::move(head)) { setg(m_head.data(), m_head.data(), m_head.data() + m_head.size()); }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string m_head;
+};
+
+TEST(Replay, AStreamThatFailsEndsTheInputWithoutAnException) {
+  for (ReplayInput input : {ReplayInput::kHex, ReplayInput::kBits, ReplayInput::kDetect}) {
+    CFailingBuf buf("6201 0408 E20D 5945\n6201 0408 E20D 5945\n");
+    std::istream in(&buf);
+    CRdsReplay replay;
+    EXPECT_NO_THROW(replay.Replay(in, input));
+    EXPECT_TRUE(replay.Stats().readFailed);
+  }
+  CFailingBuf buf("6201 0408 E20D 5945\n");
+  std::istream in(&buf);
+  in.exceptions(std::ios::badbit);
+  CRdsReplay replay;
+  EXPECT_NO_THROW(replay.Replay(in, ReplayInput::kHex));
+  EXPECT_TRUE(replay.Stats().readFailed);
 }
 
 // --- Country identification ----------------------------------------------------

@@ -72,6 +72,38 @@ TEST(CaptureFormat, ItemsAndLinesThatAreSkipped) {
   EXPECT_EQ(skipped, 8u);
 }
 
+TEST(CaptureFormat, SaysWhereItFirstSkippedAndWhenTheStreamFailed) {
+  {
+    std::istringstream in("# a session\n\nb 01\r\nw 10\nx 9g\nzz\nb 1\n");
+    CCaptureReader reader(in);
+    CaptureItem item;
+    while (reader.Next(item)) {
+    }
+    EXPECT_EQ(reader.SkippedLines(), 2u);
+    EXPECT_EQ(reader.FirstSkippedLine(), 5u);
+    EXPECT_FALSE(reader.ReadFailed());
+  }
+  // A file buffer that fails (a folder, a broken disk) throws from underflow.
+  class CFailingBuf final : public std::streambuf {
+   public:
+    CFailingBuf() { setg(m_head, m_head, m_head + 6); }
+
+   protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+   private:
+    char m_head[7] = "b 0110";
+  };
+  CFailingBuf buf;
+  std::istream in(&buf);
+  CCaptureReader reader(in);
+  CaptureItem item;
+  int bits = 0;
+  EXPECT_NO_THROW(while (reader.Next(item)) ++bits);
+  EXPECT_EQ(bits, 4);
+  EXPECT_TRUE(reader.ReadFailed());
+}
+
 TEST(CaptureFormat, AChunkLineLongerThanTheInputQueueIsCut) {
   std::string line = "x";
   for (int i = 0; i < 3000; ++i) line += " 5A";
