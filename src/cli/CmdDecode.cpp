@@ -9,6 +9,7 @@
 // replay (RunReplay), print the state (WriteStationText).
 
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <istream>
@@ -30,11 +31,11 @@ namespace farlo::cli {
 namespace {
 
 constexpr const char* kDecodeUsage =
-    "decode [--input bits|hex|capture] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds] "
+    "decode [--input bits|hex|xdr|capture] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds] "
     "[--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
 
 constexpr const char* kDecodeHelp =
-    "decode [--input bits|hex] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds]\n"
+    "decode [--input bits|hex|xdr] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds]\n"
     "       [--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]\n"
     "  Replays recorded RDS from FILE (standard input for - or no FILE) and prints the\n"
     "  station state at the end as \"Label: value\" lines.\n"
@@ -44,6 +45,9 @@ constexpr const char* kDecodeHelp =
     "                    by \"@\" and a time stamp (\"@2019/05/04 20:15:21.79\") or a counter;\n"
     "                    blank and '%' or '#' comment lines are ignored, other lines skipped\n"
     "                    and counted on standard error\n"
+    "  --input xdr       the line log of an XDR receiver or tuner server (\"T94000\",\n"
+    "                    \"Ss41.5\", \"P6201\", \"R62010408E20D544500\"); prints \"Freq: \" first\n"
+    "                    and the last \"Signal: \" level (dBf) after the station\n"
     "                    Without --input: hex when a line in the first 64 KiB is such a group\n"
     "                    with a character other than 0 and 1, otherwise bits.\n"
     "  --validity-on N   repetitions that adopt a PI, 0-60 (default 3; 0 decodes nothing)\n"
@@ -116,8 +120,8 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
       const std::string& v = args[++i];
       bool ok = true;
       if (a == "--input") {
-        ok = v == "bits" || v == "hex";
-        o.input = v == "hex" ? ReplayInput::kHex : ReplayInput::kBits;
+        ok = v == "bits" || v == "hex" || v == "xdr";
+        o.input = v == "hex" ? ReplayInput::kHex : v == "xdr" ? ReplayInput::kXdr : ReplayInput::kBits;
       } else if (a == "--format") {
         ok = v == "text" || v == "dump";
         o.format = v == "dump" ? OutputFormat::kDump : OutputFormat::kText;
@@ -190,6 +194,17 @@ bool RunReplay(CRdsReplay& replay, const DecodeOptions& o, std::istream& stdinSt
   return true;
 }
 
+// "Signal: 41.5 dBf", or an empty value when no level was reported.
+void WriteSignalLine(const CRdsReplay& replay, std::ostream& out) {
+  out << "Signal: ";
+  if (replay.HasSignal()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dBf", replay.SignalLevel());
+    out << text;
+  }
+  out << '\n';
+}
+
 bool IsCaptureInput(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--") break;
@@ -216,12 +231,14 @@ int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
   if (!RunReplay(replay, o, io.in, io.err)) return 1;
   switch (o.format) {
     case OutputFormat::kText:
+      if (o.input == ReplayInput::kXdr) io.out << "Freq: " << replay.FrequencyText() << '\n';
       WriteStationText(replay.State(), io.out);
+      if (o.input == ReplayInput::kXdr) WriteSignalLine(replay, io.out);
       break;
     case OutputFormat::kDump: {
       // The same text import-hex writes to its file: no tuner, no quality.
       DumpTuner tuner;
-      tuner.frequencyText = "      ";
+      tuner.frequencyText = replay.FrequencyText().empty() ? "      " : replay.FrequencyText();
       io.out << ScreenDumpText(replay.State(), tuner, DumpQuality{}, replay.Clock().Now().utc);
       break;
     }

@@ -266,20 +266,23 @@ void CRdsReplay::TakeGroup(const HexGroup& group) {
     MoveClockTo(group.time, group.timeFraction);
   }
   // Each block at the moment its last bit would have arrived, as from the
-  // bit stream of the same groups. The synchroniser delivers a group only
-  // from its A block on and stops at the first block it misses, so neither
-  // a B without its A nor a C or D after a lost block reaches the decoder:
-  // it would decode them with the block B of an earlier group.
-  bool inSequence = true;
-  for (std::size_t i = 0; i < 4; ++i) {
+  // bit stream of the same groups.
+  const int delivered = DeliveredBlocks(group);
+  for (int i = 0; i < 4; ++i) {
     Advance(kTicksPerBlock);
-    inSequence = inSequence && group.received[i];
-    if (inSequence) {
-      Decode(static_cast<std::uint8_t>(i + 1), group.words[i]);
-    } else if (group.received[i]) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (i < delivered) {
+      Decode(static_cast<std::uint8_t>(i + 1), group.words[at]);
+    } else if (group.received[at]) {
       ++m_stats.unsequencedBlocks;
     }
   }
+}
+
+int DeliveredBlocks(const HexGroup& group) {
+  int count = 0;
+  while (count < 4 && group.received[static_cast<std::size_t>(count)]) ++count;
+  return count;
 }
 
 void CRdsReplay::TakeHexText(std::string_view text) {
@@ -344,27 +347,68 @@ ReplayInput CRdsReplay::Replay(std::istream& in, ReplayInput input) {
     const std::string_view chunk(buffer.data(), count);
     if (first && input == ReplayInput::kDetect) input = DetectReplayInput(chunk);
     first = false;
-    if (input == ReplayInput::kHex) {
-      TakeHexText(chunk);
-    } else {
-      TakeBitText(chunk);
-    }
+    TakeText(chunk, input);
     if (failed) m_stats.readFailed = true;
     if (failed || count < buffer.size()) break;
   }
-  if (input == ReplayInput::kHex) EndHexText();
+  EndText(input);
   return input;
 }
 
 ReplayInput CRdsReplay::Replay(std::string_view text, ReplayInput input) {
   if (input == ReplayInput::kDetect) input = DetectReplayInput(text.substr(0, kReplayChunkSize));
-  if (input == ReplayInput::kHex) {
-    TakeHexText(text);
-    EndHexText();
-  } else {
-    TakeBitText(text);
-  }
+  TakeText(text, input);
+  EndText(input);
   return input;
+}
+
+void CRdsReplay::TakeText(std::string_view text, ReplayInput input) {
+  switch (input) {
+    case ReplayInput::kHex: TakeHexText(text); break;
+    case ReplayInput::kXdr: TakeXdrText(text); break;
+    default: TakeBitText(text); break;
+  }
+}
+
+void CRdsReplay::EndText(ReplayInput input) {
+  if (input == ReplayInput::kHex) EndHexText();
+  if (input == ReplayInput::kXdr) EndXdrText();
+}
+
+void CRdsReplay::TakeXdrText(std::string_view text) {
+  m_stats.bytes += text.size();
+  m_xdr.Feed(text, [this](const xdr::Report& r) { TakeXdrReport(r); });
+}
+
+void CRdsReplay::EndXdrText() {
+  m_xdr.Finish([this](const xdr::Report& r) { TakeXdrReport(r); });
+}
+
+void CRdsReplay::TakeXdrReport(const xdr::Report& report) {
+  const std::uint64_t number = ++m_stats.lines;
+  switch (report.kind) {
+    case xdr::ReportKind::kGroup:
+      TakeGroup(report.group);
+      break;
+    case xdr::ReportKind::kFrequency: {
+      const std::string text = xdr::FrequencyTextOf(report.khz);
+      if (text.empty() || text == m_frequencyText) break;
+      m_frequencyText = text;
+      if (m_decoder.CurrentPi() != kNoPi) m_notifications.OnStationLost();
+      if (!m_decoder.MayKeepAfterRetune()) m_decoder.Clear(false, false);
+      break;
+    }
+    case xdr::ReportKind::kSignal:
+      m_hasSignal = true;
+      m_signalLevel = report.level;
+      break;
+    case xdr::ReportKind::kMalformed:
+      if (m_stats.skippedLines++ == 0) m_stats.firstSkippedLine = number;
+      break;
+    default:
+      ++m_stats.noteLines;
+      break;
+  }
 }
 
 }  // namespace farlo

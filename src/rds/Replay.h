@@ -24,10 +24,12 @@
 
 #include "common/Clock.h"
 #include "rds/BlockSync.h"
+#include "rds/HexGroup.h"
 #include "rds/RdsDecoder.h"
 #include "rds/RdsInterfaces.h"
 #include "rds/RdsSettings.h"
 #include "rds/StationState.h"
+#include "rds/XdrProtocol.h"
 #include "stations/CountryIdentification.h"
 
 namespace farlo {
@@ -41,22 +43,9 @@ enum class ReplayInput {
   kDetect,  // look at the start of the input (DetectReplayInput)
   kBits,
   kHex,
+  kXdr,  // a line log of an XDR receiver or tuner server (never detected)
 };
 
-// One line of the hex format. Block i (0 A, 1 B, 2 C or C', 3 D) is in
-// words[i] when received[i] is set.
-struct HexGroup {
-  std::array<std::uint16_t, 4> words{};
-  std::array<bool, 4> received{};
-  // A trailing "@" stamp with a full date and time: when the group was
-  // logged, taken as UTC.
-  bool hasTime = false;
-  DateTime time;
-  double timeFraction = 0.0;  // of a second, from the stamp's decimals
-  // The stamp has the form of a date and time the calendar does not have
-  // (2019/02/30, 25:00:00): the group is kept, the time is not.
-  bool badTime = false;
-};
 
 enum class HexLineKind {
   kGroup,
@@ -158,6 +147,20 @@ class CRdsReplay {
   // Ends the last line when the input does not end with a line break.
   void EndHexText();
 
+  // --- XDR line logs ----------------------------------------------------------
+  // The lines a receiver or tuner server sent, in chunks of any size. Each R
+  // report is a group, taken as TakeGroup takes it; a T report is a retune
+  // (the station is lost, and its data cleared unless it may stay, as after
+  // a tuner's frequency word); S reports give the signal level. Lines that
+  // are no report count as skipped.
+  void TakeXdrText(std::string_view text);
+  void EndXdrText();
+  // The frequency text of the last T report, "" before one.
+  const std::string& FrequencyText() const { return m_frequencyText; }
+  // The last S report's level in dBf, when there was one.
+  bool HasSignal() const { return m_hasSignal; }
+  double SignalLevel() const { return m_signalLevel; }
+
   // --- Streams --------------------------------------------------------------
   // Reads `in` to its end in chunks of kReplayChunkSize and returns the input
   // format used (kDetect looks at the first chunk). A stream that fails
@@ -206,6 +209,9 @@ class CRdsReplay {
   void MoveClockTo(const DateTime& time, double fraction);
   void Decode(std::uint8_t index, std::uint32_t word);
   void EndHexLine();
+  void TakeXdrReport(const xdr::Report& report);
+  void TakeText(std::string_view text, ReplayInput input);
+  void EndText(ReplayInput input);
 
   IReplayObserver* m_observer;
   bool m_lineTimes;
@@ -217,6 +223,11 @@ class CRdsReplay {
   CCountryIdentification m_country;
   CRdsDecoder m_decoder;
   CBlockSync m_sync;
+
+  xdr::CLineReader m_xdr;
+  std::string m_frequencyText;
+  bool m_hasSignal = false;
+  double m_signalLevel = 0.0;
 
   // The hex line being collected, at most kMaxHexLineLength characters.
   std::string m_line;

@@ -126,6 +126,10 @@ std::vector<std::string> ReplayInputNotes(const ReplayStats& stats) {
 
 std::string ReplayNothingUsed(const ReplayStats& stats, ReplayInput input) {
   if (stats.bytes == 0) return "it is empty";
+  if (input == ReplayInput::kXdr) {
+    if (stats.groupLines > 0 || stats.noteLines > 0) return {};
+    return "no line is a report of an XDR receiver (\"T94000\", \"P6201\", \"R62010408E20D544500\")";
+  }
   if (input == ReplayInput::kHex) {
     if (stats.groupLines > 0) return {};
     return "no line is an RDS group (four blocks of 4 hex digits or \"----\", such as \"6201 0408 E20D 5349\")";

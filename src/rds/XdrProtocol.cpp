@@ -33,7 +33,7 @@ bool ParseInt(std::string_view text, std::int32_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-Report Malformed() {
+Report MalformedReport() {
   Report r;
   r.kind = ReportKind::kMalformed;
   return r;
@@ -57,11 +57,11 @@ Report ParseGroup(std::string_view hex, int lastPi, int lastPiDoubt, int maxErro
     r.errorClass[2] = static_cast<int>((errors >> 2) & 3);
     r.errorClass[3] = static_cast<int>((errors >> 4) & 3);
   } else {
-    return Malformed();
+    return MalformedReport();
   }
-  if (errors < 0) return Malformed();
+  if (errors < 0) return MalformedReport();
   for (std::size_t i = (hex.size() == 18 ? 0 : 1); i < 4; ++i)
-    if (words[i] < 0) return Malformed();
+    if (words[i] < 0) return MalformedReport();
   for (std::size_t i = 0; i < 4; ++i) {
     r.group.received[i] = words[i] >= 0 && r.errorClass[i] <= maxErrorClass;
     r.group.words[i] = r.group.received[i] ? static_cast<std::uint16_t>(words[i]) : 0;
@@ -70,7 +70,7 @@ Report ParseGroup(std::string_view hex, int lastPi, int lastPiDoubt, int maxErro
 }
 
 Report ParseSignal(std::string_view rest) {
-  if (rest.empty()) return Malformed();
+  if (rest.empty()) return MalformedReport();
   Report r;
   r.kind = ReportKind::kSignal;
   switch (rest[0]) {
@@ -78,16 +78,16 @@ Report ParseSignal(std::string_view rest) {
     case 's': r.stereo = true; break;
     case 'M': r.forced = true; break;
     case 'S': r.stereo = true; r.forced = true; break;
-    default: return Malformed();
+    default: return MalformedReport();
   }
   std::string_view number = rest.substr(1);
   number = number.substr(0, number.find(','));
-  if (number.empty() || number.size() > 16) return Malformed();
+  if (number.empty() || number.size() > 16) return MalformedReport();
   // std::from_chars for double is not in every library this builds with.
   const std::string text(number);
   char* end = nullptr;
   const double level = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return Malformed();
+  if (end != text.c_str() + text.size()) return MalformedReport();
   r.level = level;
   return r;
 }
@@ -104,7 +104,7 @@ Report ParseLine(std::string_view line, int lastPi, int lastPiDoubt, int maxErro
     case 'T': {
       Report r;
       r.kind = ReportKind::kFrequency;
-      if (!ParseInt(rest.substr(0, rest.find(',')), r.khz) || r.khz <= 0) return Malformed();
+      if (!ParseInt(rest.substr(0, rest.find(',')), r.khz) || r.khz <= 0) return MalformedReport();
       return r;
     }
     case 'S':
@@ -112,11 +112,11 @@ Report ParseLine(std::string_view line, int lastPi, int lastPiDoubt, int maxErro
     case 'P': {
       std::size_t digits = rest.find('?');
       if (digits == std::string_view::npos) digits = rest.size();
-      if (digits != 4) return Malformed();
+      if (digits != 4) return MalformedReport();
       const long pi = HexValue(rest, 0, 4);
-      if (pi < 0) return Malformed();
+      if (pi < 0) return MalformedReport();
       for (char c : rest.substr(4))
-        if (c != '?') return Malformed();
+        if (c != '?') return MalformedReport();
       Report r;
       r.kind = ReportKind::kPi;
       r.pi = static_cast<std::uint16_t>(pi);
@@ -126,9 +126,11 @@ Report ParseLine(std::string_view line, int lastPi, int lastPiDoubt, int maxErro
     case 'R':
       return ParseGroup(rest, lastPi, lastPiDoubt, maxErrorClass);
     default: {
+      // Reports of no use here: antenna, filter, gain, volume, squelch,
+      // users online, the server's own lines. Anything else is no report.
+      constexpr std::string_view kOthers = "ABCDFGIMNOQUVWXYZaox";
       Report r;
-      r.kind = (line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z') ? ReportKind::kIgnored
-                                                                                       : ReportKind::kMalformed;
+      r.kind = kOthers.find(line[0]) != std::string_view::npos ? ReportKind::kIgnored : ReportKind::kMalformed;
       return r;
     }
   }
@@ -149,9 +151,7 @@ void CLineReader::Feed(std::string_view bytes, const Sink& sink) {
     if (end == std::string_view::npos) return;
     bytes.remove_prefix(end + 1);
     if (m_overlong) {
-      ++m_lines;
-      ++m_malformed;
-      m_overlong = false;
+      Overlong(sink);
     } else {
       Line(m_partial, sink);
     }
@@ -161,8 +161,7 @@ void CLineReader::Feed(std::string_view bytes, const Sink& sink) {
 
 void CLineReader::Finish(const Sink& sink) {
   if (m_overlong) {
-    ++m_lines;
-    ++m_malformed;
+    Overlong(sink);
   } else if (!m_partial.empty()) {
     Line(m_partial, sink);
   }
@@ -177,6 +176,13 @@ void CLineReader::Reset() {
   m_lastPiDoubt = 0;
 }
 
+void CLineReader::Overlong(const Sink& sink) {
+  ++m_lines;
+  ++m_malformed;
+  m_overlong = false;
+  if (sink) sink(MalformedReport());
+}
+
 void CLineReader::Line(std::string_view line, const Sink& sink) {
   if (line.empty() || line == "\r") return;
   ++m_lines;
@@ -184,7 +190,7 @@ void CLineReader::Line(std::string_view line, const Sink& sink) {
   switch (r.kind) {
     case ReportKind::kMalformed:
       ++m_malformed;
-      return;
+      break;
     case ReportKind::kPi:
       m_lastPi = r.pi;
       m_lastPiDoubt = r.piDoubt;

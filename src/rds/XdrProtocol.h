@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "rds/Replay.h"
+#include "rds/HexGroup.h"
 
 namespace farlo::xdr {
 
@@ -67,7 +67,8 @@ class CLineReader {
   using Sink = std::function<void(const Report&)>;
   explicit CLineReader(int maxErrorClass = kDefaultMaxErrorClass) : m_maxErrorClass(maxErrorClass) {}
 
-  // Parses every line completed by `bytes` and hands each report to `sink`.
+  // Parses every line completed by `bytes` and hands each report to `sink`
+  // (a malformed or overlong line as kMalformed; blank lines give none).
   void Feed(std::string_view bytes, const Sink& sink);
   // A line still waiting for its end when the input ended.
   void Finish(const Sink& sink);
@@ -80,6 +81,7 @@ class CLineReader {
 
  private:
   void Line(std::string_view line, const Sink& sink);
+  void Overlong(const Sink& sink);
 
   std::string m_partial;
   bool m_overlong = false;
