@@ -9,7 +9,6 @@
 // replay (RunReplay), print the state (WriteStationText).
 
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <istream>
@@ -194,17 +193,6 @@ bool RunReplay(CRdsReplay& replay, const DecodeOptions& o, std::istream& stdinSt
   return true;
 }
 
-// "Signal: 41.5 dBf", or an empty value when no level was reported.
-void WriteSignalLine(const CRdsReplay& replay, std::ostream& out) {
-  out << "Signal: ";
-  if (replay.HasSignal()) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f dBf", replay.SignalLevel());
-    out << text;
-  }
-  out << '\n';
-}
-
 bool IsCaptureInput(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--") break;
@@ -231,9 +219,11 @@ int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
   if (!RunReplay(replay, o, io.in, io.err)) return 1;
   switch (o.format) {
     case OutputFormat::kText:
-      if (o.input == ReplayInput::kXdr) io.out << "Freq: " << replay.FrequencyText() << '\n';
-      WriteStationText(replay.State(), io.out);
-      if (o.input == ReplayInput::kXdr) WriteSignalLine(replay, io.out);
+      if (o.input == ReplayInput::kXdr) {
+        WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
+      } else {
+        WriteStationText(replay.State(), io.out);
+      }
       break;
     case OutputFormat::kDump: {
       // The same text import-hex writes to its file: no tuner, no quality.

@@ -1,5 +1,6 @@
 #include "rds/ReplayReport.h"
 
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 
@@ -103,6 +104,19 @@ void WriteChangeLines(const RdsStationState& state, std::uint32_t flags, std::st
     out << time << ' ';
     WriteLine(out, rdsflag::Name(flag), ChangedValue(state, flag));
   }
+}
+
+void WriteXdrReport(const std::string& frequencyText, const RdsStationState& state, bool hasSignal, double level,
+                    std::ostream& out) {
+  out << "Freq: " << frequencyText << '\n';
+  WriteStationText(state, out);
+  out << "Signal: ";
+  if (hasSignal) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dBf", level);
+    out << text;
+  }
+  out << '\n';
 }
 
 std::vector<std::string> ReplayInputNotes(const ReplayStats& stats) {

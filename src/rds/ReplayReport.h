@@ -23,6 +23,12 @@ namespace farlo {
 void WriteStationText(const RdsStationState& state, std::ostream& out);
 std::string StationText(const RdsStationState& state);
 
+// The report of an XDR source: "Freq: " with the frequency text, the station
+// as WriteStationText writes it, and "Signal: " with the last level ("41.5
+// dBf", empty when none was reported).
+void WriteXdrReport(const std::string& frequencyText, const RdsStationState& state, bool hasSignal, double level,
+                    std::ostream& out);
+
 // An EON entry's PI, PS, PTY, PIN, TP and TA texts joined by single blanks.
 std::string EonEntryText(const RdsEonEntry& entry);
 

@@ -269,34 +269,8 @@ TEST(DecodeCli, BadUsage) {
 namespace farlo::cli {
 namespace {
 
-// The hex lines of a scenario as an XDR receiver reports them: "R", the four
-// blocks, the error byte (class 3 for a lost block).
-std::string ToXdrLines(const std::string& hexText) {
-  std::istringstream lines(hexText);
-  std::string line;
-  std::string out;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string word;
-    std::string blocks;
-    unsigned errors = 0;
-    for (int i = 0; i < 4 && words >> word; ++i) {
-      if (word == "----") {
-        blocks += "0000";
-        errors |= 3u << (6 - 2 * i);
-      } else {
-        blocks += word;
-      }
-    }
-    char byte[3];
-    std::snprintf(byte, sizeof byte, "%02X", errors);
-    out += "R" + blocks + byte + "\n";
-  }
-  return out;
-}
-
 TEST(DecodeXdr, ALineLogDecodesLikeItsGroupsWithFrequencyAndSignal) {
-  const std::string log = "T94000\r\nSs41.5,0,0\nZ0\n" + ToXdrLines(Reception().HexText()) + "Sm38.25\n";
+  const std::string log = "T94000\r\nSs41.5,0,0\nZ0\n" + test::HexToXdrLines(Reception().HexText()) + "Sm38.25\n";
   const Result r = RunDecode({"--input", "xdr"}, log);
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "Freq:  94.00\n" + kExpected + "Signal: 38.2 dBf\n");
@@ -304,7 +278,7 @@ TEST(DecodeXdr, ALineLogDecodesLikeItsGroupsWithFrequencyAndSignal) {
 }
 
 TEST(DecodeXdr, ARetuneDropsTheStationAndBadLinesAreCounted) {
-  const std::string station = ToXdrLines(Reception().HexText());
+  const std::string station = test::HexToXdrLines(Reception().HexText());
   const Result r = RunDecode({"--input", "xdr"}, "T94000\n" + station + "garbage\nR12\nT95000\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.out.starts_with("Freq:  95.00\nPI: \n")) << r.out;

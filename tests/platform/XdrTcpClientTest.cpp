@@ -6,51 +6,12 @@
 #include <QTcpSocket>
 
 #include "platform/XdrTcpClient.h"
+#include "support/XdrTestServer.h"
 
 namespace farlo {
 namespace {
 
-// A tuner server of our own on the loopback address: it sends its salt,
-// checks the answer against its password and then plays a script.
-class TestServer : public QObject {
- public:
-  explicit TestServer(QByteArray password, QByteArray script = {}, bool silent = false)
-      : m_password(std::move(password)), m_script(std::move(script)), m_silent(silent) {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-      m_peer = m_server.nextPendingConnection();
-      if (m_silent) return;
-      m_peer->write("5f3a0c9e\n");
-      connect(m_peer, &QTcpSocket::readyRead, this, [this] { OnRead(); });
-    });
-  }
-  xdr::ServerAddress Address(const std::string& password) const {
-    return {password, "127.0.0.1", m_server.serverPort()};
-  }
-  QByteArray received;
-
- private:
-  void OnRead() {
-    received += m_peer->readAll();
-    const qsizetype end = received.indexOf('\n');
-    if (end < 0 || m_answered) return;
-    m_answered = true;
-    const std::string expected = CXdrTcpClient::Sha1Hex("5f3a0c9e" + m_password.toStdString());
-    if (received.left(end).toStdString() == expected) {
-      m_peer->write("OK\n" + m_script);
-    } else {
-      m_peer->write("a0\n");
-      m_peer->disconnectFromHost();
-    }
-  }
-
-  QTcpServer m_server;
-  QTcpSocket* m_peer = nullptr;
-  QByteArray m_password;
-  QByteArray m_script;
-  bool m_silent;
-  bool m_answered = false;
-};
+using test::TestServer;
 
 TEST(XdrTcpClient, LogsInAndPassesOnTheStream) {
   EXPECT_EQ(CXdrTcpClient::Sha1Hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");

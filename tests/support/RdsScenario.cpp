@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <sstream>
 
 namespace farlo::test {
 
@@ -203,6 +204,30 @@ CScenarioStream& CScenarioStream::Noise(std::size_t groups, std::uint32_t seed) 
   for (std::size_t i = 0; i < groups; ++i) m_hex += "---- ---- ---- ----\n";
   m_groups += groups;
   return *this;
+}
+
+std::string HexToXdrLines(const std::string& hexText) {
+  std::istringstream lines(hexText);
+  std::string line;
+  std::string out;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word;
+    std::string blocks;
+    unsigned errors = 0;
+    for (int i = 0; i < 4 && words >> word; ++i) {
+      if (word == "----") {
+        blocks += "0000";
+        errors |= 3u << (6 - 2 * i);
+      } else {
+        blocks += word;
+      }
+    }
+    char byte[3];
+    std::snprintf(byte, sizeof byte, "%02X", errors);
+    out += "R" + blocks + byte + "\n";
+  }
+  return out;
 }
 
 }  // namespace farlo::test

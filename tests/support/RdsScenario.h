@@ -119,4 +119,8 @@ class CScenarioStream {
   std::size_t m_groups = 0;
 };
 
+// Hex group lines as an XDR receiver reports the same groups: "R", the four
+// blocks, the error byte (class 3 for a lost block).
+std::string HexToXdrLines(const std::string& hexText);
+
 }  // namespace farlo::test

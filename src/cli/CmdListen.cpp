@@ -1,0 +1,102 @@
+// farlo-cli listen: connects to a live XDR source for a while and prints what
+// it received, in the report of "decode --input xdr": the frequency, the
+// station, the last signal level. The groups go through the same replay path
+// as a recorded line log, so both print the same for the same lines.
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <charconv>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "platform/XdrTcpClient.h"
+#include "rds/Replay.h"
+#include "rds/ReplayReport.h"
+
+namespace farlo::cli {
+
+namespace {
+
+constexpr const char* kListenUsage =
+    "listen xdr://[PASSWORD@]HOST[:PORT] [--seconds N]  decode a live tuner server, print the station";
+
+int Usage(std::ostream& err) {
+  err << "usage: farlo-cli " << kListenUsage << '\n'
+      << "  Connects to a tuner server speaking the XDR protocol (port 7373 unless given),\n"
+      << "  decodes for N seconds (default 10, 1-86400) and prints \"Freq: \", the station\n"
+      << "  as \"decode\" prints it and \"Signal: \" with the last level in dBf.\n"
+      << "  Exit 1 when the server cannot be reached, refuses the password or goes away.\n";
+  return 2;
+}
+
+int RunListen(const std::vector<std::string>& args, CliStreams& io) {
+  ParsedArgs parsed;
+  if (!SplitArgs(args, {"--seconds"}, {"--help"}, "listen", parsed, io.err)) return Usage(io.err);
+  if (parsed.flags.count("--help") != 0) {
+    Usage(io.out);
+    return 0;
+  }
+  if (parsed.positional.size() != 1) {
+    io.err << "farlo-cli listen: " << (parsed.positional.empty() ? "the source is missing" : "only one source")
+           << '\n';
+    return Usage(io.err);
+  }
+  int seconds = 10;
+  if (auto it = parsed.values.find("--seconds"); it != parsed.values.end()) {
+    const std::string& v = it->second;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (ec != std::errc() || end != v.data() + v.size() || seconds < 1 || seconds > 86400) {
+      io.err << "farlo-cli listen: --seconds wants a whole number from 1 to 86400, not '" << v << "'\n";
+      return 2;
+    }
+  }
+  xdr::ServerAddress address;
+  std::string problem;
+  if (!xdr::ParseServerAddress(parsed.positional[0], address, problem)) {
+    io.err << "farlo-cli listen: '" << parsed.positional[0] << "': " << problem << '\n';
+    return 2;
+  }
+
+  std::unique_ptr<QCoreApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "farlo-cli";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  ReplayOptions options;
+  CRdsReplay replay(options);
+  CXdrTcpClient client;
+  QString failure;
+  QEventLoop loop;
+  QObject::connect(&client, &CXdrTcpClient::BytesReceived, [&replay](const QByteArray& bytes) {
+    replay.TakeXdrText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  });
+  QObject::connect(&client, &CXdrTcpClient::Failed, [&failure, &loop](const QString& reason) {
+    failure = reason;
+    loop.quit();
+  });
+  QTimer end;
+  end.setSingleShot(true);
+  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&client, &CXdrTcpClient::Authorised, [&end, seconds] { end.start(seconds * 1000); });
+  client.Open(address, 10000);
+  loop.exec();
+  client.Close();
+  if (!failure.isEmpty()) {
+    io.err << "farlo-cli listen: " << failure.toStdString() << '\n';
+    return 1;
+  }
+  replay.EndXdrText();
+  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
+  return 0;
+}
+
+const CliRegistration kListen({"listen", kListenUsage, RunListen});
+
+}  // namespace
+
+}  // namespace farlo::cli
