@@ -23,7 +23,8 @@ bool ReplaceFileContent(const std::filesystem::path& target, std::string_view te
 bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempName,
                      const std::function<bool(std::ostream&)>& writer);
 
-// Reads a whole file as bytes. Returns false when it cannot be opened.
+// Reads a whole file as bytes. Returns false when it cannot be opened or
+// read (a folder, a read error); no exception escapes.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace farlo
