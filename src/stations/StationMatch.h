@@ -5,7 +5,9 @@
 // in the form FindStation compares, so a lookup costs a few comparisons.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace farlo {
@@ -24,7 +26,9 @@ class CStationMatchIndex {
   std::string_view Find(std::string_view frequency, std::string_view code, std::string_view stationText) const;
 
   // Bytes held, for memory figures.
-  std::size_t MemoryBytes() const { return m_slots.capacity() * sizeof(Slot); }
+  std::size_t MemoryBytes() const {
+    return m_slots.capacity() * sizeof(Slot) + m_directory.capacity() * sizeof(std::uint32_t);
+  }
 
  private:
   struct Slot {
@@ -32,8 +36,15 @@ class CStationMatchIndex {
     std::uint32_t file = 0;
     std::uint32_t entry = 0;
   };
+  int FileOfCode(std::string_view code) const;
+
   const CStationDatabase& m_stations;
   std::vector<Slot> m_slots;  // ordered by hash, file and entry
+  // Where the slots of each value of the hash's top bits begin, so that a
+  // lookup searches a handful of slots instead of all of them.
+  std::vector<std::uint32_t> m_directory;
+  // The first file of each country code, ordered by code.
+  std::vector<std::pair<std::string, int>> m_codes;
 };
 
 }  // namespace farlo
