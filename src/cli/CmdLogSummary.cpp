@@ -61,7 +61,10 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   for (const std::string& a : parsed.positional) {
     if (!a.empty()) files.emplace_back(a);
   }
-  if (files.empty()) return Usage(io.err);
+  if (files.empty()) {
+    io.err << "farlo-cli log-summary: DAYFILE needed (one or more day files, e.g. Loggings/20061025.txt)\n";
+    return Usage(io.err);
+  }
   if (files.size() > kMaxLogFiles) {
     io.err << "farlo-cli log-summary: only " << kMaxLogFiles << " day files are read, the first in path order\n";
   }

@@ -79,7 +79,9 @@ TEST_F(LogSummaryCli, SortsByAColumnGivenByNameOrNumber) {
 }
 
 TEST_F(LogSummaryCli, UsageAndFilesThatAreNotDayFiles) {
-  EXPECT_EQ(RunLogCli({"log-summary"}).code, 2);
+  const Result noFiles = RunLogCli({"log-summary"});
+  EXPECT_EQ(noFiles.code, 2);
+  EXPECT_NE(noFiles.err.find("log-summary: DAYFILE needed"), std::string::npos) << noFiles.err;
   EXPECT_EQ(RunLogCli({"log-summary", "--sort", "Notes", Day("20061025")}).code, 2);
   EXPECT_EQ(RunLogCli({"log-summary", "--bogus", Day("20061025")}).code, 2);
   const Result none = RunLogCli({"log-summary", (root / "ListFiles" / "FIN.lst.txt").string(), Day("20991231")});
