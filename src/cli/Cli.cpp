@@ -150,6 +150,7 @@ int RunCli(const std::vector<std::string>& given, CliStreams& io) {
 namespace {
 int Dispatch(const std::vector<std::string>& args, CliStreams& io) {
   if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty()) io.err << "farlo-cli: COMMAND needed\n";
     PrintUsage(args.empty() ? io.err : io.out);
     return args.empty() ? 2 : 0;
   }

@@ -131,7 +131,7 @@ int RunImportHex(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "farlo-cli import-hex: cannot write '" << (dumps / PathFromText(name)).string() << "'\n";
     return 1;
   }
-  io.out << (dumps / PathFromText(name)).string() << '\n';
+  io.Bytes() << (dumps / PathFromText(name)).string() << '\n';  // a path is already the platform's text
   return 0;
 }
 

@@ -79,7 +79,8 @@ LocatorCheck CheckLocator(std::string_view typed, std::size_t minLength) {
   const std::string_view loc = Trim(typed);
   if (loc.size() != 6 && loc.size() != 4 && !(minLength <= 2 && loc.size() == 2)) {
     check.reason = Quoted(typed) + " is not a locator: it has " + std::to_string(loc.size()) +
-                   " characters, a locator " + (minLength <= 2 ? "2, 4 or 6" : "4 or 6") + " (KP20, KP20LE)";
+                   (loc.size() == 1 ? " character" : " characters") + ", a locator " +
+                   (minLength <= 2 ? "2, 4 or 6" : "4 or 6") + " (KP20, KP20LE)";
     return check;
   }
   std::string upper(loc);

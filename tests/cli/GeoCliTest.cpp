@@ -77,7 +77,7 @@ TEST(GeoCli, TextThatIsNoPlaceIsRefusedWithTheReason) {
       {{"coords", "SS00"}, "field letters A to R"},
       {{"coords", "KP20yy"}, "subsquare letters A to X"},
       {{"coords", "KPA0"}, "are digits"},
-      {{"coords", "K"}, "\"K\" is not a locator: it has 1 characters"},
+      {{"coords", "K"}, "\"K\" is not a locator: it has 1 character, a locator 2, 4 or 6"},
       {{"coords", "KP20LEX"}, "it has 7 characters"},
       {{"coords", "kp20"}, "field letters A to R"},
       {{"locator", "99 99N 999 99E"}, "\"99 99N 999 99E\": minutes must be 0 to 59"},
