@@ -64,6 +64,29 @@ TEST_F(StationLogTest, OlderDayFirstEachFileInItsLineOrder) {
   EXPECT_TRUE(log.HasRows());
 }
 
+// Rows are kept packed; every field comes back as it was read, long ones too.
+TEST_F(StationLogTest, RowsComeBackFieldForField) {
+  const std::string longNotes(300, 'n');
+  const std::string longStation = "Station " + std::string(200, 's');
+  WriteDay("20061025", {kYle, " 94.00 6201 YLE1     2215.08 FIN " + longStation + "|" + longNotes + "|more"});
+  Open({Day("20061025")});
+  ASSERT_EQ(log.RowCount(), 2);
+  const LogEntry e = log.Row(1);
+  EXPECT_EQ(e.date, "2006 10 25");
+  EXPECT_EQ(e.utc, "2215.08");
+  EXPECT_EQ(e.frequency, " 94.00");
+  EXPECT_EQ(e.pi, "6201");
+  EXPECT_EQ(e.ps, "YLE1    ");
+  EXPECT_EQ(e.country, "FIN");
+  EXPECT_EQ(e.station, longStation);
+  EXPECT_EQ(e.notes, longNotes + "|more");
+  EXPECT_EQ(log.Row(0).area, "KP11");
+  EXPECT_EQ(log.Row(0).distance, "104");
+  EXPECT_EQ(log.RowFile(1), 0);
+  EXPECT_EQ(log.Row(2).frequency, "");  // outside the rows
+  EXPECT_EQ(log.RowFile(-1), -1);
+}
+
 TEST_F(StationLogTest, AFileGivenTwiceIsShownOnce) {
   WriteDay("20061025", {kYle});
   Open({Day("20061025"), Day("20061025")});
