@@ -229,7 +229,7 @@ int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
       // The same text import-hex writes to its file: no tuner, no quality.
       DumpTuner tuner;
       tuner.frequencyText = replay.FrequencyText().empty() ? "      " : replay.FrequencyText();
-      io.out << ScreenDumpText(replay.State(), tuner, DumpQuality{}, replay.Clock().Now().utc);
+      io.Bytes() << ScreenDumpText(replay.State(), tuner, DumpQuality{}, replay.Clock().Now().utc);
       break;
     }
   }

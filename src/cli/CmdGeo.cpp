@@ -2,8 +2,8 @@
 // coordinate conversions, distance, bearing, the area-search squares, the
 // country guess of a PI and the local time at a station. Each prints exactly
 // the text the program shows, one line, an empty line for an empty text.
-// Texts are written as their Windows-1252 bytes, as the program's files hold
-// them (the degree sign of "ownlocation" is the byte 0xB0).
+// Text that is no place (a locator off the grid, a coordinate text out of
+// range) is refused with its reason and exit code 2.
 
 #include <charconv>
 #include <cstdint>
@@ -31,6 +31,18 @@ namespace {
 int Usage(std::ostream& err, const char* usage) {
   err << "usage: farlo-cli " << usage << '\n';
   return 2;
+}
+
+// A place that is not one: its reason and exit code 2.
+int NoPlace(std::ostream& err, const char* command, const std::string& reason) {
+  err << "farlo-cli " << command << ": " << reason << '\n';
+  return 2;
+}
+
+// A bad argument: what is wrong, then the usage text.
+int BadArgument(std::ostream& err, const char* command, const std::string& what, const char* usage) {
+  err << "farlo-cli " << command << ": " << what << '\n';
+  return Usage(err, usage);
 }
 
 int PrintLine(std::ostream& out, std::string_view text) {
@@ -62,6 +74,9 @@ bool ParseUtc(std::string_view text, int& hour, int& minute) {
 constexpr const char* kLocatorUsage = "locator COORDS              6-character locator of a coordinate text";
 int RunLocator(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 1) return Usage(io.err, "locator COORDS   (e.g. \"60 45N  24 10E\")");
+  if (const std::string problem = CoordinatesProblem(args[0]); !problem.empty()) {
+    return NoPlace(io.err, "locator", problem);
+  }
   return PrintLine(io.out, CoordinatesToLocator(args[0]));
 }
 const CliRegistration kLocator({"locator", kLocatorUsage, RunLocator});
@@ -70,7 +85,9 @@ const CliRegistration kLocator({"locator", kLocatorUsage, RunLocator});
 constexpr const char* kCoordsUsage = "coords LOCATOR              coordinate text of a locator's centre";
 int RunCoords(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 1) return Usage(io.err, "coords LOCATOR   (e.g. KP11)");
-  return PrintLine(io.out, LocatorToCoordinates(args[0]));
+  const LocatorCheck check = CheckLocator(args[0], 2);
+  if (!check.ok) return NoPlace(io.err, "coords", check.reason);
+  return PrintLine(io.out, LocatorToCoordinates(check.locator));
 }
 const CliRegistration kCoords({"coords", kCoordsUsage, RunCoords});
 
@@ -78,14 +95,22 @@ const CliRegistration kCoords({"coords", kCoordsUsage, RunCoords});
 constexpr const char* kDistanceUsage = "distance FROM TO            distance in km (coordinate texts or locators)";
 int RunDistance(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 2) return Usage(io.err, "distance FROM TO   (coordinate texts or locators)");
-  return PrintLine(io.out, GetDistance(PlaceToCoordinates(args[0]), PlaceToCoordinates(args[1])));
+  std::string from;
+  std::string to;
+  if (const std::string problem = ReadPlace(args[0], from); !problem.empty()) return NoPlace(io.err, "distance", problem);
+  if (const std::string problem = ReadPlace(args[1], to); !problem.empty()) return NoPlace(io.err, "distance", problem);
+  return PrintLine(io.out, GetDistance(from, to));
 }
 const CliRegistration kDistance({"distance", kDistanceUsage, RunDistance});
 
 constexpr const char* kBearingUsage = "bearing FROM TO             bearing in degrees (coordinate texts or locators)";
 int RunBearing(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 2) return Usage(io.err, "bearing FROM TO   (coordinate texts or locators)");
-  return PrintLine(io.out, GetBearing(PlaceToCoordinates(args[0]), PlaceToCoordinates(args[1])));
+  std::string from;
+  std::string to;
+  if (const std::string problem = ReadPlace(args[0], from); !problem.empty()) return NoPlace(io.err, "bearing", problem);
+  if (const std::string problem = ReadPlace(args[1], to); !problem.empty()) return NoPlace(io.err, "bearing", problem);
+  return PrintLine(io.out, GetBearing(from, to));
 }
 const CliRegistration kBearing({"bearing", kBearingUsage, RunBearing});
 
@@ -93,6 +118,9 @@ const CliRegistration kBearing({"bearing", kBearingUsage, RunBearing});
 constexpr const char* kOwnLocationUsage = "ownlocation COORDS          own location label of the logs (Windows-1252)";
 int RunOwnLocation(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 1) return Usage(io.err, "ownlocation COORDS");
+  if (const std::string problem = CoordinatesProblem(args[0]); !problem.empty()) {
+    return NoPlace(io.err, "ownlocation", problem);
+  }
   return PrintLine(io.out, FormatOwnLocation(args[0]));
 }
 const CliRegistration kOwnLocation({"ownlocation", kOwnLocationUsage, RunOwnLocation});
@@ -105,8 +133,18 @@ int RunSquares(const std::vector<std::string>& args, CliStreams& io) {
   ParsedArgs p;
   if (!SplitArgs(args, {"--map"}, {}, "squares", p, io.err)) return Usage(io.err, usage);
   int n = 0;
-  if (p.positional.size() != 2 || !ParseSmallInt(p.positional[1], 0, kAreaSizeMap, n)) return Usage(io.err, usage);
-  const std::vector<std::string> squares = BuildSquareSet(n, p.positional[0], p.values["--map"]);
+  if (p.positional.size() != 2) {
+    io.err << "farlo-cli squares: SQUARE and N needed, " << p.positional.size() << " given\n";
+    return Usage(io.err, usage);
+  }
+  if (!ParseSmallInt(p.positional[1], 0, kAreaSizeMap, n)) {
+    io.err << "farlo-cli squares: N: \"" << p.positional[1] << "\" is not an AreaSize from 0 to 6\n";
+    return Usage(io.err, usage);
+  }
+  // The centre is a square; a subsquare locator stands for its square.
+  const LocatorCheck centre = CheckLocator(p.positional[0]);
+  if (n != kAreaSizeMap && !centre.ok) return NoPlace(io.err, "squares", centre.reason);
+  const std::vector<std::string> squares = BuildSquareSet(n, centre.locator, p.values["--map"]);
   std::string line;
   for (const std::string& s : squares) {
     if (!line.empty()) line += ' ';
@@ -128,14 +166,21 @@ int RunGuess(const std::vector<std::string>& args, CliStreams& io) {
   if (!SplitArgs(args, {"--pi", "--ecc", "--ct", "--mode", "--flags"}, {"--dst"}, "guess", p, io.err)) {
     return Usage(io.err, usage);
   }
-  if (!p.positional.empty() || !p.values.count("--pi")) return Usage(io.err, usage);
+  if (!p.positional.empty()) return BadArgument(io.err, "guess", "unexpected argument '" + p.positional[0] + "'", usage);
+  if (!p.values.count("--pi")) return BadArgument(io.err, "guess", "--pi is needed", usage);
   std::uint32_t pi = 0;
-  if (!ParseHex(p.values["--pi"], 0xFFFF, pi)) return Usage(io.err, usage);
+  if (!ParseHex(p.values["--pi"], 0xFFFF, pi)) {
+    return BadArgument(io.err, "guess", "--pi: \"" + p.values["--pi"] + "\" is not a PI (1 to 4 hexadecimal digits)",
+                       usage);
+  }
   const std::string piText = Format("%4X", static_cast<unsigned>(pi));
   std::string eccText;
   if (p.values.count("--ecc")) {
     std::uint32_t ecc = 0;
-    if (!ParseHex(p.values["--ecc"], 0xFF, ecc)) return Usage(io.err, usage);
+    if (!ParseHex(p.values["--ecc"], 0xFF, ecc)) {
+      return BadArgument(io.err, "guess",
+                         "--ecc: \"" + p.values["--ecc"] + "\" is not an ECC (1 or 2 hexadecimal digits)", usage);
+    }
     eccText = Format("%2X", static_cast<unsigned>(ecc));
   }
   const std::string ctText = p.values.count("--ct") ? p.values["--ct"] : std::string();
@@ -150,7 +195,9 @@ int RunGuess(const std::vector<std::string>& args, CliStreams& io) {
 
   if (p.values.count("--mode")) {
     int mode = 0;
-    if (!ParseSmallInt(p.values["--mode"], 1, 3, mode)) return Usage(io.err, usage);
+    if (!ParseSmallInt(p.values["--mode"], 1, 3, mode)) {
+      return BadArgument(io.err, "guess", "--mode: \"" + p.values["--mode"] + "\" is not 1, 2 or 3", usage);
+    }
     return PrintLine(io.out, GuessCountry(mode, input));
   }
   // The data arrives in this order: the PI is adopted first, then a clock time
@@ -171,12 +218,17 @@ int RunLocalTime(const std::vector<std::string>& args, CliStreams& io) {
   constexpr const char* usage = "localtime CODE STATIONTEXT [--dst] [--utc HH:MM]   (e.g. USA \"WNYC (NY),New York\")";
   ParsedArgs p;
   if (!SplitArgs(args, {"--utc"}, {"--dst"}, "localtime", p, io.err)) return Usage(io.err, usage);
-  if (p.positional.size() != 2) return Usage(io.err, usage);
+  if (p.positional.size() != 2) {
+    return BadArgument(io.err, "localtime",
+                       "CODE and STATIONTEXT needed, " + std::to_string(p.positional.size()) + " given", usage);
+  }
   const bool summer = p.flags.count("--dst") != 0;
   if (p.values.count("--utc")) {
     int hour = 0;
     int minute = 0;
-    if (!ParseUtc(p.values["--utc"], hour, minute)) return Usage(io.err, usage);
+    if (!ParseUtc(p.values["--utc"], hour, minute)) {
+      return BadArgument(io.err, "localtime", "--utc: \"" + p.values["--utc"] + "\" is not a time HH:MM", usage);
+    }
     DateTime utc;
     utc.year = 2000;
     utc.hour = hour;

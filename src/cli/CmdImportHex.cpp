@@ -133,7 +133,7 @@ int RunImportHex(const std::vector<std::string>& args, CliStreams& io) {
   const std::string target = (dumps / PathFromText(dumpName)).string();
   switch (SaveNewScreenDump(dumps, dumpName, ScreenDumpText(state, tuner, DumpQuality{}, utc))) {
     case CreateFileStatus::kCreated:
-      io.out << target << '\n';
+      io.Bytes() << target << '\n';  // a path is already the platform's text
       return 0;
     case CreateFileStatus::kExists:
       // The same PI at the same second: most likely this log imported

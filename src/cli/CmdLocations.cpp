@@ -6,6 +6,7 @@
 // everything was written, 1 when there are no list files or a file could not
 // be written (it is left unchanged then), 2 for a usage error.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,9 +57,11 @@ int RunLocations(const std::vector<std::string>& args, CliStreams& io) {
   });
 
   if (r.status == LocationListStatus::kNoListFiles) {
-    io.out << kNoStationListsMessage << '\n';
+    ReportNoStationLists(io.err, db.GetProgramFolder());
     return 1;
   }
+  const bool coordinatesFailed =
+      std::find(r.failed.begin(), r.failed.end(), std::string(kCoordinatesFileName)) != r.failed.end();
   for (const std::string& f : r.failed) io.err << "farlo-cli locations: " << f << " not written (left unchanged)\n";
   if (r.status == LocationListStatus::kCoordinatesUnreadable) {
     io.err << "farlo-cli locations: " << kCoordinatesFileName
@@ -69,8 +72,13 @@ int RunLocations(const std::vector<std::string>& args, CliStreams& io) {
   io.out << "faults: " << r.faults << " (" << kErrorsFileName << ")\n";
   io.out << "locations: " << r.locations << '\n';
   if (r.status == LocationListStatus::kDone) {
-    io.out << "coordinates lines: " << r.coordinatesLines << ", added: " << r.added
-           << ", locators completed: " << r.completed << '\n';
+    if (coordinatesFailed) {
+      // Nothing was added to a file that was not written.
+      io.out << "coordinates lines: none written (" << kCoordinatesFileName << " left unchanged)\n";
+    } else {
+      io.out << "coordinates lines: " << r.coordinatesLines << ", added: " << r.added
+             << ", locators completed: " << r.completed << '\n';
+    }
     io.out << "list files rewritten:";
     for (const std::string& f : r.rewritten) io.out << ' ' << f;
     if (r.rewritten.empty()) io.out << " none";

@@ -4,7 +4,10 @@
 // at most 512, in ascending path order, only files named as day files
 // ("20061025.txt"), each file in its line order; distances come from the
 // station lists of the program folder and the default own location. The
-// text is the file's text with "\n" line ends, in Windows-1252 bytes.
+// text is the file's text with "\n" line ends. A day file that is missing,
+// too large, a folder, unreadable or not named as a day file, and lines that
+// are not entries, are named on standard error and the exit code is 1; the
+// summary of the rest is still printed.
 
 #include <filesystem>
 #include <map>
@@ -58,7 +61,10 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   for (const std::string& a : parsed.positional) {
     if (!a.empty()) files.emplace_back(a);
   }
-  if (files.empty()) return Usage(io.err);
+  if (files.empty()) {
+    io.err << "farlo-cli log-summary: DAYFILE needed (one or more day files, e.g. Loggings/20061025.txt)\n";
+    return Usage(io.err);
+  }
   if (files.size() > kMaxLogFiles) {
     io.err << "farlo-cli log-summary: only " << kMaxLogFiles << " day files are read, the first in path order\n";
   }
@@ -78,6 +84,10 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   CStationDatabase stations(program, config);
   // Without station lists the summary is still made, only without distances.
   const bool haveLists = stations.LoadStationLists().Ok();
+  if (!haveLists) {
+    io.err << "farlo-cli log-summary: no station list (XXX.lst.txt) in " << ShownListFolder(program)
+           << ": no distances\n";
+  }
 
   const int active = config.ReadIntSetting(setting::Active);
   const int own = active >= 0 && active < setting::OwnLocationCount ? active : 0;
@@ -88,6 +98,9 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   CStationLog log;
   log.SetFiles(files, CStationLog::Opening::kChosenFiles);
   log.Load(StationLookup{haveLists ? &stations : nullptr, owner.coordinates});
+  // A file that gave no rows, or lines that were not taken, is named: a
+  // summary that leaves a day out in silence would look complete.
+  for (const std::string& problem : log.Problems()) io.err << "farlo-cli log-summary: " << problem << '\n';
   const std::string text = log.FormatSummary(owner, "\n");
   if (text.empty()) {
     io.err << "farlo-cli log-summary: no day file could be read (day files are named like 20061025.txt)\n";
@@ -99,7 +112,8 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   } else {
     io.out << text;
   }
-  return 0;
+  // Some named files gave nothing: the summary is printed, but incomplete.
+  return log.Problems().empty() ? 0 : 1;
 }
 
 const CliRegistration kLogSummary({"log-summary", kUsage, RunLogSummary});

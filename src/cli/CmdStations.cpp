@@ -80,7 +80,7 @@ int OpenSession(const ParsedArgs& p, Session& s, CliStreams& io, const std::stri
       if (code.empty()) continue;
       const int row = CountryRowOfCode(code);
       if (row >= kCountryCount) {
-        io.err << "farlo-cli: unknown country code '" << code << "'\n";
+        io.err << "farlo-cli: --countries: unknown country code '" << code << "'\n";
         return Usage(io.err, usage);
       }
       flags[static_cast<std::size_t>(row)] = '1';
@@ -92,7 +92,7 @@ int OpenSession(const ParsedArgs& p, Session& s, CliStreams& io, const std::stri
   s.db = std::make_unique<CStationDatabase>(
       folder != p.values.end() ? CProgramFolder(folder->second) : CProgramFolder(), s.config);
   if (!s.db->LoadStationLists().Ok()) {
-    io.out << kNoStationListsMessage << '\n';
+    ReportNoStationLists(io.err, s.db->GetProgramFolder());
     return 1;
   }
   return 0;
@@ -122,10 +122,35 @@ bool ParsePi(std::string_view text, std::string& pi) {
   return true;
 }
 
-// A typed frequency ("94.3", "943", "94,30") as the 6-character frequency text.
-bool ParseFrequency(const std::string& text, std::string& frequency) {
-  frequency = text;
-  return NormaliseFrequencyText(frequency);
+// A typed frequency ("94.3", "943", "94,30") as the 6-character frequency
+// text; otherwise the reason, naming the argument, on standard error.
+bool ParseFrequency(const std::string& text, std::string& frequency, const char* command, const char* argument,
+                    std::ostream& err) {
+  const FrequencyCheck check = CheckFrequencyText(text);
+  if (!check.ok) {
+    err << "farlo-cli " << command << ": " << argument << ": " << check.reason << '\n';
+    return false;
+  }
+  frequency = check.text;
+  return true;
+}
+
+bool ParsePiArgument(const std::string& text, std::string& pi, const char* command, std::ostream& err) {
+  if (ParsePi(text, pi)) return true;
+  err << "farlo-cli " << command << ": PI: \"" << text << "\" is not a PI (one to four hexadecimal digits)\n";
+  return false;
+}
+
+// Exactly `wanted` positional arguments, or a message naming what is wrong.
+bool CountArguments(const ParsedArgs& p, std::size_t wanted, const char* names, const char* command,
+                    std::ostream& err) {
+  if (p.positional.size() == wanted) return true;
+  if (p.positional.size() < wanted) {
+    err << "farlo-cli " << command << ": " << names << " needed, " << p.positional.size() << " given\n";
+  } else {
+    err << "farlo-cli " << command << ": unexpected argument '" << p.positional[wanted] << "'\n";
+  }
+  return false;
 }
 
 // ---- find-stn FREQ PI ----
@@ -137,7 +162,9 @@ int RunFindStn(const std::vector<std::string>& args, CliStreams& io) {
   if (!SplitStationArgs(args, {}, {}, "find-stn", p, io.err)) return Usage(io.err, usage);
   std::string pi;
   std::string frequency;
-  if (p.positional.size() != 2 || !ParseFrequency(p.positional[0], frequency) || !ParsePi(p.positional[1], pi)) {
+  if (!CountArguments(p, 2, "FREQ and PI", "find-stn", io.err) ||
+      !ParseFrequency(p.positional[0], frequency, "find-stn", "FREQ", io.err) ||
+      !ParsePiArgument(p.positional[1], pi, "find-stn", io.err)) {
     return Usage(io.err, usage);
   }
   Session s;
@@ -156,7 +183,9 @@ int RunFindAfs(const std::vector<std::string>& args, CliStreams& io) {
   if (!SplitStationArgs(args, {}, {}, "find-afs", p, io.err)) return Usage(io.err, usage);
   std::string pi;
   std::string frequency;
-  if (p.positional.size() != 3 || !ParseFrequency(p.positional[0], frequency) || !ParsePi(p.positional[1], pi)) {
+  if (!CountArguments(p, 3, "FREQ, PI and AFTEXT", "find-afs", io.err) ||
+      !ParseFrequency(p.positional[0], frequency, "find-afs", "FREQ", io.err) ||
+      !ParsePiArgument(p.positional[1], pi, "find-afs", io.err)) {
     return Usage(io.err, usage);
   }
   // The decoder ends every received frequency with a blank; so does this.
@@ -181,18 +210,25 @@ int RunPartial(const std::vector<std::string>& args, CliStreams& io) {
   if (!SplitStationArgs(args, {"--freq"}, {"--match-case", "--remove-spaces", "--pi", "--count"}, "partial", p, io.err)) {
     return Usage(io.err, usage);
   }
-  if (p.positional.size() != 1) return Usage(io.err, usage);
+  if (!CountArguments(p, 1, "TEXT", "partial", io.err)) return Usage(io.err, usage);
   PartialFindOptions options;
   options.matchCase = p.flags.count("--match-case") != 0;
   options.removeSpaces = p.flags.count("--remove-spaces") != 0;
   options.piSearch = p.flags.count("--pi") != 0;
   std::string frequency;
-  if (p.values.count("--freq") && !ParseFrequency(p.values["--freq"], frequency)) return Usage(io.err, usage);
+  if (p.values.count("--freq") && !ParseFrequency(p.values["--freq"], frequency, "partial", "--freq", io.err)) {
+    return Usage(io.err, usage);
+  }
 
   // A refused text needs no lists.
   const PartialFindKey request = BuildPartialFindKey(frequency, p.positional[0], options);
   if (request.kind == search::kNone) {
-    if (!request.message.empty()) io.out << request.message << '\n';
+    if (request.message.empty()) {
+      // The dialog does nothing for an empty text; a script should hear why.
+      io.err << "farlo-cli partial: TEXT is empty (or only blanks): nothing to search for\n";
+      return Usage(io.err, usage);
+    }
+    io.out << request.message << '\n';
     return 1;
   }
   Session s;
@@ -215,7 +251,7 @@ int RunStations(const std::vector<std::string>& args, CliStreams& io) {
   const std::string usage = "stations";
   ParsedArgs p;
   if (!SplitStationArgs(args, {}, {}, "stations", p, io.err)) return Usage(io.err, usage);
-  if (!p.positional.empty()) return Usage(io.err, usage);
+  if (!CountArguments(p, 0, "", "stations", io.err)) return Usage(io.err, usage);
   Session s;
   if (int code = OpenSession(p, s, io, usage)) return code;
   int total = 0;

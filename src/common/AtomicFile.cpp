@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace farlo {
@@ -42,17 +41,23 @@ bool ReplaceFileContent(const std::filesystem::path& target, std::string_view te
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  out.clear();
+  // A read error (a folder, a failing disk) must come back as false: read()
+  // turns the stream buffer's exception into badbit, where reading through
+  // stream-buffer iterators would let it escape.
   try {
-    // The buffer's iterators bypass the stream's error handling: a failed
-    // read (a folder, EIO) throws from the file buffer itself.
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+      out.append(chunk, static_cast<std::size_t>(in.gcount()));
+      if (in.eof()) break;
+    }
+    return !in.bad();
   } catch (const std::exception&) {
     out.clear();
     return false;
   }
-  return !in.bad();
 }
 
 CreateFileStatus CreateFileContent(const std::filesystem::path& target, std::string_view tempName,

@@ -24,7 +24,7 @@ bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempN
                      const std::function<bool(std::ostream&)>& writer);
 
 // Reads a whole file as bytes. Returns false when it cannot be opened or
-// read to its end (a folder, an I/O error); no exception of the stream leaves.
+// read (a folder, a read error); no exception escapes.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 
 enum class CreateFileStatus {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "common/FixedColumns.h"
 
@@ -18,6 +19,11 @@ constexpr double ToRadians(double degrees) { return degrees * kPi / 180.0; }
 constexpr double ToDegrees(double radians) { return radians * 180.0 / kPi; }
 
 bool IsLocatorLetter(char c) { return c >= 'A' && c <= 'X'; }
+bool IsFieldLetter(char c) { return c >= 'A' && c <= 'R'; }
+bool IsDigitOrBlank(char c) { return c == ' ' || (c >= '0' && c <= '9'); }
+char SubsquareLetter(char c) { return c >= 'a' && c <= 'x' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One byte of a locator as an unsigned value, so that bytes above 0x7F of an
@@ -48,8 +54,59 @@ int GetLocatorKind(std::string_view text) {
   return 0;
 }
 
+std::string CoordinatesProblem(std::string_view text) {
+  if (!IsValidCoordinates(text)) {
+    return Quoted(text) + " is not a coordinate text like \"60 45N  24 10E\"";
+  }
+  // Leading zeros may be blanks; every other number column is a digit.
+  const bool digits = IsDigitOrBlank(text[0]) && IsDigit(text[1]) && text[2] == ' ' && IsDigitOrBlank(text[3]) &&
+                      IsDigit(text[4]) && text[6] == ' ' && IsDigitOrBlank(text[7]) && IsDigitOrBlank(text[8]) &&
+                      (text[7] == ' ' || text[8] != ' ') && IsDigit(text[9]) && text[10] == ' ' &&
+                      IsDigitOrBlank(text[11]) && IsDigit(text[12]);
+  if (!digits) return Quoted(text) + " is not a coordinate text like \"60 45N  24 10E\"";
+  const int latDeg = ColumnInt(text, 0, 2);
+  const int latMin = ColumnInt(text, 3, 2);
+  const int lonDeg = ColumnInt(text, 7, 3);
+  const int lonMin = ColumnInt(text, 11, 2);
+  if (latMin > 59 || lonMin > 59) return Quoted(text) + ": minutes must be 0 to 59";
+  if (latDeg * 60 + latMin > 90 * 60) return Quoted(text) + ": latitude must be 0 to 90 degrees";
+  if (lonDeg * 60 + lonMin > 180 * 60) return Quoted(text) + ": longitude must be 0 to 180 degrees";
+  return {};
+}
+
+LocatorCheck CheckLocator(std::string_view typed, std::size_t minLength) {
+  LocatorCheck check;
+  const std::string_view loc = Trim(typed);
+  if (loc.size() != 6 && loc.size() != 4 && !(minLength <= 2 && loc.size() == 2)) {
+    check.reason = Quoted(typed) + " is not a locator: it has " + std::to_string(loc.size()) +
+                   (loc.size() == 1 ? " character" : " characters") + ", a locator " +
+                   (minLength <= 2 ? "2, 4 or 6" : "4 or 6") + " (KP20, KP20LE)";
+    return check;
+  }
+  std::string upper(loc);
+  if (!IsFieldLetter(upper[0]) || !IsFieldLetter(upper[1])) {
+    check.reason = Quoted(typed) + " is not a locator: its first two characters are field letters A to R";
+    return check;
+  }
+  if (upper.size() >= 4 && (!IsDigit(upper[2]) || !IsDigit(upper[3]))) {
+    check.reason = Quoted(typed) + " is not a locator: its third and fourth characters are digits";
+    return check;
+  }
+  if (upper.size() == 6) {
+    upper[4] = SubsquareLetter(upper[4]);
+    upper[5] = SubsquareLetter(upper[5]);
+    if (!IsLocatorLetter(upper[4]) || !IsLocatorLetter(upper[5])) {
+      check.reason = Quoted(typed) + " is not a locator: its last two characters are subsquare letters A to X";
+      return check;
+    }
+  }
+  check.ok = true;
+  check.locator = std::move(upper);
+  return check;
+}
+
 std::optional<ParsedCoordinates> ParseCoordinates(std::string_view ownText, std::string_view stationText) {
-  if (!IsValidCoordinates(ownText) || !IsValidCoordinates(stationText)) return std::nullopt;
+  if (!CoordinatesProblem(ownText).empty() || !CoordinatesProblem(stationText).empty()) return std::nullopt;
   ParsedCoordinates p;
   ParseOne(ownText, p.ownLatitude, p.ownLongitude);
   ParseOne(stationText, p.stationLatitude, p.stationLongitude);
@@ -58,8 +115,16 @@ std::optional<ParsedCoordinates> ParseCoordinates(std::string_view ownText, std:
 }
 
 std::string LocatorToCoordinates(std::string_view locator) {
-  const std::string_view loc = Trim(locator);
-  if (loc.size() < 2) return {};
+  const std::string_view trimmed = Trim(locator);
+  if (trimmed.size() < 2) return {};
+  // Only the characters the centre is computed from are checked: "KP1" is
+  // the field KP and "KP11A" the square KP11.
+  std::string loc(trimmed.substr(0, trimmed.size() >= 6 ? 6 : trimmed.size() >= 4 ? 4 : 2));
+  if (!CheckLocator(loc, 2).ok) return {};
+  if (loc.size() == 6) {
+    loc[4] = SubsquareLetter(loc[4]);
+    loc[5] = SubsquareLetter(loc[5]);
+  }
   float lon = static_cast<float>((Code(loc[0]) - 'A') * 20);
   float lat = static_cast<float>((Code(loc[1]) - 'A') * 10);
   if (loc.size() < 4) {
@@ -98,12 +163,16 @@ std::string LocatorToCoordinates(std::string_view locator) {
 }
 
 std::string CoordinatesToLocator(std::string_view text) {
-  if (!IsValidCoordinates(text)) return {};
+  if (!CoordinatesProblem(text).empty()) return {};
   constexpr double kMinute = 0.0166667;
   double lat = ColumnInt(text, 0, 2) + ColumnInt(text, 3, 2) * kMinute;
   double lon = ColumnInt(text, 7, 3) + ColumnInt(text, 11, 2) * kMinute;
   lat = text[5] == 'S' ? 90.0 - lat : lat + 90.0;
   lon = text[13] == 'W' ? 180.0 - lon : lon + 180.0;
+  // The north pole and the date line east of Greenwich lie on the grid's
+  // outer edge: they belong to its last subsquare.
+  lat = std::min(lat, 180.0 - 1e-9);
+  lon = std::min(lon, 360.0 - 1e-9);
 
   std::string locator(6, ' ');
   locator[0] = static_cast<char>('A' + static_cast<int>(lon / 20.0));
@@ -120,10 +189,27 @@ std::string CoordinatesToLocator(std::string_view text) {
   return locator;
 }
 
-std::string PlaceToCoordinates(std::string_view place) {
-  if (IsValidCoordinates(place)) return std::string(place);
-  if (GetLocatorKind(place) != 0) return LocatorToCoordinates(place);
+std::string ReadPlace(std::string_view place, std::string& coordinates) {
+  if (IsValidCoordinates(place)) {
+    std::string problem = CoordinatesProblem(place);
+    if (problem.empty()) coordinates = std::string(place);
+    return problem;
+  }
+  const LocatorCheck check = CheckLocator(place);
+  if (!check.ok) {
+    // Neither form: say what a place looks like unless it was meant as a locator.
+    const std::string_view t = Trim(place);
+    if (t.size() == 4 || t.size() == 6) return check.reason;
+    return Quoted(place) + " is neither a locator (KP20, KP20LE) nor a coordinate text (\"60 45N  24 10E\")";
+  }
+  coordinates = LocatorToCoordinates(check.locator);
   return {};
+}
+
+std::string PlaceToCoordinates(std::string_view place) {
+  std::string coordinates;
+  ReadPlace(place, coordinates);
+  return coordinates;
 }
 
 std::string GetDistance(std::string_view ownText, std::string_view stationText) {

@@ -5,6 +5,7 @@
 // coordinate texts. Every result is a text, because every caller shows it or
 // compares it as a text; an empty text means "nothing to show".
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,26 @@ bool IsValidCoordinates(std::string_view text);
 // invalid.
 int GetLocatorKind(std::string_view text);
 
+// Why a coordinate text is not a place on the globe, or an empty text when it
+// is one: a valid text (above) with digits in its number columns (a leading
+// zero may be a blank), minutes 0 to 59, latitude at most 90 and longitude at
+// most 180 degrees. "99 99N 999 99E" is valid by form but names no place.
+std::string CoordinatesProblem(std::string_view text);
+
+// A typed locator read in its written form.
+struct LocatorCheck {
+  bool ok = false;
+  std::string locator;  // upper case, without the blanks around it
+  std::string reason;   // when not ok, why, naming the text
+};
+
+// Reads a locator as listeners write it: blanks around it are dropped and
+// lower-case subsquare letters count as upper case ("KP20le" is KP20LE).
+// Field letters are "A" to "R" (the grid has 18 fields each way), square
+// characters digits and subsquare letters "A" to "X". `minLength` is 2 where
+// a field alone is a place, else 4; longer locators have 4 or 6 characters.
+LocatorCheck CheckLocator(std::string_view typed, std::size_t minLength = 4);
+
 struct ParsedCoordinates {
   double ownLatitude = 0.0;   // signed decimal degrees, south negative
   double ownLongitude = 0.0;  // signed decimal degrees, west negative
@@ -31,24 +52,29 @@ struct ParsedCoordinates {
 };
 
 // Both texts as signed decimal degrees (degrees + minutes / 60), or nothing
-// when either text is not valid.
+// when either text is not valid or names no place (CoordinatesProblem).
 std::optional<ParsedCoordinates> ParseCoordinates(std::string_view ownText, std::string_view stationText);
 
 // The coordinate text of the centre of the locator's field, square or
-// subsquare (computed in single precision), or an empty text when the trimmed
-// locator has fewer than 2 characters. The locator is not validated.
-// "KP11" gives "61 30N  23 00E".
+// subsquare (computed in single precision): the first 2 characters of the
+// trimmed locator give the field, 4 the square and 6 the subsquare. Empty
+// when it has fewer than 2 characters or when a character it uses is not a
+// locator's (a field letter beyond "R" would lie off the globe); lower-case
+// subsquare letters count as upper case. "KP11" gives "61 30N  23 00E".
 std::string LocatorToCoordinates(std::string_view locator);
 
 // The 6-character locator of a coordinate text, or an empty text when the
-// text is not valid. Minutes count 0.0166667 degrees each, which keeps whole
+// text is not valid or names no place (CoordinatesProblem). Minutes count 0.0166667 degrees each, which keeps whole
 // subsquare edges from falling just below their boundary.
 std::string CoordinatesToLocator(std::string_view text);
 
 // A place given as a coordinate text or as a locator, as a coordinate text:
-// a valid coordinate text as it is, a valid locator as its centre, anything
-// else as an empty text.
+// a coordinate text of a place as it is, a 4- or 6-character locator
+// (CheckLocator) as its centre, anything else as an empty text.
 std::string PlaceToCoordinates(std::string_view place);
+// The same with the reason: empty when `coordinates` was set, otherwise why
+// the text is no place.
+std::string ReadPlace(std::string_view place, std::string& coordinates);
 
 // Great-circle distance in kilometres ("%.0f", one minute of arc = 1.852 km),
 // or an empty text when either text is not valid.

@@ -12,6 +12,11 @@ std::vector<std::string> BuildSquareSet(int areaSize, std::string_view square, s
   if (areaSize == kAreaSizeMap) return ReadMapAreaSquares(mapArea);
   std::vector<std::string> squares;
   if (areaSize < 0 || square.size() < 4) return squares;
+  // A centre that is not a square of the grid has no squares around it (a
+  // walk from "ZZ99" would give texts such as "[[22").
+  const auto isField = [](char c) { return c >= 'A' && c <= 'R'; };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!isField(square[0]) || !isField(square[1]) || !isDigit(square[2]) || !isDigit(square[3])) return squares;
   const int n = areaSize;
 
   // Letters and digits as plain numbers, so that a walk beyond the grid

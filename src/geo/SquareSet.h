@@ -21,7 +21,9 @@ std::vector<std::string> ReadMapAreaSquares(std::string_view mapArea);
 // "A" or "R" come out as they are. AreaSize 1 around KP19 gives KQ20 KQ10
 // KQ00 KP29 KP19 KP09 KP28 KP18 KP08.
 // For areaSize kAreaSizeMap (6) the set is the squares of `mapArea` instead.
-// A square shorter than 4 characters or a negative size gives no squares.
+// A square shorter than 4 characters, one whose first 4 characters are not a
+// square of the grid (field letters "A" to "R", two digits) or a negative
+// size gives no squares.
 std::vector<std::string> BuildSquareSet(int areaSize, std::string_view square, std::string_view mapArea = {});
 
 }  // namespace farlo

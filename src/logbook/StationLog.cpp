@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "common/AtomicFile.h"
 #include "common/FixedColumns.h"
 #include "config/SettingFormats.h"
 #include "geo/Coordinates.h"
+#include "stations/StationMatch.h"
 
 namespace farlo {
 
@@ -162,25 +164,108 @@ void CStationLog::SetFiles(const std::vector<fs::path>& paths, Opening mode) {
   }
 }
 
+namespace {
+
+// The fields of a packed row, in this order.
+std::string LogEntry::*const kPackedFields[] = {
+    &LogEntry::date,    &LogEntry::utc,      &LogEntry::frequency, &LogEntry::pi,    &LogEntry::ps,
+    &LogEntry::country, &LogEntry::distance, &LogEntry::station,   &LogEntry::notes, &LogEntry::area,
+};
+
+}  // namespace
+
+std::string CStationLog::Pack(const LogEntry& e) {
+  std::size_t size = 0;
+  for (auto field : kPackedFields) size += (e.*field).size() + 3;
+  std::string out;
+  out.reserve(size);
+  for (auto field : kPackedFields) {
+    const std::string& f = e.*field;
+    // The length, seven bits a byte, the high bit set while more follow.
+    std::size_t n = f.size();
+    while (n >= 0x80) {
+      out += static_cast<char>((n & 0x7F) | 0x80);
+      n >>= 7;
+    }
+    out += static_cast<char>(n);
+    out += f;
+  }
+  return out;
+}
+
+LogEntry CStationLog::Unpack(std::string_view packed) {
+  LogEntry e;
+  std::size_t at = 0;
+  for (auto field : kPackedFields) {
+    std::size_t n = 0;
+    int shift = 0;
+    while (at < packed.size()) {
+      const auto byte = static_cast<unsigned char>(packed[at++]);
+      n |= static_cast<std::size_t>(byte & 0x7F) << shift;
+      shift += 7;
+      if ((byte & 0x80) == 0) break;
+    }
+    n = std::min(n, packed.size() - at);
+    (e.*field).assign(packed.substr(at, n));
+    at += n;
+  }
+  return e;
+}
+
+LogEntry CStationLog::Row(int i) const {
+  if (i < 0 || i >= RowCount()) return {};
+  return Unpack(m_rows[static_cast<std::size_t>(i)].fields);
+}
+
+int CStationLog::RowFile(int i) const {
+  if (i < 0 || i >= RowCount()) return -1;
+  return m_rows[static_cast<std::size_t>(i)].file;
+}
+
+std::vector<LogRow> CStationLog::ExpandedRows() const {
+  std::vector<LogRow> rows;
+  rows.reserve(m_rows.size());
+  for (const PackedRow& r : m_rows) rows.push_back(LogRow{Unpack(r.fields), r.file});
+  return rows;
+}
+
 void CStationLog::Load(const StationLookup& lookup, const std::function<void(int, int)>& progress) {
   m_loaded.clear();
   m_loadedDates.clear();
   m_rows.clear();
+  m_problems.clear();
   m_changed = false;
   m_sortColumn = logcol::kDate;
+  // One index of the lists for the whole load, so that finding the station
+  // of an entry does not scan its country's list again and again.
+  std::optional<CStationMatchIndex> index;
+  StationLookup fast = lookup;
+  if (fast.stations != nullptr && fast.index == nullptr) {
+    index.emplace(*fast.stations);
+    fast.index = &*index;
+  }
   const int total = static_cast<int>(m_files.size());
   for (int i = 0; i < total; ++i) {
     const fs::path& path = m_files[static_cast<std::size_t>(i)];
     if (path.string().size() <= 8) break;
     const std::string digits = DayFileDateOfPath(path);
-    if (!digits.empty()) {
-      DayFileRead read = ReadDayFile(path, WindowDate(digits), lookup);
-      if (read.opened) {
+    if (digits.empty()) {
+      m_problems.push_back(path.string() + ": not named as a day file (eight digits of a date and .txt)");
+    } else {
+      DayFileRead read = ReadDayFile(path, WindowDate(digits), fast);
+      if (!read.opened) {
+        m_problems.push_back(path.string() + ": " + read.problem);
+      } else {
+        if (read.skippedLines > 0) {
+          m_problems.push_back(Format("%s: %d line%s not taken, the first line %d: control characters%s",
+                                      path.string().c_str(), read.skippedLines, read.skippedLines == 1 ? "" : "s",
+                                      read.firstSkippedLine,
+                                      read.entries.empty() ? " (not a day file: binary?)" : ""));
+        }
         const int file = static_cast<int>(m_loaded.size());
         m_loaded.push_back(path);
         m_loadedDates.push_back(digits);
-        m_rows.reserve(m_rows.size() + read.entries.size());
-        for (LogEntry& e : read.entries) m_rows.push_back(LogRow{std::move(e), file});
+        for (const LogEntry& e : read.entries) m_rows.push_back(PackedRow{Pack(e), file});
       }
     }
     if (progress) progress(i + 1, total);
@@ -191,38 +276,44 @@ std::string CStationLog::CountText() const { return Format("%d", RowCount()); }
 
 bool CStationLog::Sort(int column) {
   if (column < logcol::kFreq || column > logcol::kDistance || column == m_sortColumn) return false;
+  std::vector<std::size_t> order(m_rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   if (column == logcol::kDistance) {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const LogRow& a, const LogRow& b) { return DistanceLess(a.entry, b.entry); });
+    std::vector<LogEntry> entries;
+    entries.reserve(m_rows.size());
+    for (const PackedRow& r : m_rows) entries.push_back(Unpack(r.fields));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return DistanceLess(entries[a], entries[b]); });
   } else {
     // Keys are built once; a comparison would otherwise build two strings.
-    std::vector<std::pair<std::string, std::size_t>> keys;
+    std::vector<std::string> keys;
     keys.reserve(m_rows.size());
-    for (std::size_t i = 0; i < m_rows.size(); ++i) keys.emplace_back(LogSortKey(m_rows[i].entry, column), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<LogRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto& k : keys) sorted.push_back(std::move(m_rows[k.second]));
-    m_rows = std::move(sorted);
+    for (const PackedRow& r : m_rows) keys.push_back(LogSortKey(Unpack(r.fields), column));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   }
+  std::vector<PackedRow> sorted;
+  sorted.reserve(m_rows.size());
+  for (std::size_t i : order) sorted.push_back(std::move(m_rows[i]));
+  m_rows = std::move(sorted);
   m_sortColumn = column;
   return true;
 }
 
 std::string CStationLog::FullEntryLine(int row) const {
   if (row < 0 || row >= RowCount()) return {};
-  return FormatFullEntryLine(m_rows[static_cast<std::size_t>(row)].entry);
+  return FormatFullEntryLine(Row(row));
 }
 
 bool CStationLog::EditRow(int row, std::string_view editLine, const StationLookup& lookup) {
   if (row < 0 || row >= RowCount()) return false;
-  LogEntry& e = m_rows[static_cast<std::size_t>(row)].entry;
+  LogEntry e = Row(row);
   if (ApplyEditLine(e, editLine, EditDate::kTake)) {
     DeriveDistanceAndArea(e, lookup);
   } else {
     e.distance.clear();
     e.area.clear();
   }
+  m_rows[static_cast<std::size_t>(row)].fields = Pack(e);
   m_changed = true;
   return true;
 }
@@ -251,7 +342,7 @@ std::vector<std::pair<std::string, int>> CStationLog::AreaTable(const std::vecto
   std::map<std::string, std::size_t> slot;
   for (int row : selected) {
     if (row < 0 || row >= RowCount()) continue;
-    const std::string area(Trim(m_rows[static_cast<std::size_t>(row)].entry.area));
+    const std::string area(Trim(Row(row).area));
     if (area.empty()) continue;
     if (auto it = slot.find(area); it != slot.end()) {
       ++table[it->second].second;
@@ -283,8 +374,8 @@ std::string CStationLog::FormatSummary(const LogSummaryOwner& owner, std::string
   }
   text += lineEnd;
   text += lineEnd;
-  for (const LogRow& row : m_rows) {
-    text += FormatLogSummaryLine(row.entry);
+  for (const PackedRow& row : m_rows) {
+    text += FormatLogSummaryLine(Unpack(row.fields));
     text += lineEnd;
   }
   return text;
@@ -302,6 +393,6 @@ LogSummaryWrite CStationLog::WriteSummary(const CProgramFolder& folder, const Lo
   return result;
 }
 
-RewriteResult CStationLog::RewriteDayFiles() const { return farlo::RewriteDayFiles(m_loaded, m_rows); }
+RewriteResult CStationLog::RewriteDayFiles() const { return farlo::RewriteDayFiles(m_loaded, ExpandedRows()); }
 
 }  // namespace farlo

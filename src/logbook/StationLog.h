@@ -103,11 +103,21 @@ class CStationLog {
   Opening Mode() const { return m_mode; }
 
   // Reads the files in list order, stopping at a path of 8 characters or
-  // fewer. Files that are not day files or cannot be read give no rows. The
-  // progress callback is told (done, total) after each file.
+  // fewer. Files that are not day files or cannot be read give no rows and
+  // are named in Problems(). The progress callback is told (done, total)
+  // after each file. The time grows with the entries only: each station is
+  // found through one index of the lists, built once per load.
   void Load(const StationLookup& lookup, const std::function<void(int, int)>& progress = {});
 
-  const std::vector<LogRow>& Rows() const { return m_rows; }
+  // What the last load could not take, one text per file: the path and why
+  // ("missing", "a folder, not a file", "not named as a day file", lines
+  // that are not entries). The window may show them; farlo-cli prints them.
+  const std::vector<std::string>& Problems() const { return m_problems; }
+
+  // Row i (date in the window form) and the index of the file it came from;
+  // an empty entry and -1 outside the rows.
+  LogEntry Row(int i) const;
+  int RowFile(int i) const;
   int RowCount() const { return static_cast<int>(m_rows.size()); }
   std::string CountText() const;  // "%d"
   // "Print to file" and "Map" are offered only while there are rows.
@@ -152,7 +162,18 @@ class CStationLog {
   std::vector<std::filesystem::path> m_loaded;
   std::vector<std::string> m_loadedDates;
   Opening m_mode = Opening::kChosenFiles;
-  std::vector<LogRow> m_rows;
+  // A year of loggings is hundreds of thousands of rows: each row keeps its
+  // ten fields packed in one text (a length before each field), a third of
+  // what ten separate strings take.
+  struct PackedRow {
+    std::string fields;
+    int file = -1;
+  };
+  static std::string Pack(const LogEntry& entry);
+  static LogEntry Unpack(std::string_view fields);
+  std::vector<LogRow> ExpandedRows() const;
+  std::vector<PackedRow> m_rows;
+  std::vector<std::string> m_problems;
   int m_sortColumn = logcol::kDate;
   bool m_changed = false;
 };

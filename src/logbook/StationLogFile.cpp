@@ -11,6 +11,7 @@
 #include "geo/Coordinates.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
+#include "stations/StationMatch.h"
 
 namespace farlo {
 
@@ -31,12 +32,33 @@ bool EndsWithoutLineEnd(const fs::path& path) {
   return in && last != '\n';
 }
 
-bool ReadBoundedFile(const fs::path& path, std::string& text) {
+// Reads a day file of at most kMaxDayFileBytes; on failure says why.
+bool ReadBoundedFile(const fs::path& path, std::string& text, std::string* problem = nullptr) {
+  const auto fail = [problem](std::string why) {
+    if (problem) *problem = std::move(why);
+    return false;
+  };
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return fail("missing");
+  if (status.type() == fs::file_type::directory) return fail("a folder, not a file");
+  if (ec) return fail("cannot be read: " + ec.message());
+  if (status.type() != fs::file_type::regular) return fail("not a plain file");
   const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kMaxDayFileBytes) return false;
-  return ReadWholeFile(path, text);
+  if (ec) return fail("cannot be read: " + ec.message());
+  if (size > kMaxDayFileBytes) {
+    return fail("too large (" + std::to_string(size) + " bytes; a day file holds at most " +
+                std::to_string(kMaxDayFileBytes) + ")");
+  }
+  if (!ReadWholeFile(path, text)) return fail("cannot be read");
+  return true;
+}
+
+bool HoldsControlCharacters(std::string_view line) {
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
+  }
+  return false;
 }
 
 std::string DateTimeKey(const LogEntry& e) { return e.date + ' ' + e.utc; }
@@ -50,7 +72,9 @@ void DeriveDistanceAndArea(LogEntry& entry, const StationLookup& lookup) {
   entry.distance.clear();
   entry.area.clear();
   if (Trim(entry.country).empty() || lookup.stations == nullptr) return;
-  const std::string match = lookup.stations->FindStation(entry.frequency, entry.country, Trim(entry.station));
+  const std::string_view station = Trim(entry.station);
+  const std::string match = lookup.index ? std::string(lookup.index->Find(entry.frequency, entry.country, station))
+                                         : lookup.stations->FindStation(entry.frequency, entry.country, station);
   if (match.size() <= 32) return;
   entry.area = std::string(Trim(EntryField(match, field::kLocator)));
   if (entry.area.empty()) return;
@@ -74,25 +98,35 @@ AppendResult AppendLogEntry(const CProgramFolder& folder, const LogEntry& entry)
   return result;
 }
 
-std::vector<LogEntry> ParseDayFileText(std::string_view text, const std::string& date, const StationLookup& lookup) {
-  std::vector<LogEntry> entries;
+DayFileRead ParseDayFileText(std::string_view text, const std::string& date, const StationLookup& lookup) {
+  DayFileRead read;
+  read.opened = true;
+  int number = 0;
   for (std::string_view line : SplitLines(text)) {
+    ++number;
+    if (line.size() < kDayFileMinLine) continue;
+    if (HoldsControlCharacters(line)) {
+      if (read.skippedLines++ == 0) read.firstSkippedLine = number;
+      continue;
+    }
     LogEntry e;
     if (!ParseDayFileLine(line, e)) continue;
     e.date = date;
     DeriveDistanceAndArea(e, lookup);
-    entries.push_back(std::move(e));
+    read.entries.push_back(std::move(e));
   }
-  return entries;
+  return read;
 }
 
 DayFileRead ReadDayFile(const fs::path& path, const std::string& date, const StationLookup& lookup) {
-  DayFileRead read;
   std::string text;
-  if (!ReadBoundedFile(path, text)) return read;
-  read.opened = true;
-  read.entries = ParseDayFileText(text, date, lookup);
-  return read;
+  std::string problem;
+  if (!ReadBoundedFile(path, text, &problem)) {
+    DayFileRead read;
+    read.problem = std::move(problem);
+    return read;
+  }
+  return ParseDayFileText(text, date, lookup);
 }
 
 void SortRowsByDate(std::vector<LogRow>& rows) {

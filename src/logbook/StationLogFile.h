@@ -15,6 +15,7 @@
 namespace farlo {
 
 class CStationDatabase;
+class CStationMatchIndex;
 
 // A day file larger than this is taken as one that cannot be read: a real
 // day holds a few hundred lines, and the limit keeps a junk file from
@@ -28,6 +29,9 @@ inline constexpr std::string_view kLogLineEnd = "\r\n";
 struct StationLookup {
   const CStationDatabase* stations = nullptr;  // nullptr: no distances
   std::string ownCoordinates;                  // "60 45N  24 10E"
+  // An index of `stations` for many lookups in a row (loading day files);
+  // nullptr: each lookup scans the country's list.
+  const CStationMatchIndex* index = nullptr;
 };
 
 // Distance and area of the entry's station: the first station of its
@@ -53,16 +57,23 @@ struct AppendResult {
 AppendResult AppendLogEntry(const CProgramFolder& folder, const LogEntry& entry);
 
 struct DayFileRead {
-  bool opened = false;  // false: missing, unreadable or too large
+  bool opened = false;  // false: missing, a folder, too large or unreadable
+  std::string problem;  // why it was not opened: "missing", "a folder", ...
   std::vector<LogEntry> entries;
+  // Lines long enough to be entries that hold control characters (bytes
+  // below 32 other than the tab): no text Farlo writes has them, so they are
+  // junk or a binary file, and are not turned into rows.
+  int skippedLines = 0;
+  int firstSkippedLine = 0;  // its number, from 1
 };
 
 // The entries of one day file in file order, each with `date` as its date
 // and distance and area derived. Lines shorter than 34 characters are
-// skipped; fields are taken by column. LF and CRLF line ends.
+// skipped, and so are lines holding control characters; fields are taken by
+// column. LF and CRLF line ends.
 DayFileRead ReadDayFile(const std::filesystem::path& path, const std::string& date, const StationLookup& lookup);
-// The same from a file's text.
-std::vector<LogEntry> ParseDayFileText(std::string_view text, const std::string& date, const StationLookup& lookup);
+// The same from a file's text (`opened` is true).
+DayFileRead ParseDayFileText(std::string_view text, const std::string& date, const StationLookup& lookup);
 
 // One row of the Station Log window: its entry (date in the window form) and
 // the index of the loaded file it came from (-1 for none).

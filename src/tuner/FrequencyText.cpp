@@ -10,20 +10,11 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The leading run of digits and points, which is all the number there is.
-// Reading only this run keeps the range check and the written value the
-// same number ("8.83e1" is 8.83, not 88.3) and needs no locale.
-std::string_view NumberPart(std::string_view text) {
-  std::size_t n = 0;
-  while (n < text.size() && ((text[n] >= '0' && text[n] <= '9') || text[n] == '.')) ++n;
-  return text.substr(0, n);
-}
-
 bool ParseDecimal(std::string_view digits, double& value) {
   if (digits.empty()) return false;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                          std::chars_format::fixed);
-  return ec == std::errc() && end != digits.data() && std::isfinite(value);
+  return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(value);
 }
 
 }  // namespace
@@ -40,18 +31,48 @@ std::string KhzToFrequencyText(std::int32_t khz) {
   return digits;
 }
 
-bool NormaliseFrequencyText(std::string& text) {
-  std::string t = text;
-  std::size_t first = 0;
-  while (first < t.size() && IsBlank(t[first])) ++first;
-  std::size_t last = t.size();
-  while (last > first && IsBlank(t[last - 1])) --last;
-  t = t.substr(first, last - first);
+FrequencyCheck CheckFrequencyText(std::string_view typed) {
+  FrequencyCheck check;
+  const std::string quoted = "\"" + std::string(typed) + "\"";
+  std::string_view trimmed = typed;
+  while (!trimmed.empty() && IsBlank(trimmed.front())) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && IsBlank(trimmed.back())) trimmed.remove_suffix(1);
+  if (trimmed.empty()) {
+    check.reason = "no frequency given";
+    return check;
+  }
+  // The unit may be written after the number.
+  if (trimmed.size() >= 3) {
+    const std::string_view unit = trimmed.substr(trimmed.size() - 3);
+    if ((unit[0] == 'M' || unit[0] == 'm') && (unit[1] == 'H' || unit[1] == 'h') && (unit[2] == 'z' || unit[2] == 'Z')) {
+      trimmed.remove_suffix(3);
+      while (!trimmed.empty() && IsBlank(trimmed.back())) trimmed.remove_suffix(1);
+    }
+  }
+  std::string t(trimmed);
+  int points = 0;
+  int digits = 0;
   for (char& c : t) {
     if (c == ',') c = '.';
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+    } else {
+      check.reason = quoted + " is not a frequency: '" + std::string(1, c) + "' is not part of a number";
+      return check;
+    }
+  }
+  if (points > 1) {
+    check.reason = quoted + " is not a frequency: more than one decimal point";
+    return check;
+  }
+  if (digits == 0) {
+    check.reason = quoted + " is not a frequency: no digits";
+    return check;
   }
 
-  if (t.find('.') == std::string::npos) {
+  if (points == 0) {
     if ((t.starts_with('8') || t.starts_with('9')) && t.size() >= 3) {
       t.insert(2, 1, '.');  // "875" is 87.5
     } else if (t.starts_with("10") && t.size() >= 4) {
@@ -60,18 +81,30 @@ bool NormaliseFrequencyText(std::string& text) {
   }
 
   double value = 0.0;
-  if (!ParseDecimal(NumberPart(t), value)) return false;
   // The range check works in hundredths at single precision, so 108.00
   // itself is inside and 108.001 is not.
-  const float hundredths = static_cast<float>(value) * 100.0f;
-  if (!(hundredths >= 8750.0f && hundredths <= 10800.0f)) return false;
+  if (!ParseDecimal(t, value) || !(static_cast<float>(value) * 100.0f >= 8750.0f) ||
+      !(static_cast<float>(value) * 100.0f <= 10800.0f)) {
+    check.reason = quoted + " is outside 87.50 to 108.00 MHz";
+    return check;
+  }
 
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return false;
-  std::string result(buf, end);
-  if (result.size() < 6) result.insert(0, 6 - result.size(), ' ');
-  text = std::move(result);
+  if (ec != std::errc()) {
+    check.reason = quoted + " is outside 87.50 to 108.00 MHz";
+    return check;
+  }
+  check.text.assign(buf, end);
+  if (check.text.size() < 6) check.text.insert(0, 6 - check.text.size(), ' ');
+  check.ok = true;
+  return check;
+}
+
+bool NormaliseFrequencyText(std::string& text) {
+  FrequencyCheck check = CheckFrequencyText(text);
+  if (!check.ok) return false;
+  text = std::move(check.text);
   return true;
 }
 

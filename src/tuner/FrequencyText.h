@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace farlo {
 
@@ -17,9 +18,24 @@ inline constexpr std::int32_t kBandHighKhz = 108000;
 // others still give a text, never wider than the number.
 std::string KhzToFrequencyText(std::int32_t khz);
 
-// Turns what the listener typed ("88,3", "883", "1079", " 101.5 ") into
-// frequency text. Returns false, leaving the text as it was, when the text
-// is not a frequency from 87.50 to 108.00 MHz.
+// What a typed frequency reads as.
+struct FrequencyCheck {
+  bool ok = false;
+  std::string text;    // the frequency text (" 88.30", "101.50") when ok
+  std::string reason;  // when not ok, why, naming the typed text
+};
+
+// Reads what the listener typed ("88,3", "883", "1079", " 101.5 ",
+// "94.1 MHz"). Blanks around it are dropped, a comma stands for the point,
+// and without a point "875" reads 87.5 and "1015" 101.5. Every character
+// must belong to the number (a unit "MHz" may follow it): "94..3" and
+// "94.00abc" are not frequencies, they are not read as 94.00. The value must
+// lie from 87.50 to 108.00 MHz; more than two decimals round to the nearest
+// hundredth. Every place a frequency is typed goes through this check.
+FrequencyCheck CheckFrequencyText(std::string_view typed);
+
+// The same as a replacement of `text`: true with the frequency text, or
+// false leaving the text as it was.
 bool NormaliseFrequencyText(std::string& text);
 
 }  // namespace farlo

@@ -35,7 +35,13 @@ CFrequencyDlg::CFrequencyDlg(const std::string& initialText, const std::string& 
   grid->addWidget(new QLabel(QStringLiteral("MHz"), this), 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Set as:"), this), 1, 0, 1, 2);
   grid->addWidget(m_list, 2, 0, 1, 2);
-  grid->addWidget(buttons, 3, 0, 1, 2);
+  // Why a typed text is not taken; hidden until OK rejects one.
+  auto* reason = new QLabel(this);
+  reason->setObjectName(QStringLiteral("frequencyReason"));
+  reason->setWordWrap(true);
+  reason->hide();
+  grid->addWidget(reason, 3, 0, 1, 2);
+  grid->addWidget(buttons, 4, 0, 1, 2);
 
   if (initialText.size() == 1) {
     m_edit->setText(FromCp1252(initialText));
@@ -73,8 +79,19 @@ void CFrequencyDlg::FocusAfList() {
 }
 
 void CFrequencyDlg::accept() {
-  std::string text = ToCp1252(m_edit->text());
-  m_result = NormaliseFrequencyText(text) ? text : std::string();
+  const FrequencyCheck check = CheckFrequencyText(ToCp1252(m_edit->text()));
+  if (!check.ok && !m_edit->text().trimmed().isEmpty()) {
+    // A text that is not a frequency is never taken; say why and let the
+    // listener mend it (Cancel leaves the frequency as it was).
+    if (auto* reason = findChild<QLabel*>(QStringLiteral("frequencyReason"))) {
+      reason->setText(FromCp1252(check.reason));
+      reason->show();
+    }
+    m_edit->setFocus();
+    m_edit->selectAll();
+    return;
+  }
+  m_result = check.ok ? check.text : std::string();
   QDialog::accept();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "common/Cp1252.h"
 #include "support/CliRun.h"
 #include "support/RdsScenario.h"
 #include "support/RealRdsLog.h"
@@ -55,12 +56,23 @@ const std::string kExpected = std::string() +
                               "Country: Finland\n"
                               "based on: ECC\n"
                               "Lang: Finnish\n"
-                              "RT: Hello && welcome\xAB" +
+                              "RT: Hello && welcome\u00AB" +  // the CR mark, as UTF-8
                               std::string(48, ' ') +
                               "\n"
                               "AF: 94.0 96.5 \n"
                               "AF list: 94.0 96.5 \n"
                               "EON: 6205 YLEPUHE    1 \n";
+
+// The terminal gets UTF-8; "--encoding cp1252" keeps the bytes of the texts.
+TEST(DecodeCli, PrintsUtf8UnlessTheBytesAreAskedFor) {
+  const CScenarioStream st = Reception();
+  const test::CliResult bytes = test::RunCliCapture({"--encoding", "cp1252", "decode", "--input", "hex"}, st.HexText());
+  EXPECT_EQ(bytes.code, 0) << bytes.err;
+  EXPECT_EQ(bytes.out, Utf8ToCp1252(kExpected));
+  EXPECT_NE(bytes.out.find("welcome\xAB"), std::string::npos);
+  const test::CliResult utf8 = test::RunCliCapture({"decode", "--input", "hex", "--encoding", "utf8"}, st.HexText());
+  EXPECT_EQ(utf8.out, kExpected);
+}
 
 TEST(DecodeCli, PrintsTheStationFromStdinInEitherFormat) {
   const CScenarioStream st = Reception();

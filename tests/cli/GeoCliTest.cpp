@@ -31,7 +31,6 @@ TEST(GeoCli, Locator) {
   ExpectPrints({"locator", "60 45N  24 10E"}, CoordinatesToLocator("60 45N  24 10E"));
   ExpectPrints({"locator", "60 45N  24 10E"}, "KP20CS");
   ExpectPrints({"locator", "38 43N 009 08W"}, "IM58KR");
-  ExpectPrints({"locator", "60 45N  24 10 "}, "");  // invalid: an empty line
   EXPECT_EQ(RunGeoCli({"locator"}).code, 2);
   EXPECT_EQ(RunGeoCli({"locator", "a", "b"}).code, 2);
 }
@@ -40,7 +39,9 @@ TEST(GeoCli, Coords) {
   ExpectPrints({"coords", "KP11"}, LocatorToCoordinates("KP11"));
   ExpectPrints({"coords", "KP11"}, "61 30N  23 00E");
   ExpectPrints({"coords", "KP"}, "65 00N  30 00E");
-  ExpectPrints({"coords", "K"}, "");
+  // The written form with lower-case subsquare letters is the same locator.
+  ExpectPrints({"coords", "KP20le"}, LocatorToCoordinates("KP20LE"));
+  ExpectPrints({"coords", "KP20le"}, "60 11N  24 57E");
   EXPECT_EQ(RunGeoCli({"coords"}).code, 2);
 }
 
@@ -58,20 +59,66 @@ TEST(GeoCli, DistanceAndBearingTakeCoordinatesOrLocators) {
   ExpectPrints({"bearing", "60 00N  24 00E", "70 00N  24 00E"}, "  0");
   ExpectPrints({"bearing", own, own}, "");
   ExpectPrints({"distance", own, own}, "0");
-  // Neither a coordinate text nor a locator: an empty text.
-  ExpectPrints({"distance", own, "kp11"}, "");
-  ExpectPrints({"bearing", own, "nowhere"}, "");
+  ExpectPrints({"distance", own, "KP20le"}, GetDistance(own, LocatorToCoordinates("KP20LE")));
   EXPECT_EQ(RunGeoCli({"distance", own}).code, 2);
   EXPECT_EQ(RunGeoCli({"bearing"}).code, 2);
 }
 
-TEST(GeoCli, OwnLocationPrintsWindows1252Bytes) {
-  ExpectPrints({"ownlocation", "60 45N  24 10E"}, FormatOwnLocation("60 45N  24 10E"));
-  ExpectPrints({"ownlocation", "60 45N  24 10E"},
+// Text that is no place is refused with its reason, never turned into a
+// place off the grid or off the globe.
+TEST(GeoCli, TextThatIsNoPlaceIsRefusedWithTheReason) {
+  const std::string own = "60 45N  24 10E";
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"coords", "ZZ99zz"}, "\"ZZ99zz\" is not a locator: its first two characters are field letters A to R"},
+      {{"coords", "SS00"}, "field letters A to R"},
+      {{"coords", "KP20yy"}, "subsquare letters A to X"},
+      {{"coords", "KPA0"}, "are digits"},
+      {{"coords", "K"}, "\"K\" is not a locator: it has 1 character, a locator 2, 4 or 6"},
+      {{"coords", "KP20LEX"}, "it has 7 characters"},
+      {{"coords", "kp20"}, "field letters A to R"},
+      {{"locator", "99 99N 999 99E"}, "\"99 99N 999 99E\": minutes must be 0 to 59"},
+      {{"locator", "91 00N  24 10E"}, "latitude must be 0 to 90 degrees"},
+      {{"locator", "60 45N 181 00E"}, "longitude must be 0 to 180 degrees"},
+      {{"locator", "6a 45N  24 10E"}, "is not a coordinate text like"},
+      {{"locator", "60 45N  24 10 "}, "is not a coordinate text like"},
+      {{"ownlocation", "99 99N 999 99E"}, "minutes must be 0 to 59"},
+      {{"distance", own, "kp11"}, "\"kp11\" is not a locator"},
+      {{"distance", own, "99 99N 999 99E"}, "minutes must be 0 to 59"},
+      {{"bearing", "nowhere", own}, "\"nowhere\" is neither a locator"},
+      {{"squares", "ZZ99", "3"}, "\"ZZ99\" is not a locator"},
+      {{"squares", "KP19", "x"}, "N: \"x\" is not an AreaSize from 0 to 6"},
+      {{"guess", "--pi", "XYZ"}, "--pi: \"XYZ\" is not a PI"},
+      {{"localtime", "FIN", "x", "--utc", "24:00"}, "--utc: \"24:00\" is not a time HH:MM"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunGeoCli(c.args);
+    EXPECT_EQ(r.code, 2) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  // The edges of the globe are places.
+  ExpectPrints({"locator", "90 00N 180 00E"}, "RR99XX");
+  ExpectPrints({"locator", "90 00S 180 00W"}, "AA00AA");
+  ExpectPrints({"squares", "KP20le", "0"}, "KP20");
+}
+
+TEST(GeoCli, OwnLocationPrintsUtf8OrTheWindows1252Bytes) {
+  ExpectPrints({"ownlocation", "60 45N  24 10E"}, "KP20CS [60\u00B0" "45'N  24\u00B0" "10'E]");
+  ExpectPrints({"ownlocation", "60 45N  24 10E", "--encoding", "cp1252"}, FormatOwnLocation("60 45N  24 10E"));
+  ExpectPrints({"--encoding", "cp1252", "ownlocation", "60 45N  24 10E"},
                "KP20CS [60\xB0"
                "45'N  24\xB0"
                "10'E]");
-  ExpectPrints({"ownlocation", "bad"}, "");
+  ExpectPrints({"ownlocation", "60 45N  24 10E", "--encoding", "UTF-8"}, "KP20CS [60\u00B0" "45'N  24\u00B0" "10'E]");
+  const Result bad = RunGeoCli({"ownlocation", "60 45N  24 10E", "--encoding", "latin9"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("--encoding: unknown encoding 'latin9'"), std::string::npos);
+  EXPECT_EQ(RunGeoCli({"ownlocation", "60 45N  24 10E", "--encoding"}).code, 2);
+  EXPECT_EQ(RunGeoCli({"ownlocation", "bad"}).code, 2);
 }
 
 TEST(GeoCli, Squares) {

@@ -96,9 +96,23 @@ TEST_F(LocationsCli, AFileThatCannotBeWrittenIsReportedAndKept) {
   EXPECT_EQ(Read("FIN.lst.txt"), fin);
 }
 
+// A Coordinates.txt that could not be written has nothing added to it.
+TEST_F(LocationsCli, NothingIsReportedAddedToACoordinatesFileNotWritten) {
+  Write("FIN.lst.txt", " 94.00 H 6201   1.000            Yle Radio Suomi,Helsinki\n");
+  // A folder in the way of the temporary file makes the write fail.
+  fs::create_directories(m_root / "ListFiles" / "Coordinates.tmp" / "x");
+  EXPECT_EQ(Run({"locations", "--folder", m_root.string()}), 1);
+  EXPECT_NE(m_err.find("Coordinates.txt not written (left unchanged)"), std::string::npos) << m_err;
+  EXPECT_EQ(m_out.find("added:"), std::string::npos) << m_out;
+  EXPECT_NE(m_out.find("coordinates lines: none written (Coordinates.txt left unchanged)"), std::string::npos) << m_out;
+  EXPECT_FALSE(fs::exists(m_root / "ListFiles" / "Coordinates.txt"));
+}
+
 TEST_F(LocationsCli, NoListsAndUsageErrors) {
   EXPECT_EQ(Run({"locations", "--folder", m_root.string()}), 1);
-  EXPECT_EQ(m_out, "Location List\nCannot find StationList -files\n      (ListFiles\\*.lst.txt)\n");
+  EXPECT_EQ(m_out, "Location List\n");
+  EXPECT_EQ(m_err, "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\nfarlo-cli: no station list (XXX.lst.txt) in " +
+                       (fs::absolute(m_root) / "ListFiles").lexically_normal().string() + "\n");
   EXPECT_EQ(Run({"locations", "extra"}), 2);
   EXPECT_EQ(Run({"locations", "--folder"}), 2);
   EXPECT_EQ(Run({"locations", "--bogus", "x"}), 2);

@@ -146,18 +146,40 @@ TEST_F(StationsCli, NoListsAndUsageErrors) {
   fs::remove_all(m_root / "ListFiles");
   Result r = RunStationsCli({"stations", "--folder", Folder()});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\n");
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"find-stn", "94.3"},
-                                             {"find-stn", "94.3", "XYZ1"},
-                                             {"find-stn", "94.3", "12345"},
-                                             {"find-stn", "12", "6201"},
-                                             {"find-afs", "94.3", "6201"},
-                                             {"partial"},
-                                             {"partial", "radio", "--bogus"},
-                                             {"stations", "extra"},
-                                             {"find-stn", "94.3", "6201", "--folder"}}) {
-    EXPECT_EQ(RunStationsCli(args).code, 2) << args[0] << " " << args.size();
+  EXPECT_EQ(r.out, "");
+  // The message goes to standard error with the folder that was searched.
+  EXPECT_EQ(r.err.find("Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\n"), 0u) << r.err;
+  EXPECT_NE(r.err.find((fs::absolute(m_root) / "ListFiles").lexically_normal().string()), std::string::npos) << r.err;
+
+  // Every usage error names what is wrong before the usage text.
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"find-stn", "94.3"}, "find-stn: FREQ and PI needed, 1 given"},
+      {{"find-stn", "94.3", "XYZ1"}, "find-stn: PI: \"XYZ1\" is not a PI"},
+      {{"find-stn", "94.3", "12345"}, "find-stn: PI: \"12345\" is not a PI"},
+      {{"find-stn", "12", "6201"}, "find-stn: FREQ: \"12\" is outside 87.50 to 108.00 MHz"},
+      {{"find-stn", "94..3", "6201"}, "find-stn: FREQ: \"94..3\" is not a frequency: more than one decimal point"},
+      {{"find-stn", "94.00abc", "6201"}, "find-stn: FREQ: \"94.00abc\" is not a frequency"},
+      {{"find-stn", "94.3", "6201", "x"}, "find-stn: unexpected argument 'x'"},
+      {{"find-afs", "94.3", "6201"}, "find-afs: FREQ, PI and AFTEXT needed, 2 given"},
+      {{"partial"}, "partial: TEXT needed, 0 given"},
+      {{"partial", ""}, "partial: TEXT is empty (or only blanks): nothing to search for"},
+      {{"partial", "   "}, "partial: TEXT is empty"},
+      {{"partial", "radio", "--freq", "94.3x"}, "partial: --freq: \"94.3x\" is not a frequency"},
+      {{"partial", "radio", "--bogus"}, "partial: unknown option '--bogus'"},
+      {{"stations", "extra"}, "stations: unexpected argument 'extra'"},
+      {{"stations", "--countries", "FIN,XYZ"}, "--countries: unknown country code 'XYZ'"},
+      {{"find-stn", "94.3", "6201", "--folder"}, "find-stn: --folder needs a value"},
+  };
+  for (const Case& c : cases) {
+    const Result u = RunStationsCli(c.args);
+    EXPECT_EQ(u.code, 2) << c.says;
+    EXPECT_NE(u.err.find(c.says), std::string::npos) << u.err;
+    EXPECT_NE(u.err.find("usage: farlo-cli"), std::string::npos) << c.says;
+    EXPECT_EQ(u.out, "") << c.says;
   }
 }
 

@@ -102,3 +102,22 @@ TEST_F(TempFolder, CreatingAFileNeverReplacesOne) {
 
 }  // namespace
 }  // namespace farlo
+
+namespace farlo {
+namespace {
+
+// A read error comes back as false, never as an exception out of the reader.
+TEST_F(TempFolder, ReadingAFolderOrAMissingFileIsFalse) {
+  std::string text = "old";
+  EXPECT_FALSE(ReadWholeFile(m_root, text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(ReadWholeFile(m_root / "missing.txt", text));
+  {
+    std::ofstream(m_root / "big.txt", std::ios::binary) << std::string(200000, 'x');
+  }
+  ASSERT_TRUE(ReadWholeFile(m_root / "big.txt", text));
+  EXPECT_EQ(text, std::string(200000, 'x'));
+}
+
+}  // namespace
+}  // namespace farlo

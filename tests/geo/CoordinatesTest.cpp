@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocatorToCoordinatesTable,
                                            LocatorCase{"KP1", "65 00N  30 00E"},     // below 4 characters: field
                                            LocatorCase{"KP11A", "61 30N  23 00E"},   // below 6 characters: square
                                            LocatorCase{"K", ""}, LocatorCase{" K ", ""}, LocatorCase{"", ""},
+                                           // no place: nothing, never a point off the grid
+                                           LocatorCase{"ZZ99zz", ""}, LocatorCase{"SA00", ""},
+                                           LocatorCase{"KPX0", ""}, LocatorCase{"KP20YA", ""},
+                                           // the written form: lower-case subsquare letters
+                                           LocatorCase{"KP20le", "60 11N  24 57E"},
+                                           LocatorCase{"KP20LE", "60 11N  24 57E"},
                                            LocatorCase{"KP20CS", "60 46N  24 12E"},  // subsquare centre
                                            LocatorCase{"FF11", "38 30S  77 00W"},    // south and west
                                            LocatorCase{"PM95", "35 30N 139 00E"},    // three longitude digits
@@ -106,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CoordinatesCase{"38 30S  77 00W", "FF11ML"}, CoordinatesCase{"38 43N 009 08W", "IM58KR"},
                       CoordinatesCase{"00 00N  00 00E", "JJ00AA"}, CoordinatesCase{"89 59N 179 59E", "RR99XX"},
                       CoordinatesCase{"89 59S 179 59W", "AA00AA"}, CoordinatesCase{"60 45N  24 10 ", ""},
+                      // the edges of the globe lie in the grid's last subsquares
+                      CoordinatesCase{"90 00N 180 00E", "RR99XX"},
+                      // valid by form but no place: no locator (never "|T00HP")
+                      CoordinatesCase{"99 99N 999 99E", ""}, CoordinatesCase{"90 01N  24 10E", ""},
+                      CoordinatesCase{"60 45N 180 01E", ""}, CoordinatesCase{"60 60N  24 10E", ""},
+                      CoordinatesCase{"xx yyNzzzz wwE", ""},
                       CoordinatesCase{"60 5N  24 10E", ""}));
 
 TEST(Coordinates, SubsquareCentresComeBackToTheirLocator) {
@@ -127,11 +139,48 @@ TEST(Coordinates, SubsquareCentresComeBackToTheirLocator) {
   EXPECT_EQ(checked, 18 * 18 * 100 * 5);
 }
 
+TEST(Coordinates, CheckLocatorReadsTheWrittenForm) {
+  struct Case {
+    const char* typed;
+    const char* locator;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"KP20le", "KP20LE"}, {" KP20LE ", "KP20LE"}, {"KP20", "KP20"}, {"RR99xx", "RR99XX"},
+      {"kp20le", nullptr},  {"KP20l", nullptr},     {"ZZ99zz", nullptr}, {"SA00", nullptr},
+      {"KP", nullptr},      {"KP20LEA", nullptr},   {"KP2O", nullptr},   {"KP20yz", nullptr},
+  };
+  for (const Case& c : cases) {
+    const LocatorCheck check = CheckLocator(c.typed);
+    EXPECT_EQ(check.ok, c.locator != nullptr) << c.typed;
+    if (c.locator) {
+      EXPECT_EQ(check.locator, c.locator);
+    } else {
+      EXPECT_NE(check.reason.find(std::string("\"") + c.typed + "\""), std::string::npos) << check.reason;
+    }
+  }
+  EXPECT_TRUE(CheckLocator("KP", 2).ok);  // a field where a field is a place
+}
+
+TEST(Coordinates, ProblemsOfCoordinateTexts) {
+  EXPECT_EQ(CoordinatesProblem("60 45N  24 10E"), "");
+  EXPECT_EQ(CoordinatesProblem(" 5 07S   9 08W"), "");  // leading zeros as blanks
+  EXPECT_EQ(CoordinatesProblem("90 00S 180 00W"), "");
+  EXPECT_EQ(CoordinatesProblem("99 99N 999 99E"), "\"99 99N 999 99E\": minutes must be 0 to 59");
+  EXPECT_EQ(CoordinatesProblem("91 00N  24 10E"), "\"91 00N  24 10E\": latitude must be 0 to 90 degrees");
+  EXPECT_EQ(CoordinatesProblem("60 45N 200 00E"), "\"60 45N 200 00E\": longitude must be 0 to 180 degrees");
+  EXPECT_NE(CoordinatesProblem("xx yyNzzzz wwE"), "");
+  // No place, so no distance or bearing either.
+  EXPECT_EQ(GetDistance("60 45N  24 10E", "99 99N 999 99E"), "");
+  EXPECT_EQ(GetBearing("99 99N 999 99E", "60 45N  24 10E"), "");
+}
+
 TEST(Coordinates, PlaceToCoordinates) {
   EXPECT_EQ(PlaceToCoordinates("60 45N  24 10E"), "60 45N  24 10E");
   EXPECT_EQ(PlaceToCoordinates("KP11"), "61 30N  23 00E");
   EXPECT_EQ(PlaceToCoordinates("KP20CS"), "60 46N  24 12E");
   EXPECT_EQ(PlaceToCoordinates("kp11"), "");
+  EXPECT_EQ(PlaceToCoordinates("KP20cs"), "60 46N  24 12E");
+  EXPECT_EQ(PlaceToCoordinates("99 99N 999 99E"), "");
   EXPECT_EQ(PlaceToCoordinates("KP"), "");
   EXPECT_EQ(PlaceToCoordinates("hello"), "");
 }

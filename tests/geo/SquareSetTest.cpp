@@ -58,6 +58,9 @@ TEST(SquareSet, NothingForAShortSquareOrANegativeSize) {
   EXPECT_EQ(BuildSquareSet(1, "KP1"), Squares{});
   EXPECT_EQ(BuildSquareSet(1, ""), Squares{});
   EXPECT_EQ(BuildSquareSet(-1, "KP11"), Squares{});
+  // A centre off the grid has no squares (never "[[22").
+  EXPECT_EQ(BuildSquareSet(3, "ZZ99"), Squares{});
+  EXPECT_EQ(BuildSquareSet(1, "kp19"), Squares{});
 }
 
 }  // namespace

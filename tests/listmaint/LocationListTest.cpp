@@ -121,6 +121,19 @@ TEST_F(LocationList, CoordinatesWithoutLocatorAreCompletedAndTheLocatorWrittenIn
   EXPECT_EQ(EntryField(Entries("FIN")[0], field::kLocator), kHelsinkiLocator);
 }
 
+// Coordinates that name no place give no locator: the line stays as written
+// and no station gets a locator off the grid (once "|T00HP").
+TEST_F(LocationList, CoordinatesOutOfRangeGiveNoLocator) {
+  const std::string list = Lines({Line(" 94.00", "6201", "  1.000", "", "Yle,Helsinki")});
+  WriteList("FIN.lst.txt", list);
+  const std::string line = Coord("FIN Helsinki", "99 99N 999 99E");
+  WriteText(List("Coordinates.txt"), Lines({line}));
+  const LocationListResult r = Run();
+  EXPECT_EQ(r.completed, 0);
+  EXPECT_EQ(Coordinates(), Lines({line}));
+  EXPECT_EQ(ReadText(List("FIN.lst.txt")), list);
+}
+
 TEST_F(LocationList, InvalidLocatorsChangeNoStation) {
   const std::string list = Lines(
       {Line(" 94.00", "6201", "  1.000", "KP20CS", "Yle,Helsinki"), Line(" 95.00", "6202", "  1.000", "", "Nova,Espoo"),

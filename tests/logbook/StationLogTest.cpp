@@ -39,7 +39,7 @@ class StationLogTest : public LogFixture {
 
   std::vector<std::string> Column(int column) const {
     std::vector<std::string> values;
-    for (const LogRow& r : log.Rows()) values.push_back(LogRowField(r.entry, column));
+    for (int i = 0; i < log.RowCount(); ++i) values.push_back(LogRowField(log.Row(i), column));
     return values;
   }
 
@@ -83,6 +83,29 @@ TEST_F(StationLogTest, FilesNamedByDaysTheCalendarLacksAreNotDayFiles) {
   EXPECT_EQ(ReadLines(Day("99999999")), std::vector<std::string>{kP3});
 }
 
+// Rows are kept packed; every field comes back as it was read, long ones too.
+TEST_F(StationLogTest, RowsComeBackFieldForField) {
+  const std::string longNotes(300, 'n');
+  const std::string longStation = "Station " + std::string(200, 's');
+  WriteDay("20061025", {kYle, " 94.00 6201 YLE1     2215.08 FIN " + longStation + "|" + longNotes + "|more"});
+  Open({Day("20061025")});
+  ASSERT_EQ(log.RowCount(), 2);
+  const LogEntry e = log.Row(1);
+  EXPECT_EQ(e.date, "2006 10 25");
+  EXPECT_EQ(e.utc, "2215.08");
+  EXPECT_EQ(e.frequency, " 94.00");
+  EXPECT_EQ(e.pi, "6201");
+  EXPECT_EQ(e.ps, "YLE1    ");
+  EXPECT_EQ(e.country, "FIN");
+  EXPECT_EQ(e.station, longStation);
+  EXPECT_EQ(e.notes, longNotes + "|more");
+  EXPECT_EQ(log.Row(0).area, "KP11");
+  EXPECT_EQ(log.Row(0).distance, "104");
+  EXPECT_EQ(log.RowFile(1), 0);
+  EXPECT_EQ(log.Row(2).frequency, "");  // outside the rows
+  EXPECT_EQ(log.RowFile(-1), -1);
+}
+
 TEST_F(StationLogTest, AFileGivenTwiceIsShownOnce) {
   WriteDay("20061025", {kYle});
   Open({Day("20061025"), Day("20061025")});
@@ -98,12 +121,14 @@ TEST_F(StationLogTest, JunkAndThousandsOfRowsLoadWithoutTrouble) {
                    i / 6 % 60, i % 60, i);
   WriteFile(Day("20061025"), text);
   Open({Day("20061025")});
-  // The junk line and the line of NULs are long enough to be taken by column.
-  EXPECT_EQ(log.RowCount(), 6002);
+  // The junk line and the line of NULs hold control characters, which no
+  // entry has: they are not rows, and the load says so.
+  EXPECT_EQ(log.RowCount(), 6000);
+  ASSERT_EQ(log.Problems().size(), 1u);
+  EXPECT_NE(log.Problems()[0].find("2 lines not taken, the first line 1"), std::string::npos) << log.Problems()[0];
   EXPECT_TRUE(log.Sort(logcol::kPi));
-  EXPECT_EQ(log.Rows()[0].entry.pi, std::string(4, '\0'));
-  EXPECT_EQ(log.Rows()[1].entry.pi, "6000");
-  EXPECT_EQ(log.Rows()[6000].entry.pi, Format("%4X", 0x6000 + 5999));
+  EXPECT_EQ(log.Row(0).pi, "6000");
+  EXPECT_EQ(log.Row(5999).pi, Format("%4X", 0x6000 + 5999));
 }
 
 TEST_F(StationLogTest, SortKeysAndColumnsThatDoNotSort) {
@@ -151,7 +176,7 @@ TEST_F(StationLogTest, EditedRowsAreWrittenBackInTimeOrder) {
   e.station = "P3,Stockholm";
   e.frequency = " 99.10";
   ASSERT_TRUE(log.EditRow(1, FormatEditLine(e), lookup));
-  EXPECT_EQ(log.Rows()[1].entry.area, "JO89");
+  EXPECT_EQ(log.Row(1).area, "JO89");
 
   ASSERT_TRUE(log.RewriteDayFiles().Ok());
   EXPECT_EQ(ReadLines(Day("20061025")),
@@ -216,7 +241,7 @@ TEST_F(StationLogTest, SummaryFileHeaderAndName) {
   Open({Day("20061025")});
   EXPECT_EQ(log.SummaryFileName(), "20061025.log.txt");
   EXPECT_EQ(log.FormatSummary(owner, "\n"), "FM loggings 2006 10 25    Kestila " + FormatOwnLocation(kOwn) + "\n\n" +
-                                                FormatLogSummaryLine(log.Rows()[0].entry) + "\n");
+                                                FormatLogSummaryLine(log.Row(0)) + "\n");
 
   Open({Day("20061027"), Day("20061025")});
   EXPECT_EQ(log.SummaryFileName(), "20061025 - 20061027.log.txt");

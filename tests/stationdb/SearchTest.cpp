@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StationFixture.h"
+#include "stations/StationMatch.h"
 #include "stations/StationSearch.h"
 
 namespace farlo {
@@ -266,6 +267,29 @@ TEST_F(SearchTest, FindStationByFrequencyCountryAndText) {
   EXPECT_EQ(t.db.FindStation(" 94.40", "FIN", "Radio Nova,Espoo"), "");
   EXPECT_EQ(t.db.FindStation(" 94.30", "DNK", "Radio Nova,Espoo"), "");
   EXPECT_EQ(t.Result(), before);
+}
+
+// The index used when many log entries are matched gives exactly what
+// FindStation gives, for every station and for near misses.
+TEST_F(SearchTest, TheMatchIndexFindsWhatFindStationFinds) {
+  const CStationMatchIndex index(t.db);
+  int checked = 0;
+  for (int f = 0; f < t.db.GetFileCount(); ++f) {
+    const CEntryList& entries = t.db.GetFileEntries(f);
+    for (int i = 0; i < entries.Size(); ++i) {
+      const std::string_view e = entries.At(i);
+      const std::string frequency(EntryField(e, field::kFrequency));
+      const std::string code(EntryField(e, field::kCountry));
+      const std::string text(Trim(EntryField(e, field::kStationText)));
+      EXPECT_EQ(index.Find(frequency, code, text), t.db.FindStation(frequency, code, text)) << e;
+      EXPECT_EQ(index.Find(frequency, code, text + "x"), t.db.FindStation(frequency, code, text + "x")) << e;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 3);
+  EXPECT_EQ(index.Find("94.30", "FIN", "Radio Nova,Espoo"), t.db.FindStation("94.30", "FIN", "Radio Nova,Espoo"));
+  EXPECT_EQ(index.Find(" 94.30", "DNK", "Radio Nova,Espoo"), "");
+  EXPECT_EQ(index.Find(" 94.30", "FIN", ""), t.db.FindStation(" 94.30", "FIN", ""));
 }
 
 TEST_F(SearchTest, ResultFieldsGoThroughTheScratchEntry) {

@@ -35,7 +35,19 @@ TEST(NormaliseFrequencyText, TypedTexts) {
       {"\t94.1", " 94.10"},
       {"87.5", " 87.50"},
       {"108.00", "108.00"},
-      {"94.1 MHz", " 94.10"},  // what follows the number is ignored
+      {"94.1 MHz", " 94.10"},  // the unit may follow
+      {"94.1MHz", " 94.10"},
+      {"9999", " 99.99"},
+      {"94.", " 94.00"},
+      {"94.126", " 94.13"},  // the nearest hundredth
+      {"94..3", nullptr},      // not 94.00: every character counts
+      {"94.00abc", nullptr},
+      {"94.3.1", nullptr},
+      {"94,,3", nullptr},
+      {"94 3", nullptr},
+      {"94.1 kHz", nullptr},
+      {"MHz", nullptr},
+      {"+94.1", nullptr},
       {"108.1", nullptr},
       {"87.4", nullptr},
       {"87.49", nullptr},
@@ -62,6 +74,31 @@ TEST(NormaliseFrequencyText, TypedTexts) {
       EXPECT_EQ(text, c.typed) << "a rejected text stays as typed";
     }
   }
+}
+
+// A rejected text says why, naming what was typed.
+TEST(CheckFrequencyText, GivesTheReason) {
+  struct Case {
+    const char* typed;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"94..3", "\"94..3\" is not a frequency: more than one decimal point"},
+      {"94.00abc", "\"94.00abc\" is not a frequency: 'a' is not part of a number"},
+      {"108.1", "\"108.1\" is outside 87.50 to 108.00 MHz"},
+      {"", "no frequency given"},
+      {".", "\".\" is not a frequency: no digits"},
+  };
+  for (const Case& c : cases) {
+    const FrequencyCheck check = CheckFrequencyText(c.typed);
+    EXPECT_FALSE(check.ok) << c.typed;
+    EXPECT_EQ(check.reason, c.reason);
+    EXPECT_TRUE(check.text.empty());
+  }
+  const FrequencyCheck good = CheckFrequencyText(" 1015 ");
+  EXPECT_TRUE(good.ok);
+  EXPECT_EQ(good.text, "101.50");
+  EXPECT_TRUE(good.reason.empty());
 }
 
 // The program runs with the user's locale, where the decimal separator may
