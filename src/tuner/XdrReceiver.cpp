@@ -1,0 +1,50 @@
+#include "tuner/XdrReceiver.h"
+
+#include <cmath>
+
+#include "rds/RdsDecoder.h"
+#include "tuner/TunerMonitor.h"
+
+namespace farlo {
+
+CXdrReceiver::CXdrReceiver(CRdsDecoder* decoder, CTunerMonitor* tuner, int maxErrorClass)
+    : m_decoder(decoder), m_tuner(tuner), m_reader(maxErrorClass) {}
+
+void CXdrReceiver::TakeBytes(std::string_view bytes) {
+  m_reader.Feed(bytes, [this](const xdr::Report& r) { Take(r); });
+}
+
+void CXdrReceiver::Restart() { m_reader.Reset(); }
+
+void CXdrReceiver::Take(const xdr::Report& report) {
+  switch (report.kind) {
+    case xdr::ReportKind::kGroup: {
+      m_groups.fetch_add(1, std::memory_order_relaxed);
+      if (m_decoder == nullptr) return;
+      const int delivered = DeliveredBlocks(report.group);
+      for (int i = 0; i < delivered; ++i)
+        m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), report.group.words[static_cast<std::size_t>(i)]);
+      return;
+    }
+    case xdr::ReportKind::kFrequency: {
+      const std::string text = xdr::FrequencyTextOf(report.khz);
+      // As a tuner's frequency word: the RDS data goes unless it may stay.
+      if (!text.empty() && m_tuner != nullptr) m_tuner->ChangeFrequency(text, 0, true, true);
+      return;
+    }
+    case xdr::ReportKind::kSignal:
+      if (std::isfinite(report.level) && std::fabs(report.level) < 1e6) {
+        m_centiDbf.store(static_cast<int>(std::lround(report.level * 100.0)), std::memory_order_release);
+        m_hasSignal.store(true, std::memory_order_release);
+      }
+      if (m_tuner != nullptr) m_tuner->SetFmMode(report.stereo ? 1 : 0);
+      return;
+    case xdr::ReportKind::kMalformed:
+      m_malformed.fetch_add(1, std::memory_order_relaxed);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace farlo

@@ -1,0 +1,70 @@
+// A live XDR source's reports reach the decoder's queue and the tuner as the
+// bit-clock path's blocks and a tuner's frequency words do.
+
+#include <gtest/gtest.h>
+
+#include "rds/DecoderHarness.h"
+#include "rds/RdsDecoder.h"
+#include "tuner/TunerHarness.h"
+#include "tuner/TunerMonitor.h"
+#include "tuner/XdrReceiver.h"
+
+namespace farlo {
+namespace {
+
+struct XdrReceiverFixture : ::testing::Test {
+  XdrReceiverFixture() {
+    TunerRecord r;
+    r.tunerType = "Sony ST-SE700";
+    tuner.SetRecord(r);
+    tuner.SetState({" 94.00", 0, 0, 1, 1});
+    tuner.SetLinks({&notify, &decoder});
+    decoder.ApplySettings(RdsSettings{}, false);
+  }
+  int Drain() {
+    int blocks = 0;
+    while (decoder.QueuedBlocks() > 0) {
+      decoder.DecodeNextBlock();
+      ++blocks;
+    }
+    return blocks;
+  }
+
+  test::QueuedTunerNotifications notify;
+  test::RecordingNotifications rdsNotify;
+  CManualClock clock;
+  CTunerMonitor tuner;
+  CRdsDecoder decoder{RdsDecoderLinks{&rdsNotify, nullptr, nullptr, nullptr, &tuner, &clock}};
+  CXdrReceiver receiver{&decoder, &tuner};
+};
+
+TEST_F(XdrReceiverFixture, GroupsGoOntoTheQueueInSequenceOnly) {
+  // A clean group, one with C uncorrectable (A and B only), one with A
+  // uncorrectable (nothing), in pieces as a serial port delivers them.
+  const std::string lines = "R62010408E20D544500\nR62010408E20D54450C\nR62010408E20D5445C0\n";
+  receiver.TakeBytes(lines.substr(0, 7));
+  receiver.TakeBytes(lines.substr(7));
+  EXPECT_EQ(Drain(), 4 + 2 + 0);
+  EXPECT_EQ(receiver.Groups(), 3u);
+  for (int i = 0; i < 3; ++i) receiver.TakeBytes("R62010408E20D544500\n");
+  Drain();
+  EXPECT_EQ(decoder.CurrentPi(), 0x6201u);
+}
+
+TEST_F(XdrReceiverFixture, AFrequencyReportRetunesTheTunerAndALevelIsKept) {
+  EXPECT_FALSE(receiver.HasSignal());
+  receiver.TakeBytes("T101700\nSs41.25,0,0\nT65000\nbogus\n");
+  EXPECT_EQ(tuner.FrequencyText(), "101.70") << "a frequency outside the band changes nothing";
+  notify.RunPosted(tuner);
+  EXPECT_EQ(notify.Events().back(), "freq 0");
+  EXPECT_TRUE(receiver.HasSignal());
+  EXPECT_DOUBLE_EQ(receiver.SignalLevel(), 41.25);
+  EXPECT_EQ(tuner.State().fmMode, 1) << "stereo";
+  EXPECT_EQ(receiver.Malformed(), 1u);
+  receiver.TakeBytes("Sm-2.5\n");
+  EXPECT_DOUBLE_EQ(receiver.SignalLevel(), -2.5);
+  EXPECT_EQ(tuner.State().fmMode, 0);
+}
+
+}  // namespace
+}  // namespace farlo
