@@ -45,7 +45,7 @@ bool CWin32SerialDevice::Open(const std::string& portName) {
                   PurgeComm(m_port, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR) &&
                   GetCommState(m_port, &dcb);
   if (ok) {
-    dcb.BaudRate = 9600;
+    dcb.BaudRate = static_cast<DWORD>(m_baud);
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
     dcb.StopBits = ONESTOPBIT;
@@ -126,6 +126,34 @@ bool CWin32SerialDevice::PurgeInput() {
 void CWin32SerialDevice::Stop() {
   m_stopped = true;
   if (m_port != INVALID_HANDLE_VALUE) SetCommMask(m_port, 0);  // ends the pending WaitCommEvent
+}
+
+bool CWin32SerialDevice::SetSpeed(int baud) {
+  if (baud < 110 || baud > 921600) return false;
+  m_baud = baud;
+  return true;
+}
+
+bool CWin32SerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
+  if (m_port == INVALID_HANDLE_VALUE) return false;
+  // The port is opened for overlapped use: a write of its own, waited for
+  // with a bound, so a receiver that stops reading cannot hang the caller.
+  OVERLAPPED ov{};
+  ov.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (ov.hEvent == nullptr) return false;
+  DWORD written = 0;
+  BOOL ok = WriteFile(m_port, bytes, static_cast<DWORD>(count), &written, &ov);
+  if (!ok && GetLastError() == ERROR_IO_PENDING) {
+    if (WaitForSingleObject(ov.hEvent, 1000) == WAIT_OBJECT_0) {
+      ok = GetOverlappedResult(m_port, &ov, &written, FALSE);
+    } else {
+      CancelIoEx(m_port, &ov);
+      GetOverlappedResult(m_port, &ov, &written, TRUE);
+      ok = FALSE;
+    }
+  }
+  CloseHandle(ov.hEvent);
+  return ok && written == count;
 }
 
 std::unique_ptr<ISerialDevice> CreateSystemSerialDevice() { return std::make_unique<CWin32SerialDevice>(); }

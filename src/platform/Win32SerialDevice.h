@@ -30,12 +30,15 @@ class CWin32SerialDevice final : public ISerialDevice {
   SerialRead ReadWaiting(std::uint8_t* buffer, std::size_t maxBytes) override;
   bool PurgeInput() override;
   void Stop() override;
+  bool SetSpeed(int baud) override;
+  bool Write(const std::uint8_t* bytes, std::size_t count) override;
 
   // The GetLastError code of the last failed open or read; never shown.
   DWORD LastError() const { return m_lastError.load(); }
 
  private:
   HANDLE m_port = INVALID_HANDLE_VALUE;
+  int m_baud = 9600;
   OVERLAPPED m_readOverlapped{};
   OVERLAPPED m_waitOverlapped{};
   std::atomic<bool> m_stopped{false};

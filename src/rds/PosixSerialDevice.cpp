@@ -58,7 +58,18 @@ bool SetNonBlockingCloseOnExec(int fd) {
   return fdFlags >= 0 && fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) == 0;
 }
 
-bool ConfigureLine(int fd) {
+speed_t SpeedConstant(int baud) {
+  switch (baud) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+  }
+}
+
+bool ConfigureLine(int fd, int baud) {
   termios t{};
   if (tcgetattr(fd, &t) != 0) return false;
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
@@ -71,7 +82,8 @@ bool ConfigureLine(int fd) {
   t.c_cflag |= CS8 | CLOCAL | CREAD;
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
-  if (cfsetispeed(&t, B9600) != 0 || cfsetospeed(&t, B9600) != 0) return false;
+  const speed_t speed = SpeedConstant(baud);
+  if (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0) return false;
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
@@ -87,6 +99,34 @@ std::string PosixPortPath(const std::string& portName) {
 
 CPosixSerialDevice::~CPosixSerialDevice() { Close(); }
 
+bool CPosixSerialDevice::SetSpeed(int baud) {
+  if (SpeedConstant(baud) == B0) return false;
+  m_baud = baud;
+  return true;
+}
+
+bool CPosixSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
+  const int fd = m_fd;
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  int waits = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd, bytes + done, count - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waits++ < 10) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 bool CPosixSerialDevice::Open(const std::string& portName) {
   Close();
   const std::string path = PosixPortPath(portName);
@@ -94,7 +134,7 @@ bool CPosixSerialDevice::Open(const std::string& portName) {
 
   m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (m_fd < 0) return false;
-  bool ok = ioctl(m_fd, TIOCEXCL) == 0 && ConfigureLine(m_fd);
+  bool ok = ioctl(m_fd, TIOCEXCL) == 0 && ConfigureLine(m_fd, m_baud);
   if (ok) {
     // The demodulator and the tuner interface may draw power from these
     // lines on some cables, but Farlo's contract is that they stay low.

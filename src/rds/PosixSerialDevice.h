@@ -52,6 +52,8 @@ class CPosixSerialDevice final : public ISerialDevice {
   SerialRead ReadWaiting(std::uint8_t* buffer, std::size_t maxBytes) override;
   bool PurgeInput() override;
   void Stop() override;
+  bool SetSpeed(int baud) override;
+  bool Write(const std::uint8_t* bytes, std::size_t count) override;
 
   // False when the device has no modem lines to wait for (a pseudo-
   // terminal); characters still arrive.
@@ -61,6 +63,7 @@ class CPosixSerialDevice final : public ISerialDevice {
 
  private:
   void WatchLines();
+  int m_baud = 9600;
   void LineError(int error);
   void Wake();
   void DrainWake();

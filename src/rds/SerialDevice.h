@@ -64,6 +64,14 @@ class ISerialDevice {
   // Ends a pending WaitEvent promptly; every later wait returns at once
   // with ok false. Safe to call more than once and from any thread.
   virtual void Stop() = 0;
+
+  // --- Receivers that are talked to (the XDR protocol) ---------------------
+  // The speed the next Open sets, instead of 9600 baud. False for a speed
+  // the device cannot set.
+  virtual bool SetSpeed(int /*baud*/) { return false; }
+  // Sends bytes to the device, waiting at most about a second for room.
+  // Any thread, while the port is open. False when not all were sent.
+  virtual bool Write(const std::uint8_t* /*bytes*/, std::size_t /*count*/) { return false; }
 };
 
 // The device of the system Farlo is built for.
