@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "config/Config.h"
 #include "config/SettingFormats.h"
@@ -31,7 +32,9 @@
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
 #include "rds/RdsFlags.h"
+#include "stations/PowerFilter.h"
 #include "stations/PrintToFile.h"
+#include "stations/ResultNavigation.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/FarloApp.h"
@@ -344,8 +347,9 @@ void CFarloView::ApplyQualityLayout() {
 
 void CFarloView::OnStationLost() {
   LogStationContext context = LogContext();
-  farlo::OnStationLost(m_panels[ctl::kPi]->text().toStdString(), SelectedRow(), m_doc.Settings().logging, context,
-                       this);
+  // The decoder reports the loss before it clears its state: the PI is still
+  // the lost station's, while the panel may not show it yet.
+  farlo::OnStationLost(ReceivedPi(), SelectedRow(), m_doc.Settings().logging, context, this);
 }
 
 void CFarloView::WriteAutomaticDump(const std::string& piText) {
@@ -361,6 +365,12 @@ void CFarloView::OnTunerFrequency(int immediate) {
     return;
   }
   m_app.Timers().StopTimer(timerid::kFrequencyLookup);
+  const std::string stepped = std::exchange(m_steppedTo, std::string());
+  const int row = FirstRowOfFrequency(m_app.Stations(), m_doc.FrequencyText());
+  if (!stepped.empty() && stepped == m_doc.FrequencyText() && row >= 0) {
+    SelectAndShow(row, 2, true);
+    return;
+  }
   RunSearch(search::kFrequency, MakeFrequencyKey(m_doc.FrequencyText()), false, 2);
 }
 
@@ -396,6 +406,8 @@ int CFarloView::SelectedRow() const {
   return first;
 }
 
+const std::string& CFarloView::ReceivedPi() const { return m_app.Decoder().State().piText; }
+
 std::string CFarloView::RowFrequency(int row) const {
   return std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kFrequency));
 }
@@ -404,45 +416,33 @@ bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, int mo
   const SearchArea area{m_doc.Settings().searchArea, m_mapArea};
   const SearchResult result = m_app.Stations().Search(kind, key, refine, area);
   if ((result.changes & change::kResultList) != 0) OnResultChanged();
+  if ((result.changes & change::kPowerLabelShow) != 0) {
+    const CStationDatabase& db = m_app.Stations();
+    m_powerLabel->setText(FromCp1252(PowerFilterLabelText(db.GetPowerFilterLow(), db.GetPowerFilterHigh())));
+  } else if ((result.changes & change::kPowerLabelClear) != 0) {
+    m_powerLabel->clear();
+  }
+  if ((result.changes & change::kActiveList) != 0) OnActiveListChanged();
   if (result.Found()) SelectAndShow(result.select, mode, true);
   return result.Found();
 }
 
-void CFarloView::OnResultChanged() {
-  m_model->Reload();
+void CFarloView::OnResultChanged() { m_model->Reload(); }
+
+void CFarloView::OnActiveListChanged() {
+  // The search switched to "All files" and saved it; the document's copy,
+  // the status pane and the quick keys follow.
+  m_doc.Settings().finder.activeList = m_app.Stations().GetActiveList();
+  RefreshQuickKeys();
+  if (CMainFrame* frame = m_app.Frame()) frame->RefreshStatusPanes();
 }
 
+bool CFarloView::PowerFilterShown() const { return !m_powerLabel->text().isEmpty(); }
+
 void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
-  const CStationDatabase& db = m_app.Stations();
-  const int n = db.GetResultCount();
+  const int n = m_app.Stations().GetResultCount();
   m_stationList->setUpdatesEnabled(false);
-  if (row >= 0 && row < n) {
-    const std::string current = m_doc.FrequencyText();
-    if (mode == 2) {
-      if (current > RowFrequency(row)) {
-        while (row + 1 < n && !(RowFrequency(row + 1) > current)) ++row;
-      } else if (current < RowFrequency(row)) {
-        while (row > 0 && !(RowFrequency(row - 1) < current)) --row;
-      }
-    }
-    const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
-    if (!pi.empty()) {
-      int exact = -1;
-      int similar = -1;
-      for (int r = row; r < n && !(RowFrequency(r) > current); ++r) {
-        const std::string_view rowPi = EntryField(db.GetResultEntry(r), field::kPi);
-        if (rowPi == pi) {
-          exact = r;
-          break;
-        }
-        if (similar < 0 && rowPi.size() == pi.size() && rowPi.size() >= 2 && rowPi[0] == pi[0] &&
-            rowPi.substr(2) == std::string_view(pi).substr(2)) {
-          similar = r;
-        }
-      }
-      row = exact >= 0 ? exact : (similar >= 0 ? similar : row);
-    }
-  }
+  row = RefineSelectedRow(m_app.Stations(), row, mode, m_doc.FrequencyText(), ReceivedPi());
   if (row >= 0 && row < n) {
     if (scroll) {
       const int rowHeight = std::max(1, m_stationList->verticalHeader()->defaultSectionSize());
@@ -467,7 +467,7 @@ void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
 
 bool CFarloView::FindStn() {
   bool found = false;
-  const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+  const std::string pi = ReceivedPi();
   if (!pi.empty()) {
     found = RunSearch(search::kFindStn, MakePiKey(m_doc.FrequencyText(), pi), CtrlHeld());
     if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundStn));
@@ -477,7 +477,7 @@ bool CFarloView::FindStn() {
 }
 
 bool CFarloView::FindAfs() {
-  const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+  const std::string pi = ReceivedPi();
   const bool found = RunSearch(search::kFindAfs,
                                MakeFindAfsKey(m_doc.FrequencyText(), pi, m_app.Decoder().State().afText), CtrlHeld());
   if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundAfs));
@@ -489,33 +489,9 @@ void CFarloView::OnStationHeader(int column) {
   if (column == 1 || column == 7 || column == 9) return;
   const int row = SelectedRow();
   if (row < 0) return;
-  const std::string_view entry = m_app.Stations().GetResultEntry(row);
-  const std::string frequency(EntryField(entry, field::kFrequency));
-  std::string key;
-  switch (column) {
-    case search::kFrequency:
-      key = MakeFrequencyKey(frequency);
-      break;
-    case search::kPi:
-      key = MakePiKey(frequency, EntryField(entry, field::kPi));
-      break;
-    case search::kCountry:
-      key = MakeCountryKey(frequency, EntryField(entry, field::kCountry));
-      break;
-    case search::kStationName:
-      key = MakeStationNameKey(frequency, EntryField(entry, field::kStationName));
-      break;
-    case search::kArea:
-      key = MakeAreaKey(frequency, EntryField(entry, field::kSquare));
-      break;
-    case search::kStatus:
-      key = MakeStatusKey(frequency, EntryField(entry, field::kStatus));
-      break;
-    default:
-      key = FormatDisplayLine(entry);
-      break;
-  }
-  RunSearch(column, key, CtrlHeld());
+  // The whole display line: every kind reads its own columns from it, and
+  // the search then finds this very station again to select it.
+  RunSearch(column, m_app.Stations().FormatDisplayLine(row), CtrlHeld());
 }
 
 void CFarloView::OnQuickKey(int k) {
@@ -593,19 +569,14 @@ void CFarloView::FrequencyEntry(const std::string& initialText, bool focusAfList
 
 void CFarloView::NextOnList(bool backwards) {
   if (!m_doc.TunerIsNone()) return;
-  const int last = m_app.Stations().GetResultCount() - 1;
-  const int r = SelectedRow();
-  if (last < 0 || r < 0) return;
-  const std::string f = RowFrequency(r);
-  int i = r;
-  for (int steps = 0; steps <= last; ++steps) {
-    i = backwards ? (i - 1 < 0 ? last : i - 1) : (i + 1 > last ? 0 : i + 1);
-    if (RowFrequency(i) != f) {
-      const std::string target = RowFrequency(i);
-      if (target != m_doc.FrequencyText()) m_doc.Tuner().SetTunerFrequency(target, 0, false, true);
-      return;
-    }
-  }
+  const int next = NextFrequencyRow(m_app.Stations(), SelectedRow(), backwards);
+  if (next < 0) return;
+  const std::string target = RowFrequency(next);
+  if (target == m_doc.FrequencyText()) return;
+  // Stepping walks through the list shown: the lookup that follows selects
+  // the new frequency in it instead of replacing it by a frequency search.
+  m_steppedTo = target;
+  m_doc.Tuner().SetTunerFrequency(target, 0, false, true);
 }
 
 void CFarloView::TuneToSelected() {
@@ -621,11 +592,13 @@ void CFarloView::LeaveDumpView() { m_app.ScreenDump().LeaveDumpView(); }
 void CFarloView::PrintToFile() {
   CStationDatabase& db = m_app.Stations();
   const std::string name = DefaultPrintFileName(db, m_doc.Settings().searchArea);
+  // What is shown now; live reception may change the list while the dialog is open.
+  const std::string text = FormatPrintFile(db.GetResult());
   const std::filesystem::path folder = PrintFilesFolder(m_doc.ProgramFolder());
   const QString chosen = SaveFileChooser()(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
                                            QStringLiteral("Text Files (*.prn.txt)"));
   if (chosen.isEmpty()) return;
-  const PrintResult result = WritePrintFile(db, std::filesystem::path(chosen.toStdU16String()));
+  const PrintResult result = WritePrintFile(text, std::filesystem::path(chosen.toStdU16String()));
   if (result.written) ShowMessageText(result.message);
 }
 
@@ -651,12 +624,12 @@ LogStationContext CFarloView::LogContext() {
 }
 
 void CFarloView::LogStationCommand() {
-  LogStation(ToCp1252(m_panels[ctl::kPi]->text()), SelectedRow(), LogMode::kInteractive, LogContext());
+  LogStation(ReceivedPi(), SelectedRow(), LogMode::kInteractive, LogContext());
 }
 
 void CFarloView::ScreenDumpCommand() {
   const DumpWriteResult result = m_app.ScreenDump().WriteScreenDump(
-      ToCp1252(m_panels[ctl::kPi]->text()), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
+      ReceivedPi(), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
   if (!result.message.empty()) ShowMessageText(result.message);
 }
 
@@ -671,7 +644,7 @@ QMenu* CFarloView::StationsMenu() {
   auto* menu = new QMenu(QStringLiteral("Stations"), this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const bool dump = m_app.ScreenDump().IsDumpViewActive();
-  const bool noPi = m_panels[ctl::kPi]->text().isEmpty();
+  const bool noPi = ReceivedPi().empty();
   const auto item = [menu](const char* caption, bool enabled) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setEnabled(enabled);

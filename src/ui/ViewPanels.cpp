@@ -210,6 +210,11 @@ QWidget* CFarloView::BuildButtonRow() {
     marker->hide();
     row->addWidget(marker);
   }
+  m_powerLabel = new QLabel(box);
+  m_powerLabel->setObjectName(QStringLiteral("powerFilterLabel"));
+  m_powerLabel->setAccessibleName(QStringLiteral("Power filter"));
+  m_powerLabel->setTextFormat(Qt::PlainText);
+  row->addWidget(m_powerLabel);
   row->addStretch(1);
 
   m_areaButtons = new QButtonGroup(box);

@@ -59,7 +59,12 @@ TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
   EXPECT_FALSE(m_started);
   EXPECT_EQ(m_app->Frame(), nullptr);
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)");
+  // The program's own text, then where it looked and where the samples are.
+  const QString& text = m_sink.messages[0];
+  EXPECT_TRUE(text.startsWith("Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\n\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Searched: " + QString::fromStdString((Folder() / "ListFiles").string())))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("sample/ListFiles") || text.contains("No sample lists")) << text.toStdString();
 }
 
 TEST_F(AppFixture, AMissingInitialCountryListEndsTheProgramWithItsMessage) {
@@ -300,7 +305,11 @@ TEST_F(AppFixture, AFailedPortLeavesTheQualityTimerOff) {
   options.source = (Folder() / "no-such-port").string();
   Start(options);
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "    COM-port opening failed    ");
+  // The message names the source and gives the system's reason.
+  const std::string text = m_sink.messages[0].toStdString();
+  EXPECT_EQ(text.rfind("    COM-port opening failed    \n\n", 0), 0u) << text;
+  EXPECT_NE(text.find(options.source + ": No such file or directory"), std::string::npos) << text;
+  EXPECT_EQ(m_app->Frame()->SourceText(), QString::fromStdString("Source: " + options.source + " - not open"));
   EXPECT_FALSE(m_app->Timers().IsActive(2));
   EXPECT_EQ(Panel(ctl::kQuality), "0");
 }
@@ -446,7 +455,7 @@ TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_TRUE(m_sink.messages[0].contains("report.prn written")) << m_sink.messages[0].toStdString();
+  EXPECT_TRUE(m_sink.messages[0].contains("report.prn.txt written")) << m_sink.messages[0].toStdString();
 }
 
 TEST_F(AppFixture, NumberOfDisplayedStationsCountsTheRows) {
