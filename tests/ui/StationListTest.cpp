@@ -129,7 +129,13 @@ TEST_F(StationList, AFrequencyEnteredByHandStillShowsEveryStationOnIt) {
 
 TEST_F(StationList, ANewPiDecodedInOneBatchSelectsItsStation) {
   Start();
-  SelectRow(View(), 2);  // 94.00, PI 6203
+  // 94.00 carries 6202 and 6203; the one with 6203 is selected.
+  int row6203 = -1;
+  for (int r = 0; r < View().StationModel()->rowCount(); ++r) {
+    if (Cell(View(), r, 0) == " 94.00" && Cell(View(), r, 2) == "6203") row6203 = r;
+  }
+  ASSERT_GE(row6203, 0);
+  SelectRow(View(), row6203);
   QueueGroups(m_app->Decoder(), 0x6202, 3);
   QApplication::processEvents();
   EXPECT_EQ(Panel(ctl::kPi), "6202");
