@@ -45,6 +45,7 @@
 #include "ui/MessageSink.h"
 #include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
+#include "ui/StretchColumn.h"
 #include "ui/TimerService.h"
 
 namespace farlo {
@@ -150,7 +151,8 @@ void CFarloView::SaveSettings() {
   config.WriteStringSetting(setting::EONlbCols, FormatColumnWidths(eon));
   std::vector<int> stations;
   for (std::size_t i = 0; i < kStationColumns; ++i) {
-    stations.push_back(m_stationList->columnWidth(static_cast<int>(i)));
+    // The station text's own width, not what a wide window stretched it to.
+    stations.push_back(i == 4 ? m_stationStretch->BaseWidth() : m_stationList->columnWidth(static_cast<int>(i)));
   }
   config.WriteStringSetting(setting::StnsLbCols, FormatColumnWidths(stations));
   // The tuner state to start with next time; the live one while a dump is shown.
@@ -309,7 +311,10 @@ void CFarloView::SetDisplay(int id, const std::string& text) { m_display[id] = F
 void CFarloView::PushDisplay() {
   for (const auto& [id, text] : m_display) {
     QLabel* panel = m_panels[id];
-    if (panel != nullptr && panel->text() != text) panel->setText(text);
+    if (panel != nullptr && panel->text() != text) {
+      panel->setText(text);
+      panel->setToolTip(text);  // the whole text where a fixed width clips it
+    }
   }
 }
 

@@ -35,6 +35,7 @@ namespace farlo {
 class CFarloApp;
 class CFarloDoc;
 class CStationListModel;
+class CStretchColumn;
 struct SearchResult;
 
 // Control identifiers of the panels and buttons; widgets are named
@@ -181,6 +182,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QWidget* m_qualityPercentBox = nullptr;
   QWidget* m_averageBox = nullptr;
   QTableView* m_stationList = nullptr;
+  CStretchColumn* m_stationStretch = nullptr;
   QTreeWidget* m_eonList = nullptr;
   QPushButton* m_clearRds = nullptr;
   QPushButton* m_findStn = nullptr;

@@ -333,11 +333,27 @@ TEST_F(AppFixture, AReplayedCaptureReachesThePanelsThroughTheSerialReader) {
   ASSERT_TRUE(m_sink.messages.empty());
   ASSERT_NE(m_app->Frame()->Port(), nullptr);
   EXPECT_TRUE(m_app->Timers().IsActive(2));
+  EXPECT_EQ(m_app->Frame()->SourceText().toStdString(), "Source: replay of " + (Folder() / "session.hex").string());
   QElapsedTimer clock;
   clock.start();
   while (Panel(ctl::kPs) != "RADIOSOL" && clock.elapsed() < 5000) QTest::qWait(20);
   EXPECT_EQ(Panel(ctl::kPi), "E201");
   EXPECT_EQ(Panel(ctl::kPs), "RADIOSOL");
+}
+
+TEST_F(AppFixture, AReplayThatReachesItsEndSaysSoAndStopsShowingQuality) {
+  WriteFile("short.hex", "E201 0400 E341 5241\nE201 0401 E341 4449\nE201 0402 E341 4F53\n");
+  LaunchOptions options;
+  options.source = "hex:" + (Folder() / "short.hex").string();
+  Start(options);
+  ASSERT_NE(m_app->Frame()->Port(), nullptr);
+  View().ShowQuality(80, 75);  // as the last tick of the replay showed it
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_app->Frame()->SourceText().endsWith(" - ended"); }, 10000))
+      << m_app->Frame()->SourceText().toStdString();
+  EXPECT_FALSE(m_app->Timers().IsActive(2));
+  EXPECT_EQ(Panel(ctl::kQuality), "0");
+  EXPECT_EQ(Panel(ctl::kAverage), "0");
+  EXPECT_EQ(m_app->Frame()->PortOpenings(), 1);
 }
 
 TEST_F(AppFixture, TheDemoReplayStartsAgainWhenItsCaptureEnds) {
@@ -388,7 +404,12 @@ TEST(CommandLineOptions, ReadOurOptionsAndRefuseOthers) {
   EXPECT_TRUE(line.error.isEmpty());
   EXPECT_TRUE(ParseCommandLine({"farlo", "--help"}).help);
   EXPECT_FALSE(ParseCommandLine({"farlo", "--sauce"}).error.isEmpty());
-  EXPECT_FALSE(ParseCommandLine({"farlo", "--source"}).error.isEmpty());
+  // A missing value is named as such.
+  for (const QStringList& args : {QStringList{"farlo", "--source"}, QStringList{"farlo", "--source="},
+                                  QStringList{"farlo", "--source", "--demo"}}) {
+    const CommandLine bad = ParseCommandLine(args);
+    EXPECT_TRUE(bad.error.contains("'--source' needs a value")) << bad.error.toStdString();
+  }
 }
 
 TEST(ReplaySourceText, HexGroupsBecomeBlocksWithTheirOffsets) {
@@ -469,7 +490,9 @@ TEST_F(AppFixture, ColumnWidthsComeFromTheSettingsAndAreWrittenBack) {
   m_store.WriteString("Display", "StnsLbCols", " 60 30 50 60300 70 50 30 30 30");
   Start();
   QTableView* list = View().StationList();
-  EXPECT_EQ(list->columnWidth(4), 300);
+  // The station text may be wider: it takes the room the window leaves.
+  EXPECT_GE(list->columnWidth(4), 300);
+  EXPECT_EQ(list->columnWidth(3), 60);
   list->setColumnWidth(4, 250);
   View().EonList()->setColumnWidth(2, 99);
   m_app->Frame()->close();

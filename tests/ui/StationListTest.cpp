@@ -11,10 +11,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "stations/StationDatabase.h"
@@ -221,6 +223,36 @@ TEST_F(StationList, AFindStnThatSwitchesToAllFilesUpdatesTheListsPaneAndTheQuick
   EXPECT_EQ(m_store.ReadInt("Finder", "ActiveList"), 10);
   EXPECT_EQ(frame.PaneText(kPaneActiveList), "Lists: All files");
   EXPECT_TRUE(swe->isEnabled());
+}
+
+TEST_F(StationList, FieldsKeepTheirWidthsAndAWiderWindowWidensTheStationTextAndRt) {
+  Start();
+  CMainFrame& frame = *m_app->Frame();
+  frame.resize(1024, 736);
+  QApplication::processEvents();
+  const auto widthOf = [&](int id) { return View().findChild<QLabel*>(QStringLiteral("panel%1").arg(id))->width(); };
+  const std::vector<int> fixedIds = {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin,
+                                     ctl::kDi, ctl::kEcc, ctl::kPs, ctl::kCountry, ctl::kLanguage};
+  std::vector<int> before;
+  for (int id : fixedIds) before.push_back(widthOf(id));
+
+  // A long country text and an emptied PTY move nothing.
+  View().findChild<QLabel*>("panel1012")->setText("Bosnia and Herzegovina, Republika Srpska");
+  View().findChild<QLabel*>("panel1001")->setText("");
+  QApplication::processEvents();
+  for (std::size_t i = 0; i < fixedIds.size(); ++i) EXPECT_EQ(widthOf(fixedIds[i]), before[i]) << fixedIds[i];
+
+  QTableView* list = View().StationList();
+  QTreeWidget* eon = View().EonList();
+  const int station = list->columnWidth(4);
+  const int ta = eon->columnWidth(6);
+  const int rt = widthOf(ctl::kRt);
+  frame.resize(1400, 736);
+  QApplication::processEvents();
+  EXPECT_GT(list->columnWidth(4), station);
+  EXPECT_GT(widthOf(ctl::kRt), rt);
+  EXPECT_EQ(eon->columnWidth(6), ta);
+  for (std::size_t i = 0; i < fixedIds.size(); ++i) EXPECT_EQ(widthOf(fixedIds[i]), before[i]) << fixedIds[i];
 }
 
 TEST_F(StationList, PrintToFileWritesTheListShownWhenTheCommandWasGiven) {
