@@ -135,8 +135,10 @@ void CMainFrame::ShowSource(const std::string& state) {
   if (!m_app.Options().openPort) {
     text += QStringLiteral("none");
   } else {
-    text += FromCp1252(m_source.description.empty() ? m_app.Options().source : m_source.description);
-    if (!state.empty()) text += QStringLiteral(" - ") + FromCp1252(state);
+    // Paths and the system's words are in the platform's encoding, not the
+    // data files' Windows-1252.
+    text += QString::fromStdString(m_source.description.empty() ? m_app.Options().source : m_source.description);
+    if (!state.empty()) text += QStringLiteral(" - ") + QString::fromStdString(state);
   }
   m_sourcePane->setText(text);
 }
@@ -192,7 +194,7 @@ void CMainFrame::OnFirstActivation() {
   ShowSource("not open");
   // Which source, and the system's reason, below the message itself.
   ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
-                        FromCp1252(m_source.description + ": " + m_sourceFailure));
+                        QString::fromStdString(m_source.description + ": " + m_sourceFailure));
 }
 
 bool CMainFrame::OpenPort() {
