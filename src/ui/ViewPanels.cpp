@@ -65,7 +65,7 @@ QWidget* CFarloView::BuildTopPanels() {
     return panel;
   };
   add(0, "PI", ctl::kPi, 1, 5)->setFont(fixed);
-  add(0, "PTY", ctl::kPty, 2, 16);
+  add(0, "PTY", ctl::kPty, 2, 18);
   add(0, "TP", ctl::kTp, 1, 3);
   add(0, "TA", ctl::kTa, 1, 3);
   add(0, "MS", ctl::kMs, 1, 7);
@@ -89,7 +89,7 @@ QWidget* CFarloView::BuildTopPanels() {
   ps->setFont(psFont);
   add(1, "Country", ctl::kCountry, 1, 22);
   add(1, "based on", ctl::kBasedOn, 1, 4);
-  add(1, "Lang", ctl::kLanguage, 1, 10);
+  add(1, "Lang", ctl::kLanguage, 1, 14);
 
   // Widths in the panel's own font, measured once its font is set.
   for (const auto& [panel, chars] : widths) {
