@@ -35,6 +35,7 @@ namespace farlo {
 class CFarloApp;
 class CFarloDoc;
 class CStationListModel;
+class CStretchColumn;
 struct SearchResult;
 
 // Control identifiers of the panels and buttons; widgets are named
@@ -118,6 +119,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QTreeWidget* EonList() const { return m_eonList; }
   CStationListModel* StationModel() const { return m_model; }
   int SelectedRow() const;
+  // Whether the list shown is thinned by the power filter (its label shows).
+  bool PowerFilterShown() const;
   int EonTuningIndex() const { return m_eonTuning; }
   std::uint64_t BlocksDecoded() const { return m_blocksDecoded; }
   std::chrono::nanoseconds DecodeTime() const { return m_decodeTime; }
@@ -153,6 +156,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void PushDisplay();
   bool RunSearch(int kind, const std::string& key, bool refine, int mode = 1);
   void OnResultChanged();
+  void OnActiveListChanged();
   void OnRowSelected(int row);
   void ShowBearingAndDistance(int row);
   void RefreshNotesMarkers(int row);
@@ -160,6 +164,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   LogStationContext LogContext();
   bool CtrlHeld() const;
   std::string RowFrequency(int row) const;
+  // The received PI as the decoder holds it; the PI panel lags behind while
+  // a batch of blocks is decoded.
+  const std::string& ReceivedPi() const;
 
   CFarloApp& m_app;
   CFarloDoc& m_doc;
@@ -175,6 +182,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QWidget* m_qualityPercentBox = nullptr;
   QWidget* m_averageBox = nullptr;
   QTableView* m_stationList = nullptr;
+  CStretchColumn* m_stationStretch = nullptr;
   QTreeWidget* m_eonList = nullptr;
   QPushButton* m_clearRds = nullptr;
   QPushButton* m_findStn = nullptr;
@@ -182,6 +190,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QPushButton* m_freq = nullptr;
   QPushButton* m_notes = nullptr;
   QGroupBox* m_bearingGroup = nullptr;
+  QLabel* m_powerLabel = nullptr;  // the power filter's range while it thins the list
   QButtonGroup* m_areaButtons = nullptr;
   std::array<QPushButton*, ctl::kQuickKeyCount> m_quickKeys{};
   std::uint8_t m_lastQuality = 0;
@@ -189,6 +198,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   int m_eonTuning = 0;
   bool m_batching = false;
   std::string m_mapArea;
+  std::string m_steppedTo;  // the frequency Space stepped to, until its lookup
   NoteIndex m_noteIndex;
   std::uint64_t m_blocksDecoded = 0;
   std::chrono::nanoseconds m_decodeTime{0};
