@@ -543,6 +543,12 @@ void CFarloView::OnAreaButton(int choice) {
   if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
 }
 
+void CFarloView::ReloadMapArea() {
+  m_mapArea = m_app.Config().ReadStringSetting(setting::MapArea);
+  NormaliseSearchArea(m_app.Config(), m_doc.Settings());
+  if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
+}
+
 void CFarloView::OnRowSelected(int row) {
   ShowBearingAndDistance(row);
   RefreshNotesMarkers(row);
@@ -684,7 +690,9 @@ QMenu* CFarloView::StationsMenu() {
   item("Station Edit", false);
   item("Po&wer Filter", false);
   item("&Recent loggings", false);
-  item("Show on map", false);
+  connect(item("Show on map", true), &QAction::triggered, this, [this] {
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->MenuAction(QStringLiteral("&Show on map"))->trigger();
+  });
   connect(item("Number of displayed stations", true), &QAction::triggered, this,
           &CFarloView::ShowNumberOfStations);
   connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
