@@ -38,11 +38,11 @@ const py = (lat) => (80 - lat) * K;
 // ---- land: even-odd scanline fill at pixel centres over every ring ----
 const land = topojson.feature(world, world.objects.land);
 const rowEdges = Array.from({ length: H }, () => []);
-function addRing(ring) {
-  for (let i = 0; i + 1 < ring.length; ++i) {
-    const [x0, y0] = [px(ring[i][0]), py(ring[i][1])];
-    const [x1, y1] = [px(ring[i + 1][0]), py(ring[i + 1][1])];
-    if (y0 === y1) continue;
+function addEdge(a, b) {
+  const [x0, y0] = [px(a[0]), py(a[1])];
+  const [x1, y1] = [px(b[0]), py(b[1])];
+  {
+    if (y0 === y1) return;
     const top = Math.min(y0, y1), bottom = Math.max(y0, y1);
     // Rows whose centre (r + 0.5) lies in [top, bottom).
     const first = Math.max(0, Math.ceil(top - 0.5));
@@ -51,6 +51,30 @@ function addRing(ring) {
       const yc = r + 0.5;
       rowEdges[r].push(x0 + (x1 - x0) * (yc - y0) / (y1 - y0));
     }
+  }
+}
+function addRing(ring) {
+  // A ring that steps across the 180th meridian and back (Eurasia with the
+  // east of Chukotka, Fiji) is unwound into one closed ring and added as it
+  // lies on three copies of the world side by side, so every row keeps its
+  // parity. A ring that crosses once (Antarctica) does so south of the map.
+  const unwound = [];
+  let shift = 0;
+  for (let i = 0; i < ring.length; ++i) {
+    if (i > 0) {
+      const step = ring[i][0] - ring[i - 1][0];
+      if (step > 180) shift -= 360;
+      if (step < -180) shift += 360;
+    }
+    unwound.push([ring[i][0] + shift, ring[i][1]]);
+  }
+  const copies = shift === 0 ? [-360, 0, 360] : null;
+  for (let i = 0; i + 1 < ring.length; ++i) {
+    if (!copies) {
+      addEdge(ring[i], ring[i + 1]);
+      continue;
+    }
+    for (const c of copies) addEdge([unwound[i][0] + c, unwound[i][1]], [unwound[i + 1][0] + c, unwound[i + 1][1]]);
   }
 }
 const polygons = land.geometry

@@ -30,7 +30,7 @@ struct MapCensus {
   std::int64_t twos = 0;
   bool operator==(const MapCensus&) const = default;
 };
-inline constexpr MapCensus kWorldMapCensus{5754446, 28820, 2387045};
+inline constexpr MapCensus kWorldMapCensus{5659986, 28820, 2481505};
 
 // The census of a file's bytes: from byte 119 on, 1920 rows of 2160 bytes,
 // the low and then the high nibble of each byte; a byte past the end of the

@@ -361,3 +361,38 @@ TEST_F(MapFixture, LoadingOpeningAndFirstPaintAreQuick) {
 
 }  // namespace
 }  // namespace farlo
+
+namespace farlo {
+namespace {
+
+// Pictures of the three modes for the documentation, taken only when
+// FARLO_MAP_SHOTS names a folder:
+//   FARLO_MAP_SHOTS=docs build/dev/tests/mapgui/mapgui_tests --gtest_filter='*Pictures*'
+TEST_F(MapFixture, PicturesOfTheThreeModes) {
+  const QByteArray folder = qgetenv("FARLO_MAP_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "FARLO_MAP_SHOTS not set";
+  m_store.WriteString("Map", "MapArea", "KP20 KP30 KP21 KP31 KO29 KO39 JO99 KP00 ");
+  Start();
+  const auto save = [&](const char* name) {
+    OnMap([&folder, name](CMapWindow& w) {
+      QTRY_VERIFY(w.PaintCount() > 0);
+      EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(folder) + "/" + name));
+      w.reject();
+    });
+  };
+  SelectRowWithSquare("KP20");
+  save("map-area-selection.png");
+  Trigger("&Show on map");
+  const std::vector<MapEntry> heard = {{1, "KP20"}, {2, "KP30"}, {4, "KP11"}, {7, "KO29"}, {12, "JO99"},
+                                       {18, "KO48"}, {25, "KP21"}, {40, "JO89"}, {60, "KP10"}, {3, "JO65"}};
+  save("map-station-count.png");
+  Commands().Open(mapmode::kStationCount, heard, &View());
+  const std::vector<MapEntry> logged = {{1, "KP20LE"}, {2, "KP30AB"}, {5, "KO29JK"}, {9, "JO99BH"},
+                                        {14, "KP11VM"}, {22, "JO65HP"}, {55, "KO48TS"}};
+  save("map-logging-count.png");
+  Commands().Open(mapmode::kLoggingCount, logged, &View());
+  EXPECT_EQ(m_mapsShown, 3);
+}
+
+}  // namespace
+}  // namespace farlo

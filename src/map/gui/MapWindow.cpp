@@ -32,7 +32,7 @@ CMapWindow::Question& QuestionHandler() {
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
 // Client layout right of the section.
-constexpr int kDialogWidth = 930, kDialogHeight = 506;
+constexpr int kDialogWidth = 960, kDialogHeight = 506;
 constexpr int kPanelLeft = 752;
 
 }  // namespace
@@ -114,7 +114,7 @@ void CMapWindow::BuildControls() {
   // labels; the group only frames them.
   m_legend = new QGroupBox(QStringLiteral("Number of stations"), this);
   m_legend->setObjectName(QStringLiteral("group1235"));
-  m_legend->setGeometry(812, 172, 112, 178);
+  m_legend->setGeometry(812, 172, 140, 178);
   const std::array<int, 9> labelIds = {1236, 1216, 1217, 1218, 1219, 1220, 1221, 1222, 1223};
   for (int k = 0; k < 9; ++k) {
     auto* label = new QLabel(QString::fromLatin1(kLegendLabels[static_cast<std::size_t>(k)]), this);
