@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Draws data/maps/World.bmp, the world picture of the map window, from the
+// Draws data/Maps/World.bmp, the world picture of the map window, from the
 // public-domain Natural Earth outlines (1:10m land and country boundaries)
 // as redistributed in the npm package world-atlas. Run it through
 // scripts/make-world-map.sh, which installs the two packages into a

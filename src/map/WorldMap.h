@@ -21,7 +21,7 @@ inline constexpr int kMapHeight = 1920;
 inline constexpr int kMapPixelsPerDegree = 12;
 inline constexpr double kMapTop = 80.0, kMapLeft = -180.0, kMapBottom = -80.0, kMapRight = 180.0;
 
-// The census of the shipped picture (data/maps/World.bmp, drawn by
+// The census of the shipped picture (data/Maps/World.bmp, drawn by
 // scripts/make-world-map.sh): how many pixel values 0, 1 and 2 it holds as
 // CountMapCensus counts them. Another picture must carry its own counts.
 struct MapCensus {

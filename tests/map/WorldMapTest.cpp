@@ -19,7 +19,7 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const fs::path kShipped = fs::path(FARLO_DATA_DIR) / "maps" / "World.bmp";
+const fs::path kShipped = fs::path(FARLO_DATA_DIR) / "Maps" / "World.bmp";
 
 TEST(WorldMap, TheShippedPictureMatchesItsCensus) {
   const auto bytes = ReadAll(kShipped);

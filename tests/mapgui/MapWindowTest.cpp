@@ -19,6 +19,7 @@
 #include "map/gui/MapCommands.h"
 #include "map/gui/MapWindow.h"
 #include "ui/AppFixture.h"
+#include "ui/Launch.h"
 #include "ui/MainFrame.h"
 #include "ui/StationListModel.h"
 
@@ -32,7 +33,7 @@ class MapFixture : public test::AppFixture {
  protected:
   MapFixture() {
     fs::create_directories(Folder() / "Maps");
-    fs::copy_file(fs::path(FARLO_DATA_DIR) / "maps" / "World.bmp", Folder() / "Maps" / "World.bmp");
+    fs::copy_file(fs::path(FARLO_DATA_DIR) / "Maps" / "World.bmp", Folder() / "Maps" / "World.bmp");
   }
   ~MapFixture() override {
     CMapCommands::SetShowHook(nullptr);
@@ -285,6 +286,16 @@ TEST_F(MapFixture, TheContextMenuOpensTheMapToo) {
   EXPECT_EQ(m_mapsShown, 1);
 }
 
+TEST(MapDemo, TheDemoFolderGetsTheWorldPictureAndANewerOneReplacesItsCopy) {
+  QTemporaryDir dir;
+  const fs::path demo = fs::path(dir.path().toStdString()) / "demo";
+  fs::create_directories(demo / "Maps");
+  std::ofstream(demo / "Maps" / "World.bmp") << "an older picture";
+  ASSERT_EQ(PrepareDemo(FARLO_DATA_DIR, demo).error, "");
+  CWorldMap map;
+  EXPECT_EQ(map.Load(demo / "Maps"), mapresult::kOk);
+}
+
 // Every failure: its message, no window, nothing stored.
 class MapFailureTest : public MapFixture {};
 
@@ -312,7 +323,7 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
     const fs::path picture = Folder() / "Maps" / "World.bmp";
     fs::remove(picture);
     if (std::string(c.file) == "shipped" || std::string(c.file) == "changed") {
-      fs::copy_file(fs::path(FARLO_DATA_DIR) / "maps" / "World.bmp", picture);
+      fs::copy_file(fs::path(FARLO_DATA_DIR) / "Maps" / "World.bmp", picture);
       if (std::string(c.file) == "changed") {
         std::fstream f(picture, std::ios::in | std::ios::out | std::ios::binary);
         f.seekg(5000);
