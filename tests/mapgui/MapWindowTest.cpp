@@ -353,18 +353,25 @@ TEST_F(MapFixture, LoadingOpeningAndFirstPaintAreQuick) {
   const auto load = std::chrono::duration_cast<std::chrono::milliseconds>(Commands().LoadTime()).count();
   SelectRowWithSquare("KP20");
   qint64 firstPaint = 0;
+  qint64 markPaint = 0;
   QElapsedTimer timer;
   OnMap([&](CMapWindow& w) {
     QTRY_VERIFY(w.PaintCount() > 0);
     firstPaint = timer.elapsed();
+    const int paints = w.PaintCount();
+    QElapsedTimer mark;
+    mark.start();
+    QTest::mouseClick(&w, Qt::LeftButton, {}, InSquare(w, "KP20"));
+    QTRY_VERIFY(w.PaintCount() > paints);
+    markPaint = mark.elapsed();
     w.reject();
   });
   timer.start();
   Trigger("&Show on map");
   RecordProperty("LoadMs", static_cast<int>(load));
   RecordProperty("OpenAndFirstPaintMs", static_cast<int>(firstPaint));
-  std::printf("map load and check %lld ms, opening to first paint %lld ms\n", static_cast<long long>(load),
-              static_cast<long long>(firstPaint));
+  std::printf("map load and check %lld ms, opening to first paint %lld ms, marking to its paint %lld ms\n",
+              static_cast<long long>(load), static_cast<long long>(firstPaint), static_cast<long long>(markPaint));
   // Generous bounds: a debug build under sanitizers on a shared machine.
   EXPECT_LT(load, 2000);
   EXPECT_LT(firstPaint, 2000);
