@@ -111,7 +111,8 @@ std::optional<GeoPoint> SquareCorner(std::string_view square) {
   const auto letter = [](char c) { return c >= 'A' && c <= 'R'; };
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (!letter(square[0]) || !letter(square[1]) || !digit(square[2]) || !digit(square[3])) return std::nullopt;
-  return GeoPoint{(square[1] - 'A') * 10.0 + (square[3] - '0') - 90.0, (square[0] - 'A') * 20.0 + (square[2] - '0') * 2.0 - 180.0};
+  return GeoPoint{(square[1] - 'A') * 10.0 + (square[3] - '0') - 90.0,
+                  (square[0] - 'A') * 20.0 + (square[2] - '0') * 2.0 - 180.0};
 }
 
 std::string SquareOfCorner(GeoPoint corner) {

@@ -40,25 +40,39 @@ MapCensus CountMapCensus(std::span<const std::uint8_t> file) {
 
 std::string_view MapLoadMessage(int result) {
   switch (result) {
-    case mapresult::kNoDocument: return "pDoc cannot be find (Map)";
-    case mapresult::kCannotOpen: return "Unable to create handle for map bitmap";
-    case mapresult::kBadSize: return "Error in map filesize";
-    case mapresult::kNoMemory: return "Error in memory allocation (map)";
-    case mapresult::kCannotLock: return "Error in map memory allocation";
-    case mapresult::kReadError: return "File read error (Map)";
-    case mapresult::kNoStream: return "Error in Map Stream creating";
-    case mapresult::kNotAPicture: return "Error in picture loading (Map)";
-    case mapresult::kCorrupted: return "Map corrupted or changed";
-    default: return {};
+    case mapresult::kNoDocument:
+      return "pDoc cannot be find (Map)";
+    case mapresult::kCannotOpen:
+      return "Unable to create handle for map bitmap";
+    case mapresult::kBadSize:
+      return "Error in map filesize";
+    case mapresult::kNoMemory:
+      return "Error in memory allocation (map)";
+    case mapresult::kCannotLock:
+      return "Error in map memory allocation";
+    case mapresult::kReadError:
+      return "File read error (Map)";
+    case mapresult::kNoStream:
+      return "Error in Map Stream creating";
+    case mapresult::kNotAPicture:
+      return "Error in picture loading (Map)";
+    case mapresult::kCorrupted:
+      return "Map corrupted or changed";
+    default:
+      return {};
   }
 }
 
 std::string_view MapOpenMessage(int result) {
   switch (result) {
-    case mapresult::kUnknownLocation: return "\n\n        Unknown location       \n\n";
-    case mapresult::kMapNotExists: return "\n\n         Map not exists        \n\n";
-    case mapresult::kOwnLocationUnknown: return "\n\n   Own location (Maidenhead) unknown   \n\n";
-    default: return {};
+    case mapresult::kUnknownLocation:
+      return "\n\n        Unknown location       \n\n";
+    case mapresult::kMapNotExists:
+      return "\n\n         Map not exists        \n\n";
+    case mapresult::kOwnLocationUnknown:
+      return "\n\n   Own location (Maidenhead) unknown   \n\n";
+    default:
+      return {};
   }
 }
 
@@ -99,15 +113,15 @@ int CWorldMap::LoadBytes(std::vector<std::uint8_t> file) {
   const std::uint32_t compression = U32(b, 30);
   std::uint32_t colours = U32(b, 46);
   if (colours == 0) colours = 16;
-  if (infoSize < 40 || planes != 1 || bits != 4 || compression != 0 || colours > 16 || width <= 0 ||
-      height == 0 || height == INT32_MIN)
+  if (infoSize < 40 || planes != 1 || bits != 4 || compression != 0 || colours > 16 || width <= 0 || height == 0 ||
+      height == INT32_MIN)
     return m_result = mapresult::kNotAPicture;
   const std::size_t w = static_cast<std::size_t>(width);
   const std::size_t h = static_cast<std::size_t>(height < 0 ? -height : height);
   const std::size_t stride = (w * 4 + 31) / 32 * 4;
   const std::size_t paletteAt = 14 + std::size_t{infoSize};
-  if (paletteAt + 4 * std::size_t{colours} > b.size() || dataOffset > b.size() ||
-      w > (std::size_t{1} << 16) || h > (std::size_t{1} << 16) || stride * h > b.size() - dataOffset)
+  if (paletteAt + 4 * std::size_t{colours} > b.size() || dataOffset > b.size() || w > (std::size_t{1} << 16) ||
+      h > (std::size_t{1} << 16) || stride * h > b.size() - dataOffset)
     return m_result = mapresult::kNotAPicture;
   // A picture of another size or with other pixel values is not our map.
   if (w != kMapWidth || h != kMapHeight || CountMapCensus(b) != kWorldMapCensus)

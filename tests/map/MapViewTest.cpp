@@ -25,8 +25,8 @@ TEST(MapView, ViewWindowCentresBetweenNearPlacesAndOnFarTargets) {
   };
   for (const Case& c : cases) {
     const ViewWindow v = ComputeViewWindow(c.own, c.target);
-    EXPECT_EQ(v, c.expected) << c.target.latitude << " " << c.target.longitude << ": " << v.west << " " << v.east
-                             << " " << v.north << " " << v.south;
+    EXPECT_EQ(v, c.expected) << c.target.latitude << " " << c.target.longitude << ": " << v.west << " " << v.east << " "
+                             << v.north << " " << v.south;
   }
 }
 
@@ -158,9 +158,8 @@ TEST(MapView, UnreadableStoredTextsMarkNothing) {
 }
 
 TEST(MapView, CountColoursFollowTheLegend) {
-  const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2},  {5, 2},  {6, 3},  {10, 3}, {11, 4},
-                                       {15, 4}, {16, 5}, {20, 5}, {21, 6}, {30, 6}, {31, 7}, {50, 7},
-                                       {51, 8}, {999, 8}};
+  const std::pair<int, int> cases[] = {{1, 0},  {2, 1},  {3, 2},  {5, 2},  {6, 3},  {10, 3}, {11, 4}, {15, 4},
+                                       {16, 5}, {20, 5}, {21, 6}, {30, 6}, {31, 7}, {50, 7}, {51, 8}, {999, 8}};
   for (const auto& [count, index] : cases) EXPECT_EQ(CountColourIndex(count), index) << count;
   EXPECT_EQ(kCountColours[CountColourIndex(17)], 0x007F00u);
   EXPECT_EQ(LegendRowY(8), 335);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "map/WorldMap.h"
 #include <unistd.h>
+#include "map/WorldMap.h"
 
 namespace farlo {
 namespace {

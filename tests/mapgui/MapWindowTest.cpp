@@ -401,11 +401,11 @@ TEST_F(MapFixture, PicturesOfTheThreeModes) {
   SelectRowWithSquare("KP20");
   save("map-area-selection.png");
   Trigger("&Show on map");
-  const std::vector<MapEntry> heard = {{1, "KP20"}, {2, "KP30"}, {4, "KP11"}, {7, "KO29"}, {12, "JO99"},
+  const std::vector<MapEntry> heard = {{1, "KP20"},  {2, "KP30"},  {4, "KP11"},  {7, "KO29"},  {12, "JO99"},
                                        {18, "KO48"}, {25, "KP21"}, {40, "JO89"}, {60, "KP10"}, {3, "JO65"}};
   save("map-station-count.png");
   Commands().Open(mapmode::kStationCount, heard, &View());
-  const std::vector<MapEntry> logged = {{1, "KP20LE"}, {2, "KP30AB"}, {5, "KO29JK"}, {9, "JO99BH"},
+  const std::vector<MapEntry> logged = {{1, "KP20LE"},  {2, "KP30AB"},  {5, "KO29JK"}, {9, "JO99BH"},
                                         {14, "KP11VM"}, {22, "JO65HP"}, {55, "KO48TS"}};
   save("map-logging-count.png");
   Commands().Open(mapmode::kLoggingCount, logged, &View());

@@ -92,12 +92,15 @@ int CMapCommands::ShowOnMap() {
 
 void CMapCommands::ShowHeardLocators() {
   const std::vector<HeardSquare> squares = CollectHeardSquares(m_app.Stations());
-  CHeardLocatorsDlg dlg(squares, [this](QWidget* parent, const std::vector<HeardSquare>& heard) {
-    std::vector<MapEntry> entries;
-    entries.reserve(heard.size());
-    for (const HeardSquare& h : heard) entries.push_back(MapEntry{h.count, h.square});
-    Open(mapmode::kStationCount, entries, parent);
-  }, &m_frame);
+  CHeardLocatorsDlg dlg(
+      squares,
+      [this](QWidget* parent, const std::vector<HeardSquare>& heard) {
+        std::vector<MapEntry> entries;
+        entries.reserve(heard.size());
+        for (const HeardSquare& h : heard) entries.push_back(MapEntry{h.count, h.square});
+        Open(mapmode::kStationCount, entries, parent);
+      },
+      &m_frame);
   if (CHeardLocatorsDlg::Hook()) {
     CHeardLocatorsDlg::Hook()(dlg);
   } else {

@@ -70,10 +70,8 @@ void CMapWindow::BuildControls() {
     return b;
   };
   // The move buttons as a compass.
-  const std::array<std::pair<char, QRect>, 4> moves = {{{'N', {812, 14, 44, 26}},
-                                                         {'S', {812, 74, 44, 26}},
-                                                         {'W', {764, 44, 44, 26}},
-                                                         {'E', {860, 44, 44, 26}}}};
+  const std::array<std::pair<char, QRect>, 4> moves = {
+      {{'N', {812, 14, 44, 26}}, {'S', {812, 74, 44, 26}}, {'W', {764, 44, 44, 26}}, {'E', {860, 44, 44, 26}}}};
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const char text[2] = {moves[i].first, '\0'};
     QPushButton* b = button(1227 + static_cast<int>(i), text, moves[i].second);
@@ -202,7 +200,9 @@ void CMapWindow::paintEvent(QPaintEvent* event) {
     for (const MapEntry& e : m_entries) {
       const auto corner = LocatorSquareCorner(e.locator);
       if (!corner) continue;
-      PaintSquareMark(painter, *corner, m_colour ? Rgb(kCountColours[static_cast<std::size_t>(CountColourIndex(e.count))]) : QColor(Qt::black));
+      PaintSquareMark(
+          painter, *corner,
+          m_colour ? Rgb(kCountColours[static_cast<std::size_t>(CountColourIndex(e.count))]) : QColor(Qt::black));
     }
   } else {
     for (const MapEntry& e : m_entries) {
@@ -210,7 +210,8 @@ void CMapWindow::paintEvent(QPaintEvent* event) {
       if (!centre) continue;
       const ClientPoint pixel = TargetPixel(m_view, *centre);
       if (pixel == ClientPoint{}) continue;
-      PaintCircle(painter, pixel, m_colour ? Rgb(kCountColours[static_cast<std::size_t>(CountColourIndex(e.count))]) : QColor(Qt::red));
+      PaintCircle(painter, pixel,
+                  m_colour ? Rgb(kCountColours[static_cast<std::size_t>(CountColourIndex(e.count))]) : QColor(Qt::red));
     }
   }
 }
@@ -279,11 +280,20 @@ void CMapWindow::Move(char direction) {
 
 void CMapWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Up: Move('N'); return;
-    case Qt::Key_Down: Move('S'); return;
-    case Qt::Key_Left: Move('W'); return;
-    case Qt::Key_Right: Move('E'); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_Up:
+      Move('N');
+      return;
+    case Qt::Key_Down:
+      Move('S');
+      return;
+    case Qt::Key_Left:
+      Move('W');
+      return;
+    case Qt::Key_Right:
+      Move('E');
+      return;
+    default:
+      QDialog::keyPressEvent(event);
   }
 }
 
@@ -324,7 +334,8 @@ void CMapWindow::SaveList() {
     return;
   }
   if (!m_config.ReadStringSetting(setting::MapList(m_listChoice)).empty()) {
-    const QString text = QStringLiteral("%1 not empty\n\n    Overwrite?").arg(m_names[static_cast<std::size_t>(m_listChoice)]->text());
+    const QString text =
+        QStringLiteral("%1 not empty\n\n    Overwrite?").arg(m_names[static_cast<std::size_t>(m_listChoice)]->text());
     const bool yes = QuestionHandler() ? QuestionHandler()(this, text)
                                        : QMessageBox::question(this, QStringLiteral("Farlo"), text,
                                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
