@@ -102,6 +102,33 @@ std::optional<GeoPoint> ClickToSquare(const ViewWindow& view, int x, int y) {
   return GeoPoint{std::floor(latitude), 2.0 * std::floor(longitude / 2.0)};
 }
 
+GeoPoint StepSquare(const ViewWindow& view, GeoPoint corner, char direction) {
+  GeoPoint next = corner;
+  switch (direction) {
+    case 'N':
+      next.latitude += 1.0;
+      break;
+    case 'S':
+      next.latitude -= 1.0;
+      break;
+    case 'W':
+      next.longitude -= 2.0;
+      break;
+    case 'E':
+      next.longitude += 2.0;
+      break;
+    default:
+      break;
+  }
+  const bool inside = next.latitude >= view.south && next.latitude + 1.0 <= view.north && next.longitude >= view.west &&
+                      next.longitude + 2.0 <= view.east;
+  return inside ? next : corner;
+}
+
+GeoPoint SquareAt(GeoPoint place) {
+  return GeoPoint{std::floor(place.latitude), 2.0 * std::floor(place.longitude / 2.0)};
+}
+
 bool IsSquareMarkVisible(ClientPoint corner) {
   return corner.x >= kMapLeftEdge && corner.y > kMapTopEdge && corner.x <= 711 && corner.y < 493;
 }

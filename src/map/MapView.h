@@ -66,6 +66,13 @@ ClientPoint ToClient(const ViewWindow& view, GeoPoint place);
 // nothing when the click is outside the section.
 std::optional<GeoPoint> ClickToSquare(const ViewWindow& view, int x, int y);
 
+// The square next to `corner` in a direction ('N', 'S', 'W', 'E'), or
+// `corner` itself when that square is not wholly inside the section. Lets
+// the keyboard walk over the squares.
+GeoPoint StepSquare(const ViewWindow& view, GeoPoint corner, char direction);
+// The square that holds a place, as its south-west corner.
+GeoPoint SquareAt(GeoPoint place);
+
 // Whether the X of a square whose south-west corner is at client `corner`
 // lies inside the section.
 bool IsSquareMarkVisible(ClientPoint corner);

@@ -106,6 +106,18 @@ TEST(MapView, ClicksHitTheSquareUnderThem) {
   EXPECT_EQ(ClickToSquare(v, 14 + 6 * 12 + 1, 245), (GeoPoint{60, -4}));
 }
 
+TEST(MapView, TheKeyboardSquareStepsStayInsideTheSection) {
+  const ViewWindow v{-10, 50, 80, 40};
+  EXPECT_EQ(SquareAt({60.7, 24.9}), (GeoPoint{60, 24}));
+  EXPECT_EQ(SquareAt({-33.9, -0.5}), (GeoPoint{-34, -2}));
+  EXPECT_EQ(StepSquare(v, {60, 24}, 'N'), (GeoPoint{61, 24}));
+  EXPECT_EQ(StepSquare(v, {60, 24}, 'W'), (GeoPoint{60, 22}));
+  EXPECT_EQ(StepSquare(v, {79, 24}, 'N'), (GeoPoint{79, 24}));
+  EXPECT_EQ(StepSquare(v, {40, 24}, 'S'), (GeoPoint{40, 24}));
+  EXPECT_EQ(StepSquare(v, {60, -10}, 'W'), (GeoPoint{60, -10}));
+  EXPECT_EQ(StepSquare(v, {60, 48}, 'E'), (GeoPoint{60, 48}));
+}
+
 TEST(MapView, ClickingASquareTwiceLeavesTheSelectionAsItWas) {
   CMapSelection s;
   ASSERT_TRUE(s.Read("KP20 KP21 "));

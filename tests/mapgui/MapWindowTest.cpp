@@ -212,6 +212,14 @@ TEST_F(MapFixture, ArrowKeysAndTheMoveButtonsMoveTheSection) {
     QTest::mouseClick(Child<QPushButton>(w, "button1228"), Qt::LeftButton);  // S
     QTest::mouseClick(Child<QPushButton>(w, "button1230"), Qt::LeftButton);  // E
     EXPECT_EQ(w.View(), (ViewWindow{start.west, start.east, start.north - 2, start.south - 2}));
+    // Shift walks a square cursor from the station's square; Insert marks it.
+    QTest::keyClick(Child<QPushButton>(w, "button1"), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(w.Cursor(), *SquareCorner("KP20"));
+    QTest::keyClick(Child<QPushButton>(w, "button1"), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Child<QPushButton>(w, "button1"), Qt::Key_Insert);
+    EXPECT_EQ(w.Selection().Write(), "KP30 ");
+    QTest::keyClick(&w, Qt::Key_Insert);
+    EXPECT_TRUE(w.Selection().Empty());
     w.reject();
   });
   Trigger("&Show on map");
@@ -284,6 +292,18 @@ TEST_F(MapFixture, TheContextMenuOpensTheMapToo) {
   }
   delete menu;
   EXPECT_EQ(m_mapsShown, 1);
+}
+
+TEST(HeardLocatorsDlg, WithoutHeardSquaresTheLabelStaysEmpty) {
+  CHeardLocatorsDlg none({}, nullptr);
+  EXPECT_EQ(none.LabelText(), "");
+  EXPECT_EQ(none.Cell(0, 0), "");
+  std::vector<HeardSquare> many;
+  for (int i = 0; i < 13; ++i) many.push_back({1, "KP" + std::to_string(10 + i)});
+  CHeardLocatorsDlg dlg(many, nullptr);
+  EXPECT_EQ(dlg.LabelText(), "13 locators");
+  EXPECT_EQ(dlg.Cell(0, 11), "KP21");
+  EXPECT_EQ(dlg.Cell(1, 0), "KP22") << "twelve to a row";
 }
 
 TEST(MapDemo, TheDemoFolderGetsTheWorldPictureAndANewerOneReplacesItsCopy) {

@@ -51,6 +51,8 @@ CMapWindow::CMapWindow(const CWorldMap& map, const MapOpening& opening, CConfig&
       m_entries(opening.entries) {
   setObjectName(QStringLiteral("mapWindow"));
   setAccessibleName(QStringLiteral("Map"));
+  setAccessibleDescription(QStringLiteral(
+      "Arrow keys move the map. Shift with an arrow key moves the square cursor; Insert marks or unmarks its square."));
   setFixedSize(kDialogWidth, kDialogHeight);
   // The section is drawn over the background; nothing else paints there.
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -196,6 +198,12 @@ void CMapWindow::paintEvent(QPaintEvent* event) {
   if (m_mode == mapmode::kAreaSelection) {
     for (const GeoPoint& corner : m_selection.Squares()) PaintSquareMark(painter, corner, Qt::black);
     if (m_targetPixel != ClientPoint{}) PaintCircle(painter, m_targetPixel, Qt::red);
+    if (m_cursor) {
+      const ClientPoint p = ToClient(m_view, *m_cursor);
+      painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(p.x, p.y - 12, 23, 11);
+    }
   } else if (m_mode == mapmode::kStationCount) {
     for (const MapEntry& e : m_entries) {
       const auto corner = LocatorSquareCorner(e.locator);
@@ -262,39 +270,70 @@ void CMapWindow::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint at = event->position().toPoint();
-  const auto corner = ClickToSquare(m_view, at.x(), at.y());
-  if (!corner) return;
+  if (const auto corner = ClickToSquare(m_view, at.x(), at.y())) ToggleSquare(*corner);
+}
+
+void CMapWindow::ToggleSquare(GeoPoint corner) {
   // Marking or unmarking repaints that square alone: the picture under it,
   // the marks left there and the target circle.
-  if (m_selection.Toggle(*corner) == CMapSelection::Change::kFull) return;
-  update(SquareRect(m_view, *corner));
+  if (m_selection.Toggle(corner) == CMapSelection::Change::kFull) return;
+  update(SquareRect(m_view, corner));
   UpdateClearButton();
 }
 
 void CMapWindow::Move(char direction) {
   if (!MoveView(m_view, direction)) return;
+  m_cursor.reset();
   if (m_mode == mapmode::kAreaSelection) m_targetPixel = TargetPixel(m_view, m_target);
   RebuildSection();
   update();
 }
 
 void CMapWindow::keyPressEvent(QKeyEvent* event) {
+  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+  char direction = 0;
   switch (event->key()) {
     case Qt::Key_Up:
-      Move('N');
-      return;
+      direction = 'N';
+      break;
     case Qt::Key_Down:
-      Move('S');
-      return;
+      direction = 'S';
+      break;
     case Qt::Key_Left:
-      Move('W');
-      return;
+      direction = 'W';
+      break;
     case Qt::Key_Right:
-      Move('E');
-      return;
+      direction = 'E';
+      break;
+    case Qt::Key_Insert:
+      if (m_mode == mapmode::kAreaSelection) {
+        if (!m_cursor) MoveCursor(0);
+        ToggleSquare(*m_cursor);
+        return;
+      }
+      break;
     default:
-      QDialog::keyPressEvent(event);
+      break;
   }
+  if (direction == 0) {
+    QDialog::keyPressEvent(event);
+  } else if (shift && m_mode == mapmode::kAreaSelection) {
+    MoveCursor(direction);
+  } else {
+    Move(direction);
+  }
+}
+
+void CMapWindow::MoveCursor(char direction) {
+  if (m_cursor) update(SquareRect(m_view, *m_cursor));
+  if (!m_cursor) {
+    // The first use starts on the target's square, or in the middle.
+    const bool targetShown = m_targetPixel != ClientPoint{};
+    m_cursor = SquareAt(targetShown ? m_target : GeoPoint{m_view.north - 20.0, m_view.west + 30.0});
+  } else {
+    m_cursor = StepSquare(m_view, *m_cursor, direction);
+  }
+  update(SquareRect(m_view, *m_cursor));
 }
 
 bool CMapWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -302,7 +341,8 @@ bool CMapWindow::eventFilter(QObject* watched, QEvent* event) {
   // here they move the map. The name edits keep them for their cursor.
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+        key == Qt::Key_Insert) {
       keyPressEvent(static_cast<QKeyEvent*>(event));
       return true;
     }

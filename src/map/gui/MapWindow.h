@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "map/MapView.h"
@@ -58,6 +59,9 @@ class CMapWindow : public QDialog {
   void ResetPaintedRegion() { m_painted = QRegion(); }
 
   void Move(char direction);
+  // The keyboard's square cursor (Shift+arrow keys move it, Insert marks or
+  // unmarks its square), once the keyboard has used it.
+  std::optional<GeoPoint> Cursor() const { return m_cursor; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +81,8 @@ class CMapWindow : public QDialog {
   void FlipColours();
   void StoreAndClose();
   void UpdateClearButton();
+  void MoveCursor(char direction);
+  void ToggleSquare(GeoPoint corner);
   void UpdateColourButton();
   void PaintSquareMark(QPainter& painter, GeoPoint corner, const QColor& colour) const;
   void PaintCircle(QPainter& painter, ClientPoint pixel, const QColor& colour) const;
@@ -95,6 +101,7 @@ class CMapWindow : public QDialog {
   CMapSelection m_selection;
   bool m_selectionValid = true;
   bool m_corruptionShown = false;
+  std::optional<GeoPoint> m_cursor;
   int m_listChoice = -1;
   QPixmap m_section;
   int m_paintCount = 0;
