@@ -62,6 +62,11 @@ class MapFixture : public test::AppFixture {
       ++m_mapsShown;
       w.show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+      // Activation repaints the whole window; it is over before the test acts.
+      w.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+      QTRY_VERIFY(w.PaintCount() > 0);
+      QApplication::processEvents();
       drive(w);
     });
   }
