@@ -514,6 +514,12 @@ void CFarloView::OnAreaButton(int choice) {
   if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
 }
 
+void CFarloView::ReloadMapArea() {
+  m_mapArea = m_app.Config().ReadStringSetting(setting::MapArea);
+  NormaliseSearchArea(m_app.Config(), m_doc.Settings());
+  if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
+}
+
 void CFarloView::OnRowSelected(int row) {
   ShowBearingAndDistance(row);
   RefreshNotesMarkers(row);

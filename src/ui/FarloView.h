@@ -104,6 +104,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void OnStationHeader(int column);
   void OnQuickKey(int k);
   void OnAreaButton(int choice);
+  // After the map window: takes up the stored map areas; the "Map" search
+  // area falls back to one square when none is marked.
+  void ReloadMapArea();
   void RefreshQuickKeys();
   // Select and show a station-list row (mode 1, 2 or 3; see the refinement
   // by frequency and PI).

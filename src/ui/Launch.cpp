@@ -119,6 +119,11 @@ DemoSetup PrepareDemo(const fs::path& dataFolder, const fs::path& demoFolder) {
       fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::skip_existing, copyError);
     }
   }
+  // The world picture of the map window; a newer one replaces an older.
+  std::error_code mapError;
+  fs::create_directories(demoFolder / "Maps", mapError);
+  fs::copy_file(dataFolder / "Maps" / "World.bmp", demoFolder / "Maps" / "World.bmp",
+                fs::copy_options::overwrite_existing, mapError);
   return setup;
 }
 

@@ -25,6 +25,7 @@
 #include "ui/FarloView.h"
 #include "ui/FrequencyDlg.h"
 #include "ui/HotKeysDlg.h"
+#include "ui/MainFrame.h"
 #include "ui/MessageSink.h"
 #include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
@@ -137,7 +138,9 @@ QMenu* CFarloView::StationsMenu() {
   item("Station Edit", false);
   item("Po&wer Filter", false);
   item("&Recent loggings", false);
-  item("Show on map", false);
+  connect(item("Show on map", true), &QAction::triggered, this, [this] {
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->MenuAction(QStringLiteral("&Show on map"))->trigger();
+  });
   connect(item("Number of displayed stations", true), &QAction::triggered, this,
           &CFarloView::ShowNumberOfStations);
   connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
