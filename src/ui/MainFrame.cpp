@@ -12,6 +12,7 @@
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "config/gui/SetupCommands.h"
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
@@ -105,6 +106,7 @@ void CMainFrame::BuildMenus() {
   route("&Log Station", [this] { m_view->LogStationCommand(); });
   route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
   route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
+  new CSetupCommands(m_app, *this);
   m_view->AddShortcuts(this);
 }
 
