@@ -1,6 +1,5 @@
 #include "tuner/gui/QuickKeysDlg.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,7 +35,7 @@ CQuickKeysDlg::CQuickKeysDlg(const QString& title, const CodeSet& codes, QWidget
     button->setEnabled(k != 0);
     button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, k] {
-      const Qt::KeyboardModifiers held = m_clickModifiers | QApplication::keyboardModifiers();
+      const Qt::KeyboardModifiers held = m_clickModifiers;
       m_clickModifiers = Qt::NoModifier;
       OnKey(k, (held & Qt::ControlModifier) != 0);
     });
@@ -55,8 +54,10 @@ CQuickKeysDlg::CQuickKeysDlg(const QString& title, const CodeSet& codes, QWidget
 }
 
 bool CQuickKeysDlg::eventFilter(QObject* watched, QEvent* event) {
-  // The modifiers of the click itself, as the key state at that moment.
-  if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) {
+  // The modifiers of the click itself: the key state at the moment the
+  // button fires (on release of the mouse button or of Space).
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     m_clickModifiers = static_cast<QInputEvent*>(event)->modifiers();
   }
   return QDialog::eventFilter(watched, event);
