@@ -26,6 +26,7 @@ int CSettingBinder::NumberOf(const QLineEdit* edit) {
 
 void CSettingBinder::Number(QLineEdit* edit, int& field, int digits, const std::string& label, Clamp clamp) {
   edit->setMaxLength(digits);
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('0'))) + 16);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
   if (clamp != nullptr) {
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, clamp] {
