@@ -173,6 +173,8 @@ bool CMainFrame::OpenPort() {
   if (!m_source.device) return false;
   m_port = std::make_unique<CSerialPort>(std::move(m_source.device),
                                          SerialPortLinks{&m_app.Decoder(), &m_app.Doc().Tuner()});
+  // A "Remote test" that is open goes on recording through a reopened port.
+  m_port->TunerWordParser().SetRecording(m_doc.Tuner().Recorder().IsStarted());
   if (!m_port->OpenAndStart(m_source.portName)) {
     m_port.reset();
     return false;

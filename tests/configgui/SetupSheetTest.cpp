@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include "SheetFixture.h"
 #include "config/SettingIds.h"
@@ -14,7 +15,9 @@
 #include "logbook/gui/PiBarringDlg.h"
 #include "stations/CountryTable.h"
 #include "stations/gui/SelectCountriesDlg.h"
+#include "tuner/TunerMonitor.h"
 #include "tuner/gui/QuickKeysDlg.h"
+#include "tuner/gui/RemoteTestDlg.h"
 #include "tuner/gui/SelectQuickKeyDlg.h"
 #include "ui/FarloDoc.h"
 #include "ui/StationListModel.h"
@@ -225,6 +228,28 @@ TEST_F(SheetFixture, RemotePageEnablesByTunerTypeAndStoresDisabledValuesToo) {
   EXPECT_EQ(m_app->Doc().Tuner().Model(), TunerModel::kSonySe520);
   EXPECT_EQ(m_app->Doc().Tuner().Record().onFrequencyDelayMs, 100);
   EXPECT_TRUE(View().findChild<QWidget*>(QStringLiteral("panel%1").arg(ctl::kFmMode))->isVisibleTo(&View()));
+}
+
+TEST_F(SheetFixture, PllTestRecordsTheTunerWordsWhileItIsOpen) {
+  Start();
+  CTunerRecorder& recorder = m_app->Doc().Tuner().Recorder();
+  CSetupSheet& sheet = OpenSheet();
+  driveDialog = [&recorder](QDialog& dialog) {
+    auto* test = qobject_cast<CRemoteTestDlg*>(&dialog);
+    EXPECT_NE(test, nullptr);
+    if (test == nullptr) return static_cast<int>(QDialog::Rejected);
+    EXPECT_TRUE(recorder.IsStarted());
+    const std::uint8_t chunk[8] = {0x14, 0x55, 0x00, 0x00, 0, 0, 0, 0};
+    recorder.AddRow(chunk, 8);
+    EXPECT_TRUE(QTest::qWaitFor([test] { return test->List()->topLevelItemCount() == 1; }));
+    dialog.accept();
+    return static_cast<int>(dialog.result());
+  };
+  Click(sheet, kRemote, "button1102");
+  EXPECT_EQ(dialogsRun, 1);
+  EXPECT_FALSE(recorder.IsStarted()) << "closing the test stops the recorder";
+  EXPECT_EQ(ReadString(s::RemoteTestCols), " 40120366");
+  SheetButton(sheet, QDialogButtonBox::Cancel)->click();
 }
 
 TEST_F(SheetFixture, AlarmPageTestsTheTypedToneAndStoresItsBarringList) {
