@@ -56,8 +56,10 @@ TEST_F(SheetFixture, PropertiesOpensTheSixPagesAndCancelWritesNothing) {
 }
 
 TEST_F(SheetFixture, RdsNumbersAreClampedAndTheDecoderAndStatusPaneFollowAtOnce) {
+  m_store.WriteInt("RDS", "QualityInterval", 20000);  // edited by hand
   Start();
   CSetupSheet& sheet = OpenSheet();
+  EXPECT_EQ(Find<QLineEdit>(sheet, "edit1018")->text(), "9999") << "shown as it would be stored";
   QLineEdit* on = Find<QLineEdit>(sheet, "edit1013");
   Type(on, "99");
   Q_EMIT on->editingFinished();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "config/SetupRules.h"
 #include "platform/QtText.h"
@@ -34,7 +35,9 @@ void CSettingBinder::Number(QLineEdit* edit, int& field, int digits, const std::
       if (value >= 0) edit->setText(QString::number(clamp(value)));
     });
   }
-  m_bindings.push_back({[edit, &field] { edit->setText(QString::number(field)); },
+  // A stored value outside the field's range (a hand-edited setting) shows
+  // as it would be stored.
+  m_bindings.push_back({[edit, &field, clamp] { edit->setText(QString::number(clamp ? clamp(field) : std::max(field, 0))); },
                         [edit, &field, clamp] {
                           const int value = NumberOf(edit);
                           if (value >= 0) field = clamp != nullptr ? clamp(value) : value;
