@@ -58,7 +58,9 @@ int TunerTypeIndex(std::string_view storedType) {
 }
 
 OwnLocationFields SplitOwnCoordinates(std::string_view text) {
-  const auto column = [text](std::size_t first, std::size_t length) { return std::string(Trim(Column(text, first, length))); };
+  const auto column = [text](std::size_t first, std::size_t length) {
+    return std::string(Trim(Column(text, first, length)));
+  };
   OwnLocationFields f;
   f.latDegrees = column(0, 2);
   f.latMinutes = column(3, 2);
@@ -107,9 +109,7 @@ std::string OwnLocator(const OwnLocationFields& fields) {
 
 std::string CheckOwnLocation(int number, const OwnLocationFields& f) {
   if (!AnyFieldFilled(f)) return {};
-  const auto problem = [number](const char* what) {
-    return Format("\n\n  Own location %d: %s  \n\n", number, what);
-  };
+  const auto problem = [number](const char* what) { return Format("\n\n  Own location %d: %s  \n\n", number, what); };
   if (!AllFieldsFilled(f)) return problem("fill in all six coordinate fields or none");
   const int latDegrees = DigitsValue(f.latDegrees);
   if (latDegrees < 0 || latDegrees > 89) return problem("latitude degrees must be 0 to 89");

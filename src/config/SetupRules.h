@@ -18,10 +18,10 @@ namespace farlo {
 // Each clamp is the one loading applies (or that keeps the program sound),
 // so what the sheet shows after leaving a field is what is stored and what
 // the next start reads.
-int ClampValidityOn(int value);        // at most 60; 0 switches decoding off
-int ClampValidityOff(int value);       // 1..60; 60 keeps the data
-int ClampQualityInterval(int value);   // 100..9999 ms
-int ClampOnFreqTimer(int value);       // 100..9999 ms
+int ClampValidityOn(int value);       // at most 60; 0 switches decoding off
+int ClampValidityOff(int value);      // 1..60; 60 keeps the data
+int ClampQualityInterval(int value);  // 100..9999 ms
+int ClampOnFreqTimer(int value);      // 100..9999 ms
 
 // The message for a number field left empty: "\n\n  <label>: enter a number  \n\n".
 std::string EmptyNumberMessage(std::string_view label);
@@ -46,9 +46,9 @@ LoggingChecks AfterLoggingClick(LoggingChecks checks, LoggingCheck clicked);
 
 // ---- tuner controls ----
 struct RemoteEnabling {
-  bool showFmMode = false;      // "Show FM mode"
-  bool sonySpecific = false;    // the "Sony specific" group and its controls
-  bool se520Specific = false;   // the "Sony ST-SE520 specific" group
+  bool showFmMode = false;     // "Show FM mode"
+  bool sonySpecific = false;   // the "Sony specific" group and its controls
+  bool se520Specific = false;  // the "Sony ST-SE520 specific" group
 };
 RemoteEnabling RemoteEnablingFor(TunerModel model);
 // The combo item for a stored type: the same name, or "None".
@@ -59,12 +59,12 @@ inline constexpr std::array<std::string_view, 4> kKeepRdsWindowTexts = {"  25", 
 // ---- own locations ----
 // The six coordinate fields of one own location as the page shows them.
 struct OwnLocationFields {
-  std::string latDegrees;   // 2 characters
-  std::string latMinutes;   // 2
-  std::string northSouth;   // 1: "N" or "S"
-  std::string lonDegrees;   // 3
-  std::string lonMinutes;   // 2
-  std::string eastWest;     // 1: "E" or "W"
+  std::string latDegrees;  // 2 characters
+  std::string latMinutes;  // 2
+  std::string northSouth;  // 1: "N" or "S"
+  std::string lonDegrees;  // 3
+  std::string lonMinutes;  // 2
+  std::string eastWest;    // 1: "E" or "W"
 };
 inline constexpr std::array<std::size_t, 6> kOwnFieldLengths = {2, 2, 1, 3, 2, 1};
 

@@ -38,8 +38,8 @@ void StoreLoggingPage(CConfig& config, LoggingSettings& logging);
 // Computes each location's locator, sets the active index (the selected row
 // when its place is valid, else -1), then writes OwnCoords1..5,
 // OwnDescription1..5 and Active.
-void StoreLocatorPage(CConfig& config, std::array<OwnLocation, setting::OwnLocationCount>& locations,
-                      int selectedRow, int& activeLocation);
+void StoreLocatorPage(CConfig& config, std::array<OwnLocation, setting::OwnLocationCount>& locations, int selectedRow,
+                      int& activeLocation);
 
 // Writes the active list alone (the list-cycling command) and returns it.
 int StoreActiveList(CConfig& config, FinderSettings& finder, int activeList);

@@ -13,10 +13,12 @@ TEST(SetupRules, NumberFieldsAreClampedAsLoadingClampsThem) {
     int stored;
   };
   const Case cases[] = {
-      {ClampValidityOn, 99, 60},       {ClampValidityOn, 0, 0},          {ClampValidityOn, 60, 60},
-      {ClampValidityOff, 0, 1},        {ClampValidityOff, 61, 60},       {ClampValidityOff, 30, 30},
-      {ClampQualityInterval, 50, 100}, {ClampQualityInterval, 10000, 9999}, {ClampOnFreqTimer, 50, 100},
-      {ClampOnFreqTimer, 20000, 9999}, {ClampOnFreqTimer, 500, 500},
+      {ClampValidityOn, 99, 60},       {ClampValidityOn, 0, 0},
+      {ClampValidityOn, 60, 60},       {ClampValidityOff, 0, 1},
+      {ClampValidityOff, 61, 60},      {ClampValidityOff, 30, 30},
+      {ClampQualityInterval, 50, 100}, {ClampQualityInterval, 10000, 9999},
+      {ClampOnFreqTimer, 50, 100},     {ClampOnFreqTimer, 20000, 9999},
+      {ClampOnFreqTimer, 500, 500},
   };
   for (const Case& c : cases) EXPECT_EQ(c.clamp(c.typed), c.stored) << c.typed;
 }
@@ -52,9 +54,10 @@ TEST(SetupRules, TunerModelsEnableTheirGroups) {
     TunerModel model;
     bool fm, sony, se520;
   };
-  for (const Case& c : {Case{TunerModel::kNone, false, false, false}, Case{TunerModel::kSonySe520, true, false, true},
-                        Case{TunerModel::kSonySe700, true, true, false}, Case{TunerModel::kSonySa5es, true, true, false},
-                        Case{TunerModel::kKenwoodKt6040, false, false, false}}) {
+  for (const Case& c :
+       {Case{TunerModel::kNone, false, false, false}, Case{TunerModel::kSonySe520, true, false, true},
+        Case{TunerModel::kSonySe700, true, true, false}, Case{TunerModel::kSonySa5es, true, true, false},
+        Case{TunerModel::kKenwoodKt6040, false, false, false}}) {
     const RemoteEnabling e = RemoteEnablingFor(c.model);
     EXPECT_EQ(e.showFmMode, c.fm) << TunerTypeName(c.model);
     EXPECT_EQ(e.sonySpecific, c.sony) << TunerTypeName(c.model);

@@ -100,8 +100,11 @@ TEST_F(SheetFixture, AnInvalidEntryGetsItsMessageAndNothingIsStored) {
     CSetupSheet& sheet = OpenSheet();
     if (c.page == kLocator) {
       // A full second row whose minutes are out of range.
-      for (const auto& [name, text] : {std::pair{"edit1502", "60"}, {"edit1522", "N"}, {"edit1532", "24"},
-                                       {"edit1542", "10"}, {"edit1552", "E"}}) {
+      for (const auto& [name, text] : {std::pair{"edit1502", "60"},
+                                       {"edit1522", "N"},
+                                       {"edit1532", "24"},
+                                       {"edit1542", "10"},
+                                       {"edit1552", "E"}}) {
         Type(Find<QLineEdit>(sheet, name), text);
       }
     }
@@ -308,8 +311,12 @@ TEST_F(SheetFixture, ANewOwnLocationMovesTheBearingAtOnce) {
   EXPECT_EQ(Find<QLineEdit>(sheet, "edit1561")->text(), "KP20CS");
   EXPECT_TRUE(Find<QRadioButton>(sheet, "radio1226")->isChecked());
   // Own location 2, in Lapland: the station now lies to the south.
-  for (const auto& [name, text] : {std::pair{"edit1502", "68"}, {"edit1512", "0"}, {"edit1522", "n"},
-                                   {"edit1532", "27"}, {"edit1542", "0"}, {"edit1552", "e"}}) {
+  for (const auto& [name, text] : {std::pair{"edit1502", "68"},
+                                   {"edit1512", "0"},
+                                   {"edit1522", "n"},
+                                   {"edit1532", "27"},
+                                   {"edit1542", "0"},
+                                   {"edit1552", "e"}}) {
     Type(Find<QLineEdit>(sheet, name), text);
   }
   Type(Find<QLineEdit>(sheet, "edit1557"), "Cabin");
@@ -352,8 +359,12 @@ TEST_F(SheetFixture, AProfileSetUpThroughTheSheetStartsAsTheSameSettingsWrittenB
   sheet.Tabs()->setCurrentIndex(kRemote);
   QComboBox* type = Find<QComboBox>(sheet, "combo1091");
   type->setCurrentIndex(type->findText("Kenwood KT-6040"));
-  for (const auto& [name, text] : {std::pair{"edit1501", "61"}, {"edit1511", "30"}, {"edit1521", "N"},
-                                   {"edit1531", "23"}, {"edit1541", "45"}, {"edit1551", "E"}}) {
+  for (const auto& [name, text] : {std::pair{"edit1501", "61"},
+                                   {"edit1511", "30"},
+                                   {"edit1521", "N"},
+                                   {"edit1531", "23"},
+                                   {"edit1541", "45"},
+                                   {"edit1551", "E"}}) {
     Type(Find<QLineEdit>(sheet, name), text);
   }
   Type(Find<QLineEdit>(sheet, "edit1556"), "Tampere");

@@ -11,8 +11,8 @@
 namespace farlo {
 
 void CSettingBinder::Check(QCheckBox* box, int& field) {
-  m_bindings.push_back({[box, &field] { box->setChecked(field != 0); },
-                        [box, &field] { field = box->isChecked() ? 1 : 0; }, {}});
+  m_bindings.push_back(
+      {[box, &field] { box->setChecked(field != 0); }, [box, &field] { field = box->isChecked() ? 1 : 0; }, {}});
 }
 
 void CSettingBinder::Check(QCheckBox* box, bool& field) {
@@ -37,15 +37,16 @@ void CSettingBinder::Number(QLineEdit* edit, int& field, int digits, const std::
   }
   // A stored value outside the field's range (a hand-edited setting) shows
   // as it would be stored.
-  m_bindings.push_back({[edit, &field, clamp] { edit->setText(QString::number(clamp ? clamp(field) : std::max(field, 0))); },
-                        [edit, &field, clamp] {
-                          const int value = NumberOf(edit);
-                          if (value >= 0) field = clamp != nullptr ? clamp(value) : value;
-                        },
-                        [edit, label]() -> SetupProblem {
-                          if (NumberOf(edit) >= 0) return {};
-                          return {EmptyNumberMessage(label), edit};
-                        }});
+  m_bindings.push_back(
+      {[edit, &field, clamp] { edit->setText(QString::number(clamp ? clamp(field) : std::max(field, 0))); },
+       [edit, &field, clamp] {
+         const int value = NumberOf(edit);
+         if (value >= 0) field = clamp != nullptr ? clamp(value) : value;
+       },
+       [edit, label]() -> SetupProblem {
+         if (NumberOf(edit) >= 0) return {};
+         return {EmptyNumberMessage(label), edit};
+       }});
 }
 
 void CSettingBinder::Text(QLineEdit* edit, std::string& field) {

@@ -20,7 +20,7 @@ constexpr std::array<int, 6> kFieldBase = {1500, 1510, 1520, 1530, 1540, 1550};
 constexpr int kDescriptionBase = 1555;
 constexpr int kLocatorBase = 1560;
 constexpr int kActive0 = 1226;
-const std::array<const char*, 6> kFieldNames = {"latitude degrees", "latitude minutes", "N or S",
+const std::array<const char*, 6> kFieldNames = {"latitude degrees",  "latitude minutes",  "N or S",
                                                 "longitude degrees", "longitude minutes", "E or W"};
 const std::array<const char*, 6> kFieldPatterns = {"[0-9]*", "[0-9]*", "[NSns]?", "[0-9]*", "[0-9]*", "[EWew]?"};
 
@@ -30,9 +30,10 @@ CSetupLocator::CSetupLocator(DocumentSettings& copy, const SetupServices& servic
     : CSetupPage(copy, services, parent) {
   setObjectName(QStringLiteral("setupLocator"));
   auto* grid = new QGridLayout(this);
-  const std::array<const char*, 10> headings = {"Lat", "", "", "Long", "", "", "Description", "Maidenhead", "Active",
-                                                ""};
-  for (int c = 0; c < 9; ++c) grid->addWidget(new QLabel(QString::fromLatin1(headings[static_cast<std::size_t>(c)])), 0, c);
+  const std::array<const char*, 10> headings = {"Lat",         "",           "",       "Long", "", "",
+                                                "Description", "Maidenhead", "Active", ""};
+  for (int c = 0; c < 9; ++c)
+    grid->addWidget(new QLabel(QString::fromLatin1(headings[static_cast<std::size_t>(c)])), 0, c);
   m_active = new QButtonGroup(this);
   for (int r = 0; r < setting::OwnLocationCount; ++r) {
     Row& row = m_rows[static_cast<std::size_t>(r)];

@@ -35,16 +35,15 @@ CSetupLogging::CSetupLogging(DocumentSettings& copy, const SetupServices& servic
 
   // Each click settles the boxes that exclude each other at once.
   const std::array<std::pair<QCheckBox*, LoggingCheck>, 5> boxes = {{{autoLog, LoggingCheck::kAutoLog},
-                                                                      {freqCheck, LoggingCheck::kFreqCheck},
-                                                                      {piCheck, LoggingCheck::kPiCheck},
-                                                                      {autoDump, LoggingCheck::kAutoDump},
-                                                                      {notification, LoggingCheck::kNotification}}};
+                                                                     {freqCheck, LoggingCheck::kFreqCheck},
+                                                                     {piCheck, LoggingCheck::kPiCheck},
+                                                                     {autoDump, LoggingCheck::kAutoDump},
+                                                                     {notification, LoggingCheck::kNotification}}};
   for (const auto& [box, which] : boxes) {
     connect(box, &QCheckBox::clicked, this, [=, kind = which] {
-      const LoggingChecks after = AfterLoggingClick(
-          {autoLog->isChecked(), freqCheck->isChecked(), piCheck->isChecked(), autoDump->isChecked(),
-           notification->isChecked()},
-          kind);
+      const LoggingChecks after = AfterLoggingClick({autoLog->isChecked(), freqCheck->isChecked(), piCheck->isChecked(),
+                                                     autoDump->isChecked(), notification->isChecked()},
+                                                    kind);
       autoLog->setChecked(after.autoLog);
       freqCheck->setChecked(after.freqCheck);
       piCheck->setChecked(after.piCheck);
@@ -62,8 +61,8 @@ CSetupLogging::CSetupLogging(DocumentSettings& copy, const SetupServices& servic
 
   QGroupBox* log = MakeGroup(0, QStringLiteral("Log Station"));
   auto* logLayout = new QVBoxLayout(log);
-  for (QWidget* w : {static_cast<QWidget*>(autoLog), static_cast<QWidget*>(freqCheck),
-                     static_cast<QWidget*>(piCheck), static_cast<QWidget*>(logBarring)}) {
+  for (QWidget* w : {static_cast<QWidget*>(autoLog), static_cast<QWidget*>(freqCheck), static_cast<QWidget*>(piCheck),
+                     static_cast<QWidget*>(logBarring)}) {
     logLayout->addWidget(w);
   }
   QGroupBox* dump = MakeGroup(0, QStringLiteral("ScreenDump"));

@@ -23,11 +23,11 @@ class CTunerRecorder;
 // What the pages need from the running program; each may be left empty.
 struct SetupServices {
   CConfig* config = nullptr;
-  CTunerRecorder* recorder = nullptr;                   // rows for "Remote test"
-  std::function<void(bool)> tunerTest;                  // start (true) or stop the tuner recorder
+  CTunerRecorder* recorder = nullptr;                       // rows for "Remote test"
+  std::function<void(bool)> tunerTest;                      // start (true) or stop the tuner recorder
   std::function<bool(int speed, int frequency)> testAlarm;  // the alarm "Test"
-  std::function<void()> stopAlarm;                      // ends a running test
-  std::function<void(const RdsSettings&)> applyRds;     // the decoder takes the RDS record at once
+  std::function<void()> stopAlarm;                          // ends a running test
+  std::function<void(const RdsSettings&)> applyRds;         // the decoder takes the RDS record at once
 };
 
 class CSetupPage : public QWidget {

@@ -20,11 +20,10 @@ CSetupSheet::CSetupSheet(const DocumentSettings& settings, const SetupServices& 
   setObjectName(QStringLiteral("setupSheet"));
   setWindowTitle(QStringLiteral("Properties"));
   m_tabs->setObjectName(QStringLiteral("tabs"));
-  m_pages = {new CSetupRDS(m_copy, m_services),    new CSetupFinder(m_copy, m_services),
-             new CSetupRemote(m_copy, m_services), new CSetupAlarm(m_copy, m_services),
+  m_pages = {new CSetupRDS(m_copy, m_services),     new CSetupFinder(m_copy, m_services),
+             new CSetupRemote(m_copy, m_services),  new CSetupAlarm(m_copy, m_services),
              new CSetupLogging(m_copy, m_services), new CSetupLocator(m_copy, m_services)};
-  const std::array<const char*, kPageCount> captions = {"RDS", "Finder", "Remote", "Alarms", "Logging",
-                                                        "Own locator"};
+  const std::array<const char*, kPageCount> captions = {"RDS", "Finder", "Remote", "Alarms", "Logging", "Own locator"};
   for (std::size_t i = 0; i < m_pages.size(); ++i) {
     m_pages[i]->Load();
     m_tabs->addTab(m_pages[i], QString::fromLatin1(captions[i]));

@@ -65,8 +65,7 @@ void CRemoteTestDlg::Poll() {
   QTreeWidgetItem* last = nullptr;
   for (const TunerRecorderRow& row : rows) {
     ++m_shown;
-    last = new QTreeWidgetItem(
-        m_list, {QString::number(m_shown), FromCp1252(row.hexText), FromCp1252(row.bitText)});
+    last = new QTreeWidgetItem(m_list, {QString::number(m_shown), FromCp1252(row.hexText), FromCp1252(row.bitText)});
   }
   m_list->scrollToItem(last);
 }
