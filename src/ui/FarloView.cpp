@@ -22,6 +22,7 @@
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "config/SetupRules.h"
 #include "geo/Coordinates.h"
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
@@ -528,9 +529,8 @@ void CFarloView::OnRowSelected(int row) {
 void CFarloView::ShowBearingAndDistance(int row) {
   std::string distance;
   std::string bearing;
-  const DocumentSettings& s = m_doc.Settings();
-  const auto active = static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1));
-  const std::string& own = s.ownLocations[active].coordinates;
+  // No own location in use (-1) means no bearing, not the first location's.
+  const std::string own = ActiveOwnCoordinates(m_doc.Settings());
   if (own.size() == 14 && row >= 0 && row < m_app.Stations().GetResultCount()) {
     const std::string station =
         LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));

@@ -55,6 +55,12 @@ inline constexpr int kQuickKey0 = 1700, kQuickKeyCount = 60;
 inline constexpr int kQualityGroup = 1184, kQualityAvgGroup = 1185;
 }  // namespace ctl
 
+// The messages a confirmed setup page sends the view (ViewSettingsMessages.cpp).
+namespace viewmsg {
+inline constexpr int kBearingAndDistance = 1144;  // wParam: ShowBearingAndDistance
+inline constexpr int kNotesReminder = 1145, kQuickKeys = 1169, kOwnLocation = 1171, kQualityLayout = 1187;
+}  // namespace viewmsg
+
 inline constexpr const char* kMatchNotFoundStn = "\n   Match not found      \n";
 inline constexpr const char* kMatchNotFoundAfs = "\n   Match not found      \n\n";
 
@@ -108,6 +114,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // area falls back to one square when none is marked.
   void ReloadMapArea();
   void RefreshQuickKeys();
+  // One of the viewmsg settings messages, handled at once.
+  void OnSettingsMessage(int message, int wParam = 0);
   // Select and show a station-list row (mode 1, 2 or 3; see the refinement
   // by frequency and PI).
   void SelectAndShow(int row, int mode, bool scroll);

@@ -12,6 +12,7 @@
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "config/gui/SetupCommands.h"
 #include "logbook/ScreenDump.h"
 #include "map/gui/MapCommands.h"
 #include "platform/QtText.h"
@@ -106,6 +107,7 @@ void CMainFrame::BuildMenus() {
   route("&Log Station", [this] { m_view->LogStationCommand(); });
   route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
   route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
+  new CSetupCommands(m_app, *this);
   m_view->AddShortcuts(this);
   new CMapCommands(m_app, *this);
 }
@@ -208,6 +210,8 @@ bool CMainFrame::OpenPort() {
   }
   m_port = std::make_unique<CSerialPort>(std::move(m_source.device),
                                          SerialPortLinks{&m_app.Decoder(), &m_app.Doc().Tuner()});
+  // A "Remote test" that is open goes on recording through a reopened port.
+  m_port->TunerWordParser().SetRecording(m_doc.Tuner().Recorder().IsStarted());
   if (!m_port->OpenAndStart(m_source.portName)) {
     m_port.reset();
     m_sourceFailure = m_source.replay ? std::string("the recording cannot be read") : PortOpenFailure(m_source.portName);

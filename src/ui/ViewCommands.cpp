@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "config/SettingIds.h"
+#include "config/SetupRules.h"
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
 #include "stations/PrintToFile.h"
@@ -97,10 +98,7 @@ LogStationContext CFarloView::LogContext() {
   context.host = this;
   context.piCheck = m_doc.Settings().logging.piCheck != 0;
   context.freqCheck = m_doc.Settings().logging.freqCheck != 0;
-  const DocumentSettings& s = m_doc.Settings();
-  context.ownCoordinates =
-      s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))]
-          .coordinates;
+  context.ownCoordinates = ActiveOwnCoordinates(m_doc.Settings());
   return context;
 }
 
