@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -402,7 +400,10 @@ std::string CFarloView::RowFrequency(int row) const {
 
 bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, int mode) {
   const SearchArea area{m_doc.Settings().searchArea, m_mapArea};
-  const SearchResult result = m_app.Stations().Search(kind, key, refine, area);
+  return ShowSearchResult(m_app.Stations().Search(kind, key, refine, area), mode);
+}
+
+bool CFarloView::ShowSearchResult(const SearchResult& result, int mode) {
   if ((result.changes & change::kResultList) != 0) OnResultChanged();
   if (result.Found()) SelectAndShow(result.select, mode, true);
   return result.Found();
@@ -677,8 +678,6 @@ QMenu* CFarloView::StationsMenu() {
     action->setEnabled(enabled);
     return action;
   };
-  // Notes, Partial Find, Station Edit, Power Filter, Recent loggings and the
-  // map come with their windows.
   item("Notes", false);
   item("&Partial Find", false);
   item("Station Edit", false);
@@ -689,6 +688,7 @@ QMenu* CFarloView::StationsMenu() {
           &CFarloView::ShowNumberOfStations);
   connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
   connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
+  emit StationsMenuReady(menu);
   return menu;
 }
 

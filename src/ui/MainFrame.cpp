@@ -16,6 +16,7 @@
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
 #include "stations/PowerFilter.h"
+#include "stations/gui/StationCommands.h"
 #include "ui/AboutDlg.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
@@ -63,6 +64,7 @@ CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
   setCentralWidget(m_view);
 
   BuildMenus();
+  new CStationCommands(app, *this);
   BuildStatusBar();
   RefreshStatusPanes();
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "geo/LocalTime.h"
 #include "platform/QtText.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr int kLocalTimeRefreshMs = 500;
 }  // namespace
 
-CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData data, const IClock& clock, bool summer,
+CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData opened, const IClock& clock, bool summer,
                                  QWidget* parent)
-    : QDialog(parent), m_db(db), m_data(std::move(data)), m_clock(clock), m_summer(summer) {
+    : QDialog(parent), m_db(db), m_data(std::move(opened)), m_clock(clock), m_summer(summer) {
   setObjectName(QStringLiteral("stationEditDlg"));
   setWindowTitle(QStringLiteral("Station Edit"));
   setAccessibleName(windowTitle());
@@ -37,7 +38,8 @@ CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData data, con
   QLineEdit* country = shown("editCountry", QStringLiteral("Country"), f.country);
   m_pi = AddEdit("editPi", QStringLiteral("PI"), f.pi, static_cast<int>(kEditPiLength));
   m_polarisation =
-      AddEdit("editPolarisation", QStringLiteral("Polarisation"), f.polarisation, kEditPolarisationLength);
+      AddEdit("editPolarisation", QStringLiteral("Polarisation"), f.polarisation,
+                           static_cast<int>(kEditPolarisationLength));
   m_power = AddEdit("editPower", QStringLiteral("Power"), f.power, static_cast<int>(kEditPowerLength));
   m_status = AddEdit("editStatus", QStringLiteral("Status"), f.status, static_cast<int>(kEditStatusLength));
   m_stationText =
@@ -51,9 +53,8 @@ CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData data, con
   m_postal = AddEdit("editAddress", QStringLiteral("Postal address"), f.postal, static_cast<int>(kMaxAddressLength));
   for (QLineEdit* narrow : {frequency, country, m_pi, m_polarisation, m_power, m_status, bearing, distance,
                             m_localTime}) {
-    narrow->setMaximumWidth(narrow->fontMetrics().horizontalAdvance(QStringLiteral("W")) *
-                                std::max(3, narrow == frequency || narrow == m_power ? 8 : 5) +
-                            12);
+    const int characters = narrow == frequency || narrow == m_power ? 8 : 5;
+    narrow->setMaximumWidth(narrow->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters + 12);
   }
 
   const auto label = [this](const char* text, QWidget* buddy = nullptr) {

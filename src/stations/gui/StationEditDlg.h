@@ -25,7 +25,7 @@ class CStationEditDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CStationEditDlg(CStationDatabase& db, StationEditData data, const IClock& clock, bool summer,
+  CStationEditDlg(CStationDatabase& db, StationEditData opened, const IClock& clock, bool summer,
                   QWidget* parent = nullptr);
 
   // After OK: what was saved.
