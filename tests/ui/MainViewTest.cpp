@@ -426,7 +426,8 @@ TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
     if (a->isEnabled()) enabled << a->text();
   }
   delete menu;
-  EXPECT_EQ(enabled, QStringList({"Number of displayed stations", "Log Station"}));
+  EXPECT_EQ(enabled, QStringList({"&Partial Find", "Station Edit", "Po&wer Filter", "Number of displayed stations",
+                                  "Log Station"}));
 }
 
 TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
