@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "StationWindowsFixture.h"
@@ -83,6 +84,18 @@ TEST_F(CountryInfoWindow, ColumnWidthsGoBackToTheSettingWhenTheWindowCloses) {
   dlg.List()->setColumnWidth(1, 150);
   dlg.reject();
   EXPECT_EQ(m_app->Config().ReadStringSetting(setting::CountryInfoLbCols), " 36150 95 36 44");
+}
+
+TEST_F(CountryInfoWindow, EnterOnALineOpensItAsADoubleClickDoes) {
+  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config());
+  dlg.show();
+  QTreeWidget* list = dlg.List();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.ChosenCode(), "FIN");
 }
 
 TEST_F(CountryInfoWindow, ADoubleClickShowsTheCountrysListOrSaysItIsMissing) {

@@ -95,7 +95,8 @@ void CCountryInfoDlg::Fill() {
 }
 
 void CCountryInfoDlg::Open(QTreeWidgetItem* item) {
-  if (item == nullptr) return;
+  // A double click also activates the line: one opening is enough.
+  if (item == nullptr || !m_chosen.empty()) return;
   m_chosen = ToCp1252(item->text(countryinfo::kCode));
   accept();
 }
