@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "StationWindowsFixture.h"
+#include "stations/StationSearch.h"
 #include "stations/gui/StationEditDlg.h"
 
 namespace farlo {
@@ -154,6 +155,27 @@ TEST_F(StationEditWindow, ANewPiOffersTheScopeAndAllChangesEveryStationOfTheText
   EXPECT_EQ(View().StationModel()->CellText(1, 2), "62F3");
   EXPECT_EQ(View().StationModel()->CellText(4, 2), "62F3");
   EXPECT_EQ(View().SelectedRow(), 1);
+}
+
+TEST_F(StationEditWindow, AListReplacedWhileTheDialogWasOpenGetsTheEditedStationSelected) {
+  ASSERT_TRUE(EditStation([this](CStationEditDlg& dlg) {
+    // Reception moves the list on: the frequency search of 101.10 shows
+    // another station.
+    View().ShowSearch(search::kFrequency, MakeFrequencyKey("101.10"));
+    Edit(dlg, "editStatus")->setText("x");
+    dlg.accept();
+  }));
+  EXPECT_EQ(SelectedText(), "Kaiku Pop,Tampere") << "the edited station is not shown; the selection stays";
+  EXPECT_NE(ReadFile("ListFiles/FIN.lst.txt").find("KP20LE x   Kaiku Pop,Espoo"), std::string::npos);
+
+  View().ShowSearch(search::kCountry, MakeCountryKey(" 87.90", "FIN"));
+  ASSERT_EQ(SelectedText(), "Kaiku Klassinen,Espoo");
+  ASSERT_TRUE(EditStation([this](CStationEditDlg& dlg) {
+    View().ShowSearch(search::kCountry, MakeCountryKey(" 97.50", "FIN"));
+    Edit(dlg, "editStation")->setText("Kaiku Klassinen,Espoo centre");
+    dlg.accept();
+  }));
+  EXPECT_EQ(SelectedText(), "Kaiku Klassinen,Espoo centre") << "found at its row in the new list";
 }
 
 TEST_F(StationEditWindow, TheCommandNeedsASelectedStation) {

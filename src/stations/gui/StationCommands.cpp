@@ -209,12 +209,31 @@ void CStationCommands::StationEdit() {
   if (dlg.exec() != QDialog::Accepted) return;
   if (dlg.Outcome().entryChanged) {
     // The shown rows were brought up to date in place; the edited one is
-    // selected again.
+    // selected again. Reception may have replaced the list while the dialog
+    // was open, so the row is looked for by its new entry.
+    const int shownRow = view.SelectedRow();
     view.StationModel()->Reload();
-    const QModelIndex index = view.StationModel()->index(row, 0);
-    view.StationList()->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view.StationList()->scrollTo(index);
+    // "All" writes only the new PI, so the row may differ from the entry in
+    // its other fields; frequency, country, locator and text still name it.
+    const std::string& entry = dlg.Outcome().newEntry;
+    const auto same = [&](int i) {
+      const std::string_view shown = db.GetResultEntry(i);
+      for (int id : {field::kFrequency, field::kCountry, field::kLocator, field::kStationText}) {
+        if (EntryField(shown, id) != EntryField(entry, id)) return false;
+      }
+      return !shown.empty();
+    };
+    int edited = same(row) ? row : -1;
+    for (int i = 0; i < db.GetResultCount() && edited < 0; ++i) {
+      if (same(i)) edited = i;
+    }
+    if (edited < 0) edited = shownRow;
+    if (edited >= 0) {
+      const QModelIndex index = view.StationModel()->index(edited, 0);
+      view.StationList()->selectionModel()->setCurrentIndex(
+          index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      view.StationList()->scrollTo(index);
+    }
   }
   view.StationList()->setFocus();
 }
