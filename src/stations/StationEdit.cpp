@@ -176,6 +176,17 @@ std::string CheckStationEditFields(const StationEditFields& opened, StationEditF
   return {};
 }
 
+std::string CheckEditScope(const StationEditFields& opened, const StationEditFields& edited, bool all,
+                           std::string_view scopeText) {
+  if (!all) return {};
+  if (scopeText.empty()) return std::string(kEditNoScopeTextMessage);
+  if (edited.polarisation != opened.polarisation || edited.power != opened.power || edited.status != opened.status ||
+      OneLine(edited.stationText) != opened.stationText) {
+    return std::string(kEditAllOnlyPiMessage);
+  }
+  return {};
+}
+
 bool IsScopeChoiceShown(std::string_view openedPi, std::string_view pi) { return openedPi != pi; }
 
 std::string BuildEditedEntry(const StationEditFields& fields) {

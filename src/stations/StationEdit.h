@@ -35,6 +35,8 @@ inline constexpr std::string_view kEditNoMatchMessage =
     "\n\n  The station is no longer in %s as it was loaded; nothing was written  \n\n";
 inline constexpr std::string_view kEditNoScopeTextMessage =
     "\n\n  \"All\" needs the text that the stations to change hold  \n\n";
+inline constexpr std::string_view kEditAllOnlyPiMessage =
+    "\n\n  \"All\" writes only the new PI: save the other changes with \"This station only\" first  \n\n";
 inline constexpr std::string_view kEditAddressFailedMessage =
     "\n\n  The address list %s could not be written; it is unchanged  \n\n";
 
@@ -92,6 +94,13 @@ std::string BuildEditedEntry(const StationEditFields& fields);
 // is, so an odd value of a list is never refused for an unrelated change.
 // Returns the message to show, empty when the fields can be saved.
 std::string CheckStationEditFields(const StationEditFields& opened, StationEditFields& edited);
+
+// The scope of a save with a new PI: "All" needs the text the stations to
+// change hold, and it writes only the PI, so other changed fields (checked
+// fields, as CheckStationEditFields leaves them) would be lost and are
+// refused. Empty when the save can go ahead.
+std::string CheckEditScope(const StationEditFields& opened, const StationEditFields& edited, bool all,
+                           std::string_view scopeText);
 
 enum class EditSaveStatus {
   kSaved,      // the file was rewritten and its loaded entries updated

@@ -404,6 +404,28 @@ TEST(StationEditCheck, FieldsAreCheckedAndBroughtToTheListColumns) {
   EXPECT_EQ(edited.power, "   1kW ");
 }
 
+TEST(StationEditCheck, AllNeedsAScopeTextAndChangesOnlyThePi) {
+  StationEditFields opened;
+  opened.pi = "6201";
+  opened.polarisation = "H";
+  opened.power = "  1.000";
+  opened.status = " ";
+  opened.stationText = "Yle,Lahti";
+  StationEditFields edited = opened;
+  edited.pi = "62FF";
+  edited.web = "yle.fi";  // addresses are saved apart from the scope
+  EXPECT_EQ(CheckEditScope(opened, edited, true, "Yle"), "");
+  EXPECT_EQ(CheckEditScope(opened, edited, true, ""), kEditNoScopeTextMessage);
+  for (std::string StationEditFields::*field :
+       {&StationEditFields::polarisation, &StationEditFields::power, &StationEditFields::status,
+        &StationEditFields::stationText}) {
+    StationEditFields more = edited;
+    more.*field = "x";
+    EXPECT_EQ(CheckEditScope(opened, more, true, "Yle"), kEditAllOnlyPiMessage);
+    EXPECT_EQ(CheckEditScope(opened, more, false, ""), "") << "this station only writes every field";
+  }
+}
+
 TEST_F(StationEdit, ASaveBringsTheShownRowsUpToDate) {
   ASSERT_TRUE(test.db.Search(search::kCountry, MakeCountryKey(" 94.00", "FIN")).Found());
   const auto shown = [this] {

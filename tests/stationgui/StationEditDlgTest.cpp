@@ -144,9 +144,16 @@ TEST_F(StationEditWindow, ANewPiOffersTheScopeAndAllChangesEveryStationOfTheText
     dlg.accept();
     EXPECT_TRUE(dlg.isVisible()) << "All needs a text";
     Edit(dlg, "editScope")->setText("Kaiku Pop");
+    Edit(dlg, "editPower")->setText("5");
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible()) << "All would drop the power";
+    Edit(dlg, "editPower")->setText("100.000");
     dlg.accept();
   }));
-  EXPECT_EQ(m_sink.messages, std::vector<QString>{"\n\n  \"All\" needs the text that the stations to change hold  \n\n"});
+  EXPECT_EQ(m_sink.messages,
+            (std::vector<QString>{"\n\n  \"All\" needs the text that the stations to change hold  \n\n",
+                                  "\n\n  \"All\" writes only the new PI: save the other changes with \"This station "
+                                  "only\" first  \n\n"}));
   const std::string list = ReadFile("ListFiles/FIN.lst.txt");
   EXPECT_NE(list.find("H 62F3 100.000 KP20LE     Kaiku Pop,Espoo"), std::string::npos);
   EXPECT_NE(list.find("H 62F3  30.000 KP11       Kaiku Pop,Tampere"), std::string::npos);

@@ -182,9 +182,9 @@ void CStationEditDlg::accept() {
   }
   const bool all = scope && m_all->isChecked();
   const std::string scopeText = ToCp1252(m_scopeText->text());
-  if (all && scopeText.empty()) {
-    ShowMessage(this, FromCp1252(kEditNoScopeTextMessage));
-    m_scopeText->setFocus();
+  const std::string scopeProblem = CheckEditScope(m_data.fields, fields, all, scopeText);
+  if (!scopeProblem.empty()) {
+    ShowMessage(this, FromCp1252(scopeProblem));
     return;
   }
   StationEditOutcome outcome = ApplyStationEdit(m_db, m_data, fields, scopeText, all);
