@@ -122,7 +122,6 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void StationsMenuReady(QMenu* menu);
 
  public:
-
   // ---- for tests and the frame ----
   QString PanelText(int id) const;
   QTableView* StationList() const { return m_stationList; }
