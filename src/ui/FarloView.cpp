@@ -410,7 +410,10 @@ std::string CFarloView::RowFrequency(int row) const {
 
 bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, int mode) {
   const SearchArea area{m_doc.Settings().searchArea, m_mapArea};
-  const SearchResult result = m_app.Stations().Search(kind, key, refine, area);
+  return ShowSearchResult(m_app.Stations().Search(kind, key, refine, area), mode);
+}
+
+bool CFarloView::ShowSearchResult(const SearchResult& result, int mode) {
   if ((result.changes & change::kResultList) != 0) OnResultChanged();
   if ((result.changes & change::kPowerLabelShow) != 0) {
     const CStationDatabase& db = m_app.Stations();

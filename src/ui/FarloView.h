@@ -123,7 +123,17 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void AddShortcuts(QMainWindow* frame);
   // The "Stations" context menu as it would open now.
   QMenu* StationsMenu();
+  // A search run for a window, or run by a window's own core call: the list
+  // and the row shown as the view's own searches show them (mode 1).
+  bool ShowSearch(int kind, const std::string& key, bool refine = false) { return RunSearch(kind, key, refine); }
+  bool ShowSearchResult(const SearchResult& result, int mode = 1);
 
+ signals:
+  // The "Stations" menu is built; the windows' command classes enable and
+  // connect their items on it.
+  void StationsMenuReady(QMenu* menu);
+
+ public:
   // ---- for tests and the frame ----
   QString PanelText(int id) const;
   QTableView* StationList() const { return m_stationList; }

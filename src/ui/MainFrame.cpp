@@ -18,6 +18,7 @@
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
 #include "stations/PowerFilter.h"
+#include "stations/gui/StationCommands.h"
 #include "ui/AboutDlg.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
@@ -65,6 +66,7 @@ CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
   setCentralWidget(m_view);
 
   BuildMenus();
+  new CStationCommands(app, *this);
   BuildStatusBar();
   RefreshStatusPanes();
 

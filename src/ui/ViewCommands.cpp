@@ -129,8 +129,6 @@ QMenu* CFarloView::StationsMenu() {
     action->setEnabled(enabled);
     return action;
   };
-  // Notes, Partial Find, Station Edit, Power Filter, Recent loggings and the
-  // map come with their windows.
   item("Notes", false);
   item("&Partial Find", false);
   item("Station Edit", false);
@@ -143,6 +141,7 @@ QMenu* CFarloView::StationsMenu() {
           &CFarloView::ShowNumberOfStations);
   connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
   connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
+  emit StationsMenuReady(menu);
   return menu;
 }
 
