@@ -188,6 +188,7 @@ TEST_F(SheetFixture, FinderPageStoresListsQuickKeysAndSwitches) {
 TEST_F(SheetFixture, PowerFilterButtonGoesThroughItsOpenerOnTheSheetsCopy) {
   Start();
   CSetupSheet& sheet = OpenSheet();
+  SetPowerFilterOpener(nullptr);  // the station windows install the real one
   Click(sheet, kFinder, "button1200");
   ASSERT_EQ(m_sink.messages.size(), 1u) << "without an opener the button says so";
   EXPECT_EQ(m_sink.messages[0], kPowerFilterMissingMessage);
