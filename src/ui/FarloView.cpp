@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -29,6 +28,8 @@
 #include "config/SettingIds.h"
 #include "geo/Coordinates.h"
 #include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookUi.h"
+#include "logbook/gui/StationLogEditDlg.h"
 #include "platform/QtText.h"
 #include "rds/RdsFlags.h"
 #include "stations/PrintToFile.h"
@@ -565,6 +566,12 @@ void CFarloView::ShowBearingAndDistance(int row) {
   PushDisplay();
 }
 
+void CFarloView::RefreshNotes() {
+  m_noteIndex = ScanNotes(m_doc.ProgramFolder());
+  RefreshNotesMarkers(SelectedRow());
+  m_stationList->setFocus();
+}
+
 void CFarloView::RefreshNotesMarkers(int row) {
   std::string code;
   if (row >= 0 && row < m_app.Stations().GetResultCount()) {
@@ -689,6 +696,7 @@ QMenu* CFarloView::StationsMenu() {
           &CFarloView::ShowNumberOfStations);
   connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
   connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
+  emit StationsMenuBuilt(menu);
   return menu;
 }
 
@@ -768,12 +776,10 @@ void CFarloView::SetTunerFrequency(const std::string& frequencyText) {
   m_doc.Tuner().SetTunerFrequency(frequencyText, 1, false, true);
 }
 
-std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int /*mismatchFlags*/) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Station Log edit"), QString(), QLineEdit::Normal,
-                                             FromCp1252(fullEntryLine), &ok);
-  if (!ok) return std::nullopt;
-  return ToCp1252(text);
+std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags) {
+  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this);
+  if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
+  return dlg.GetEditLine();
 }
 
 }  // namespace farlo

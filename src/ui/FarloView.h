@@ -111,6 +111,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void AddShortcuts(QMainWindow* frame);
   // The "Stations" context menu as it would open now.
   QMenu* StationsMenu();
+  // The note index again, and the notes markers of the selected row.
+  void RefreshNotes();
 
   // ---- for tests and the frame ----
   QString PanelText(int id) const;
@@ -121,6 +123,11 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   int EonTuningIndex() const { return m_eonTuning; }
   std::uint64_t BlocksDecoded() const { return m_blocksDecoded; }
   std::chrono::nanoseconds DecodeTime() const { return m_decodeTime; }
+
+ signals:
+  // The "Stations" context menu is built; the windows' commands enable and
+  // connect their entries.
+  void StationsMenuBuilt(QMenu* menu);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

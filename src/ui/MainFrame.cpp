@@ -13,6 +13,7 @@
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
 #include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookCommands.h"
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
 #include "stations/PowerFilter.h"
@@ -106,6 +107,7 @@ void CMainFrame::BuildMenus() {
   route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
   route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
   m_view->AddShortcuts(this);
+  new CLogbookCommands(m_app, *this);
 }
 
 void CMainFrame::BuildStatusBar() {
