@@ -426,7 +426,7 @@ TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
     if (a->isEnabled()) enabled << a->text();
   }
   delete menu;
-  EXPECT_EQ(enabled, QStringList({"Number of displayed stations", "Log Station"}));
+  EXPECT_EQ(enabled, QStringList({"Notes", "&Recent loggings", "Number of displayed stations", "Log Station"}));
 }
 
 TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {

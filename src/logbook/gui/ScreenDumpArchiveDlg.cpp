@@ -52,7 +52,10 @@ CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent)
   ApplyColumnWidths(*m_list->header(), ParseColumnWidths(m_app.Config().ReadStringSetting(setting::ScreenDumpArchiveCols),
                                                          kArchiveColumnCount));
   m_list->installEventFilter(this);
-  connect(m_list->header(), &QHeaderView::sectionClicked, this, &CScreenDumpArchiveDlg::SortBy);
+  // Queued: refilling the list must not happen inside the header's own
+  // mouse handling.
+  connect(m_list->header(), &QHeaderView::sectionClicked, this, &CScreenDumpArchiveDlg::SortBy,
+          Qt::QueuedConnection);
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { Show(); });
   connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (SelectedRows().empty()) return;

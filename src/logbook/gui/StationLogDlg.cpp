@@ -60,7 +60,10 @@ CStationLogDlg::CStationLogDlg(CFarloApp& app, QWidget* parent) : QDialog(parent
   ApplyColumnWidths(*m_table->horizontalHeader(),
                     StationLogColumnWidths(m_app.Config().ReadStringSetting(setting::StationLogLbCols)));
 
-  connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CStationLogDlg::SortBy);
+  // Queued: the sort resets the model, which must not happen inside the
+  // header's own mouse handling.
+  connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CStationLogDlg::SortBy,
+          Qt::QueuedConnection);
   connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { EditRow(index.row()); });
   connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (SelectedRows().empty()) return;
@@ -145,7 +148,7 @@ std::vector<int> CStationLogDlg::SelectedRows() const {
 void CStationLogDlg::SortBy(int column) {
   // The sort replaces the rows, so the selection would point at others.
   m_table->clearSelection();
-  m_model->Reset([&] { m_log.Sort(column); });
+  m_model->Reorder([&] { m_log.Sort(column); });
 }
 
 bool CStationLogDlg::EditRow(int row) {
@@ -163,7 +166,7 @@ void CStationLogDlg::DeleteSelected() {
   if (rows.empty()) return;
   if (!AskYesNo(this, FromCp1252(kDeleteQuestion))) return;
   m_table->clearSelection();
-  m_model->Reset([&] { m_log.DeleteRows(rows); });
+  m_model->Remove(rows, [this](const std::vector<int>& some) { m_log.DeleteRows(some); });
   RefreshCount();
 }
 

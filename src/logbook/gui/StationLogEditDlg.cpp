@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "common/FixedColumns.h"
 #include "logbook/LogEntry.h"
 #include "platform/QtText.h"
 #include "tuner/FrequencyText.h"
@@ -32,7 +33,10 @@ CStationLogEditDlg::CStationLogEditDlg(const std::string& fullEntryLine, int mis
     : QDialog(parent), m_flags(mismatchFlags), m_tunerIsNone(tunerIsNone) {
   setObjectName(QStringLiteral("StationLogEditDlg"));
   setWindowTitle(QStringLiteral("Station Log edit"));
-  const LogEntry e = ParseFullEntryLine(fullEntryLine);
+  LogEntry e = ParseFullEntryLine(fullEntryLine);
+  // The PS is shown as received: its blanks belong to it ("SATAMA  " is
+  // not "  SATAMA"), so only a PS of blanks alone becomes an empty field.
+  if (fullEntryLine.size() >= 20 && !Trim(Column(fullEntryLine, 12, 8)).empty()) e.ps = std::string(Column(fullEntryLine, 12, 8));
 
   auto* form = new QFormLayout;
   const auto field = [this, form](const char* label, const std::string& text, int maxLength) {

@@ -7,6 +7,8 @@ namespace farlo {
 
 namespace {
 
+constexpr std::size_t kMaxRemovalRuns = 64;
+
 Qt::Alignment AlignmentOf(char align) {
   switch (align) {
     case 'r':
@@ -46,6 +48,39 @@ void CStationLogModel::Reset(const std::function<void()>& change) {
   beginResetModel();
   if (change) change();
   endResetModel();
+}
+
+void CStationLogModel::Reorder(const std::function<void()>& change) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  if (change) change();
+  // Rows are not followed through a sort: the window clears its selection.
+  const QModelIndexList persistent = persistentIndexList();
+  changePersistentIndexList(persistent, QModelIndexList(persistent.size()));
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CStationLogModel::Remove(const std::vector<int>& rows, const std::function<void(const std::vector<int>&)>& remove) {
+  std::vector<std::pair<int, int>> runs;  // first and last row of each run
+  for (int r : rows) {
+    if (!runs.empty() && runs.back().second + 1 == r) {
+      runs.back().second = r;
+    } else if (runs.empty() || r > runs.back().second) {
+      runs.emplace_back(r, r);
+    }
+  }
+  // Each removal moves the rows after it, so a scattered selection of many
+  // runs goes in one reset instead.
+  if (runs.size() > kMaxRemovalRuns) {
+    Reset([&] { remove(rows); });
+    return;
+  }
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+    beginRemoveRows({}, it->first, it->second);
+    std::vector<int> run;
+    for (int r = it->first; r <= it->second; ++r) run.push_back(r);
+    remove(run);
+    endRemoveRows();
+  }
 }
 
 void CStationLogModel::RowChanged(int row) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <vector>
 
 namespace farlo {
 
@@ -20,8 +21,13 @@ class CStationLogModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Runs a change of the rows as a whole (load, sort, delete).
+  // Runs a change of the rows as a whole (load).
   void Reset(const std::function<void()>& change);
+  // Runs a change of the rows' order (sort): the view keeps its columns.
+  void Reorder(const std::function<void()>& change);
+  // Removes rows (ascending, each once) through `remove`, which is called
+  // with the rows to take out now; the view is told run by run.
+  void Remove(const std::vector<int>& rows, const std::function<void(const std::vector<int>&)>& remove);
   // One row changed (edit).
   void RowChanged(int row);
 
