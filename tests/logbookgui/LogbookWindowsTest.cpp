@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -371,11 +372,18 @@ TEST_F(ArchiveGui, ShowOpensTheDumpInTheMainViewAndEscReturnsToLiveReception) {
   EXPECT_TRUE(m_app->ScreenDump().IsDumpViewActive());
   EXPECT_EQ(Panel(ctl::kPs), "KAIKUPOP");
   EXPECT_EQ(Panel(ctl::kPi), "6203");
+  QAction* logStation = m_app->Frame()->MenuAction("&Log Station");
+  auto* logging = qobject_cast<QMenu*>(logStation->associatedObjects().value(0));
+  ASSERT_NE(logging, nullptr);
+  emit logging->aboutToShow();
+  EXPECT_FALSE(logStation->isEnabled());
 
   QTest::keyClick(View().StationList(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_FALSE(m_app->ScreenDump().IsDumpViewActive());
   EXPECT_EQ(Panel(ctl::kPs), "");
+  emit logging->aboutToShow();
+  EXPECT_TRUE(logStation->isEnabled());
 }
 
 // ------------------------------------------------------------ notes

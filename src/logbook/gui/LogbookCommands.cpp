@@ -48,6 +48,19 @@ CLogbookCommands::CLogbookCommands(CFarloApp& app, CMainFrame& frame) : QObject(
   bind(QKeySequence(Qt::CTRL | Qt::Key_N), &CLogbookCommands::Notes);
   bind(QKeySequence(Qt::CTRL | Qt::Key_R), &CLogbookCommands::RecentLoggings);
 
+  // While a stored dump is shown, Log Station and Screen Dump do nothing:
+  // the Logging menu shows them greyed.
+  if (QAction* log = m_frame.MenuAction(QStringLiteral("&Log Station"))) {
+    for (QObject* owner : log->associatedObjects()) {
+      if (auto* menu = qobject_cast<QMenu*>(owner)) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+          const bool dump = m_app.ScreenDump().IsDumpViewActive();
+          for (QAction* action : menu->actions()) action->setEnabled(!dump);
+        });
+      }
+    }
+  }
+
   if (CFarloView* view = m_frame.View()) {
     if (auto* notes = view->findChild<QPushButton*>(QStringLiteral("button%1").arg(ctl::kNotes))) {
       notes->setEnabled(true);
