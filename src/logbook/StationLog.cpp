@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 
 #include "common/AtomicFile.h"
@@ -29,13 +30,6 @@ constexpr std::array<LogColumnSpec, logcol::kCount> kColumns = {{
 }};
 
 std::string DateTimeKey(const LogEntry& e) { return e.date + ' ' + e.utc; }
-
-bool DistanceLess(const LogEntry& a, const LogEntry& b) {
-  const int da = ParseLeadingInt(a.distance);
-  const int db = ParseLeadingInt(b.distance);
-  if (da != db) return da < db;
-  return DateTimeKey(a) < DateTimeKey(b);
-}
 
 }  // namespace
 
@@ -193,20 +187,42 @@ std::string CStationLog::CountText() const { return Format("%d", RowCount()); }
 
 bool CStationLog::Sort(int column) {
   if (column < logcol::kFreq || column > logcol::kDistance || column == m_sortColumn) return false;
-  if (column == logcol::kDistance) {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const LogRow& a, const LogRow& b) { return DistanceLess(a.entry, b.entry); });
-  } else {
-    // Keys are built once; a comparison would otherwise build two strings.
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(m_rows.size());
-    for (std::size_t i = 0; i < m_rows.size(); ++i) keys.emplace_back(LogSortKey(m_rows[i].entry, column), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<LogRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto& k : keys) sorted.push_back(std::move(m_rows[k.second]));
-    m_rows = std::move(sorted);
+  // Every key is built once into one buffer (a season holds hundreds of
+  // thousands of rows, and a key per comparison or per allocation would
+  // make the window wait), then the row order is sorted and applied.
+  const std::size_t n = m_rows.size();
+  std::string keys;
+  std::vector<std::size_t> ends(n);
+  std::vector<int> distances(column == logcol::kDistance ? n : 0);
+  keys.reserve(n * 40);
+  for (std::size_t i = 0; i < n; ++i) {
+    const LogEntry& e = m_rows[i].entry;
+    if (column == logcol::kDistance) {
+      distances[i] = ParseLeadingInt(e.distance);
+      keys += DateTimeKey(e);
+    } else {
+      keys += LogSortKey(e, column);
+    }
+    ends[i] = keys.size();
   }
+  const auto key = [&](std::size_t i) {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(keys).substr(begin, ends[i] - begin);
+  };
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  if (column == logcol::kDistance) {
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (distances[a] != distances[b]) return distances[a] < distances[b];
+      return key(a) < key(b);
+    });
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+  }
+  std::vector<LogRow> sorted;
+  sorted.reserve(n);
+  for (const std::uint32_t i : order) sorted.push_back(std::move(m_rows[i]));
+  m_rows = std::move(sorted);
   m_sortColumn = column;
   return true;
 }
