@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,10 @@ namespace fs = std::filesystem;
 
 constexpr int kDays = 365;
 constexpr int kPerDay = 1096;
+
+// Processor time of this process in ms: on a shared machine the wall time
+// also counts the waits for other processes.
+long long CpuMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
 class CQuietSink final : public farlo::IMessageSink {
  public:
@@ -104,12 +109,23 @@ int main(int argc, char** argv) {
   for (const bool lookup : {false, true}) {
     farlo::CStationLog log;
     log.SetFiles(files, farlo::CStationLog::Opening::kChosenFiles);
+    long long cpu = CpuMs();
     timer.restart();
     log.Load(lookup ? farlo::StationLookup{&app.Stations(), "60 45N  24 10E"} : farlo::StationLookup{});
-    std::printf("core load of %d rows %s: %lld ms\n", log.RowCount(),
-                lookup ? "with distances" : "without distances", static_cast<long long>(timer.elapsed()));
+    std::printf("core load of %d rows %s: %lld ms (processor %lld ms)\n", log.RowCount(),
+                lookup ? "with distances" : "without distances", static_cast<long long>(timer.elapsed()),
+                CpuMs() - cpu);
+    if (!lookup) continue;
+    for (const int column : {farlo::logcol::kFreq, farlo::logcol::kDistance, farlo::logcol::kDate}) {
+      cpu = CpuMs();
+      timer.restart();
+      log.Sort(column);
+      std::printf("core sort by %s: %lld ms (processor %lld ms)\n", farlo::LogColumn(column).header,
+                  static_cast<long long>(timer.elapsed()), CpuMs() - cpu);
+    }
   }
 
+  long long cpu = CpuMs();
   timer.restart();
   farlo::CStationLogDlg dlg(app);
   dlg.SetFiles(files, farlo::CStationLog::Opening::kChosenFiles);
@@ -120,16 +136,17 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const qint64 painted = timer.elapsed();
   std::printf("rows: %d\n", dlg.Log().RowCount());
-  std::printf("open (load %lld ms) to painted window: %lld ms\n", static_cast<long long>(loaded),
-              static_cast<long long>(painted));
+  std::printf("open (load %lld ms) to painted window: %lld ms (processor %lld ms)\n",
+              static_cast<long long>(loaded), static_cast<long long>(painted), CpuMs() - cpu);
 
   for (const int column : {farlo::logcol::kFreq, farlo::logcol::kStation, farlo::logcol::kDistance,
                            farlo::logcol::kDate}) {
+    cpu = CpuMs();
     timer.restart();
     dlg.SortBy(column);
     dlg.grab();
-    std::printf("sort by %s to painted window: %lld ms\n", farlo::LogColumn(column).header,
-                static_cast<long long>(timer.elapsed()));
+    std::printf("sort by %s to painted window: %lld ms (processor %lld ms)\n", farlo::LogColumn(column).header,
+                static_cast<long long>(timer.elapsed()), CpuMs() - cpu);
   }
   farlo::SetMessageSink(nullptr);
   return 0;

@@ -196,12 +196,22 @@ bool CStationLog::Sort(int column) {
   std::vector<int> distances(column == logcol::kDistance ? n : 0);
   keys.reserve(n * 40);
   for (std::size_t i = 0; i < n; ++i) {
+    // The keys of LogSortKey, appended in place.
     const LogEntry& e = m_rows[i].entry;
-    if (column == logcol::kDistance) {
-      distances[i] = ParseLeadingInt(e.distance);
-      keys += DateTimeKey(e);
+    if (column == logcol::kUtc) {
+      keys.append(e.utc).append(1, ' ').append(e.date);
     } else {
-      keys += LogSortKey(e, column);
+      if (column == logcol::kDistance) {
+        distances[i] = ParseLeadingInt(e.distance);
+      } else if (column != logcol::kDate) {
+        const std::string& field = column == logcol::kFreq      ? e.frequency
+                                   : column == logcol::kId      ? e.country
+                                   : column == logcol::kStation ? e.station
+                                   : column == logcol::kPi      ? e.pi
+                                                                : e.ps;
+        keys.append(field).append(1, ' ');
+      }
+      keys.append(e.date).append(1, ' ').append(e.utc);
     }
     ends[i] = keys.size();
   }
@@ -219,10 +229,21 @@ bool CStationLog::Sort(int column) {
   } else {
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
   }
-  std::vector<LogRow> sorted;
-  sorted.reserve(n);
-  for (const std::uint32_t i : order) sorted.push_back(std::move(m_rows[i]));
-  m_rows = std::move(sorted);
+  // Position k takes row order[k]: each cycle of the permutation is moved
+  // round once, in place.
+  std::vector<char> placed(n, 0);
+  for (std::size_t start = 0; start < n; ++start) {
+    if (placed[start] || order[start] == start) continue;
+    LogRow first = std::move(m_rows[start]);
+    std::size_t k = start;
+    while (order[k] != start) {
+      m_rows[k] = std::move(m_rows[order[k]]);
+      placed[k] = 1;
+      k = order[k];
+    }
+    m_rows[k] = std::move(first);
+    placed[k] = 1;
+  }
   m_sortColumn = column;
   return true;
 }
