@@ -432,6 +432,13 @@ TEST_F(LogbookGui, ANoteBeyondTheLimitIsRefusedAndNothingIsWritten) {
   dlg.Edit()->setPlainText(QString(65500, QLatin1Char('x')));
   dlg.accept();
   EXPECT_EQ(fs::file_size(Folder() / "Notes/SWE.nte"), 65500u);
+
+  // A note that cannot be stored says so and keeps the window open.
+  CNotesDlg outside(m_app->Doc().ProgramFolder(), "../x");
+  outside.Edit()->setPlainText("text");
+  outside.accept();
+  EXPECT_EQ(m_sink.messages.back(), kNoteNotSaved);
+  EXPECT_EQ(outside.result(), 0);
 }
 
 // ------------------------------------------------------------ history

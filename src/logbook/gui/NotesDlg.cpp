@@ -40,7 +40,11 @@ void CNotesDlg::accept() {
     ShowMessage(this, QString::fromLatin1(kNoteTooLong));
     return;
   }
-  if (SaveNote(m_folder, m_code, text) == NoteSaveStatus::kFailed) return;
+  if (SaveNote(m_folder, m_code, text) == NoteSaveStatus::kFailed) {
+    // The window stays open, so the text typed is not lost.
+    ShowMessage(this, QString::fromLatin1(kNoteNotSaved));
+    return;
+  }
   QDialog::accept();
 }
 

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 
 namespace farlo {
 
+inline constexpr const char* kNoteNotSaved = "\n   The note could not be saved   \n";
 inline constexpr const char* kNoteTooLong = "\n   The note is longer than 65500 characters   \n";
 
 class CNotesDlg : public QDialog {
