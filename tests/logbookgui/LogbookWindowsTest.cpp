@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "logbook/gui/StationLogDlg.h"
 #include "logbook/gui/StationLogEditDlg.h"
 #include "tuner/gui/FixFrequencyDlg.h"
+#include "ui/ProgressDlg.h"
 #include "ui/FarloDoc.h"
 #include "ui/MainFrame.h"
 
@@ -213,6 +215,47 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   });
   QTest::mouseClick(map, Qt::LeftButton);
   EXPECT_EQ(handed, (LoggedAreas{{"KP30", 1}, {"KP20LE", 1}, {"JO99", 1}}));
+}
+
+// Three files or more load under the progress window ("Station Log"); the
+// timer queued before the load runs while the window paints, so it sees the
+// run.
+TEST_F(LogbookGui, ThreeDayFilesLoadUnderTheProgressWindowAndOpenLogRefuses400) {
+  WriteFile("Loggings/20061027.txt", kDay26);
+  Start();
+  for (const int files : {2, 3}) {
+    bool seen = false;
+    QString line;
+    QTimer::singleShot(0, [&] {
+      seen = CProgressDlg::Running();
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<CProgressDlg*>(w); progress && progress->isVisible()) {
+          line = progress->windowTitle();
+        }
+      }
+    });
+    CStationLogDlg dlg(*m_app);
+    std::vector<fs::path> paths = {Folder() / "Loggings/20061025.txt", Folder() / "Loggings/20061026.txt",
+                                   Folder() / "Loggings/20061027.txt"};
+    paths.resize(static_cast<std::size_t>(files));
+    dlg.SetFiles(paths, CStationLog::Opening::kChosenFiles);
+    dlg.Load();
+    QApplication::processEvents();
+    EXPECT_EQ(seen, files == 3) << files;
+    EXPECT_EQ(line, files == 3 ? QString("Station Log") : QString()) << files;
+    EXPECT_FALSE(CProgressDlg::Running());
+  }
+
+  int windows = 0;
+  SetModalRunner([&](QDialog&) {
+    ++windows;
+    return 0;
+  });
+  Commands().OpenLog(std::vector<fs::path>(400, Folder() / "Loggings/20061025.txt"));
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(m_sink.messages.back(), "Maximum number of files (400) exceeded   ");
+  Commands().OpenLog(std::vector<fs::path>(399, Folder() / "Loggings/20061025.txt"));
+  EXPECT_EQ(windows, 1);
 }
 
 TEST_F(LogbookGui, RecentLoggingsOfAnEmptyDayDisablesPrintAndMap) {
