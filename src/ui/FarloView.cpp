@@ -545,6 +545,12 @@ void CFarloView::ShowBearingAndDistance(int row) {
   PushDisplay();
 }
 
+void CFarloView::RefreshNotes() {
+  m_noteIndex = ScanNotes(m_doc.ProgramFolder());
+  RefreshNotesMarkers(SelectedRow());
+  m_stationList->setFocus();
+}
+
 void CFarloView::RefreshNotesMarkers(int row) {
   std::string code;
   if (row >= 0 && row < m_app.Stations().GetResultCount()) {

@@ -127,6 +127,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // and the row shown as the view's own searches show them (mode 1).
   bool ShowSearch(int kind, const std::string& key, bool refine = false) { return RunSearch(kind, key, refine); }
   bool ShowSearchResult(const SearchResult& result, int mode = 1);
+  // The note index again, and the notes markers of the selected row.
+  void RefreshNotes();
 
  signals:
   // The "Stations" menu is built; the windows' command classes enable and

@@ -14,6 +14,7 @@
 #include "config/SettingIds.h"
 #include "config/gui/SetupCommands.h"
 #include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookCommands.h"
 #include "map/gui/MapCommands.h"
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
@@ -112,6 +113,7 @@ void CMainFrame::BuildMenus() {
   new CSetupCommands(m_app, *this);
   m_view->AddShortcuts(this);
   new CMapCommands(m_app, *this);
+  new CLogbookCommands(m_app, *this);
 }
 
 void CMainFrame::BuildStatusBar() {

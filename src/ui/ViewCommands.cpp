@@ -2,7 +2,6 @@
 // Space and Enter, Clear RDS, print to file, logging and screen dumps, the
 // "Stations" menu, and the host the station log asks for the view's state.
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -17,6 +16,8 @@
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
 #include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookUi.h"
+#include "logbook/gui/StationLogEditDlg.h"
 #include "platform/QtText.h"
 #include "stations/PrintToFile.h"
 #include "stations/ResultNavigation.h"
@@ -221,12 +222,10 @@ void CFarloView::SetTunerFrequency(const std::string& frequencyText) {
   m_doc.Tuner().SetTunerFrequency(frequencyText, 1, false, true);
 }
 
-std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int /*mismatchFlags*/) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Station Log edit"), QString(), QLineEdit::Normal,
-                                             FromCp1252(fullEntryLine), &ok);
-  if (!ok) return std::nullopt;
-  return ToCp1252(text);
+std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags) {
+  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this);
+  if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
+  return dlg.GetEditLine();
 }
 
 }  // namespace farlo

@@ -459,8 +459,8 @@ TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
     if (a->isEnabled()) enabled << a->text();
   }
   delete menu;
-  EXPECT_EQ(enabled, QStringList({"&Partial Find", "Station Edit", "Po&wer Filter", "Show on map",
-                                   "Number of displayed stations", "Log Station"}));
+  EXPECT_EQ(enabled, QStringList({"Notes", "&Partial Find", "Station Edit", "Po&wer Filter", "&Recent loggings",
+                                   "Show on map", "Number of displayed stations", "Log Station"}));
 }
 
 TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
