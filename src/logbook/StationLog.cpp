@@ -33,6 +33,13 @@ constexpr std::array<LogColumnSpec, logcol::kCount> kColumns = {{
 
 std::string DateTimeKey(const LogEntry& e) { return e.date + ' ' + e.utc; }
 
+bool DistanceLess(const LogEntry& a, const LogEntry& b) {
+  const int da = ParseLeadingInt(a.distance);
+  const int db = ParseLeadingInt(b.distance);
+  if (da != db) return da < db;
+  return DateTimeKey(a) < DateTimeKey(b);
+}
+
 }  // namespace
 
 const LogColumnSpec& LogColumn(int column) {

@@ -201,13 +201,16 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   ASSERT_FALSE(m_sink.messages.empty());
   EXPECT_EQ(m_sink.messages.back(), "\n\n   20061025 - 20061026.log printed to file   \n\n");
 
-  // Map: nothing selected, then no map installed, then the map's opener.
+  // Map: nothing selected, then the map window (here without its picture,
+  // so it says why it cannot open), then an opener of the test's own.
   QPushButton* map = dlg->findChild<QPushButton*>("mapButton");
   QTest::mouseClick(map, Qt::LeftButton);
   EXPECT_EQ(m_sink.messages.back(), "\n   No selected items   \n");
   dlg->Table()->selectAll();
+  const std::size_t before = m_sink.messages.size();
   QTest::mouseClick(map, Qt::LeftButton);
-  EXPECT_EQ(m_sink.messages.back(), kMapNotExists);
+  ASSERT_EQ(m_sink.messages.size(), before + 1);
+  EXPECT_TRUE(m_sink.messages.back().contains(QStringLiteral("map"))) << m_sink.messages.back().toStdString();
   LoggedAreas handed;
   SetOpenLoggingMap([&](QWidget*, const LoggedAreas& areas) {
     handed = areas;

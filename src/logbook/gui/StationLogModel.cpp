@@ -31,7 +31,7 @@ int CStationLogModel::columnCount(const QModelIndex& parent) const { return pare
 QVariant CStationLogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= m_log.RowCount()) return {};
   if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-    return FromCp1252(LogRowField(m_log.Rows()[static_cast<std::size_t>(index.row())].entry, index.column()));
+    return FromCp1252(LogRowField(m_log.Row(index.row()), index.column()));
   }
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(LogColumn(index.column()).align));
   return {};

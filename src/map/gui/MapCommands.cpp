@@ -8,6 +8,7 @@
 #include "config/DocumentSettings.h"
 #include "geo/HeardSquares.h"
 #include "geo/gui/HeardLocatorsDlg.h"
+#include "logbook/gui/MapLink.h"
 #include "map/gui/MapWindow.h"
 #include "platform/QtText.h"
 #include "stations/StationDatabase.h"
@@ -31,11 +32,20 @@ CMapCommands::ShowHook& Hook() {
 
 void CMapCommands::SetShowHook(ShowHook hook) { Hook() = std::move(hook); }
 
+CMapCommands::~CMapCommands() { SetOpenLoggingMap(nullptr); }
+
 CMapCommands::CMapCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame), m_app(app), m_frame(frame) {
   setObjectName(QStringLiteral("mapCommands"));
   const auto started = std::chrono::steady_clock::now();
   m_map.Load(m_app.Doc().ProgramFolder().DataFolder(kMapsFolder));
   m_loadTime = std::chrono::steady_clock::now() - started;
+  // The Station Log's "Map" button: its logged areas in logging-count mode.
+  SetOpenLoggingMap([this](QWidget* parent, const LoggedAreas& areas) {
+    std::vector<MapEntry> entries;
+    entries.reserve(areas.size());
+    for (const auto& [locator, count] : areas) entries.push_back({count, locator});
+    return Open(mapmode::kLoggingCount, entries, parent) == 0;
+  });
 
   if (QAction* show = frame.MenuAction(QStringLiteral("&Show on map"))) {
     show->setEnabled(true);

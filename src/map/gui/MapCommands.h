@@ -33,6 +33,7 @@ class CMapCommands : public QObject {
 
  public:
   CMapCommands(CFarloApp& app, CMainFrame& frame);
+  ~CMapCommands() override;
 
   // The map commands of the main window that `widget` belongs to, or nullptr.
   static CMapCommands* Of(const QWidget* widget);
