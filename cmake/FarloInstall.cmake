@@ -8,6 +8,7 @@
 #   bin/farlo, bin/ostrin, bin/farlo-cli        (those that were built)
 #   share/farlo/sample/ListFiles/*.lst.txt
 #   share/farlo/demo/session.capture
+#   share/farlo/Maps/World.bmp                  (the map window's picture)
 #   share/applications/farlo.desktop, ostrin.desktop
 #   share/icons/hicolor/scalable/apps/farlo.svg, ostrin.svg
 
@@ -29,6 +30,8 @@ install(DIRECTORY "${_farlo_data}/sample/ListFiles"
         FILES_MATCHING PATTERN "*.lst.txt")
 install(FILES "${_farlo_data}/demo/session.capture"
         DESTINATION "${FARLO_INSTALL_DATADIR}/demo")
+install(FILES "${_farlo_data}/Maps/World.bmp"
+        DESTINATION "${FARLO_INSTALL_DATADIR}/Maps")
 
 # The desktop entries only with the programs they start.
 if(TARGET farlo)

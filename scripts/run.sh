@@ -22,7 +22,9 @@ if [ "$#" -eq 0 ]; then
   exec "$farlo" --demo
 fi
 home="${FARLO_HOME:-$HOME/Farlo}"
-mkdir -p "$home"
+mkdir -p "$home/Maps"
+# The map window's picture belongs in the program folder's "Maps".
+[ -e "$home/Maps/World.bmp" ] || cp "$FARLO_ROOT/data/Maps/World.bmp" "$home/Maps/"
 cd "$home"
 echo "Starting Farlo in $home"
 exec "$farlo" "$@"

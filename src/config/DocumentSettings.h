@@ -18,6 +18,8 @@ struct OwnLocation {
   std::string coordinates;  // OwnCoords<i+1>, e.g. "60 45N  24 10E"
   std::string description;  // OwnDescription<i+1>
   std::string locator;      // computed from the coordinates at load
+
+  bool operator==(const OwnLocation&) const = default;
 };
 
 struct FinderSettings {
@@ -31,17 +33,23 @@ struct FinderSettings {
   std::array<std::string, setting::CountryListCount> countryLists;  // country-flag strings
   // Quick-key set s belongs to country list s; slot 0 always holds InitCountry.
   std::array<std::array<std::string, setting::QuickKeySlots>, setting::QuickKeySets> quickKeys;
+
+  bool operator==(const FinderSettings&) const = default;
 };
 
 struct MapSettings {
   std::array<std::string, setting::MapListCount> listNames;
   std::array<std::string, setting::MapListCount> lists;
+
+  bool operator==(const MapSettings&) const = default;
 };
 
 struct PowerFilterSettings {
   int rangeIndex = 0;      // PwrFilterNbr, 0..21
   int showNoPower = 0;     // PwrFilterNoPwr
   std::string countryList; // countries the filter applies to
+
+  bool operator==(const PowerFilterSettings&) const = default;
 };
 
 struct AlarmSettings {
@@ -50,6 +58,8 @@ struct AlarmSettings {
   int sidetoneFreq = 500;   // Hz
   int noteReminder = 1;
   PiBarringList piBarring;  // AlarmPIbarring
+
+  bool operator==(const AlarmSettings&) const = default;
 };
 
 struct LoggingSettings {
@@ -60,6 +70,8 @@ struct LoggingSettings {
   int screenDumpNotification = 0;
   PiBarringList autoLogPiBarring;
   PiBarringList autoDumpPiBarring;
+
+  bool operator==(const LoggingSettings&) const = default;
 };
 
 struct DocumentSettings {
@@ -74,6 +86,8 @@ struct DocumentSettings {
   PowerFilterSettings powerFilter;
   AlarmSettings alarms;
   LoggingSettings logging;
+
+  bool operator==(const DocumentSettings&) const = default;
 };
 
 // Loads every setting in the start-up order, with the clamps, trimming and

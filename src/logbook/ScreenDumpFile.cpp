@@ -418,6 +418,91 @@ std::vector<RdsHistoryEntry> FirstPairs(const std::vector<RdsHistoryEntry>& hist
   return std::vector<RdsHistoryEntry>(history.begin(), history.begin() + n);
 }
 
+// ---------------------------------------------------------------------------
+// The fields a dump shares with the station state, written down once for
+// both directions: taking a snapshot copies every one, showing a dump copies
+// those of the panel being refreshed. `block` names that panel (1 A, 2 B,
+// 3 C, 4 D); the panel of block D shows the block B fields as well.
+
+using Snap = ScreenDumpSnapshot;
+using State = RdsStationState;
+
+template <typename T>
+struct SharedField {
+  T Snap::*dump;
+  T State::*state;
+  std::uint8_t block;
+};
+
+constexpr SharedField<std::string> kSharedTexts[] = {
+    {&Snap::piText, &State::piText, 1},         {&Snap::countryText, &State::countryText, 1},
+    {&Snap::basedOn, &State::basedOn, 1},       {&Snap::diText, &State::diText, 2},
+    {&Snap::msText, &State::msText, 2},         {&Snap::ptyName, &State::ptyName, 2},
+    {&Snap::taText, &State::taText, 2},         {&Snap::tpText, &State::tpText, 2},
+    {&Snap::afText, &State::afText, 3},         {&Snap::ctText, &State::ctText, 4},
+    {&Snap::eccText, &State::eccText, 4},       {&Snap::languageText, &State::languageText, 4},
+    {&Snap::psText, &State::psText, 4},         {&Snap::psTime, &State::psTime, 4},
+    {&Snap::rtText, &State::rtText, 4},         {&Snap::rtTime, &State::rtTime, 4},
+};
+constexpr SharedField<std::uint32_t> kSharedCodes[] = {
+    {&Snap::afChangeBits, &State::afChangeBits, 3},
+    {&Snap::tuningFrequency, &State::tuningFrequency, 3},
+    {&Snap::eonLastIndex, &State::eonLastIndex, 4},
+    {&Snap::eonChangeBits, &State::eonChangeBits, 4},
+};
+constexpr SharedField<char> kSharedChars[] = {{&Snap::afMethod, &State::afMethod, 3}};
+constexpr SharedField<std::int32_t> kSharedCounts[] = {{&Snap::eonCount, &State::eonCount, 4}};
+// A dump keeps at most 200 earlier pairs of each history.
+constexpr SharedField<std::vector<RdsHistoryEntry>> kSharedHistories[] = {
+    {&Snap::psHistory, &State::psHistory, 4},
+    {&Snap::rtHistory, &State::rtHistory, 4},
+};
+
+// The texts of one EON entry; its PI and AF codes go with them.
+struct SharedEonText {
+  std::string DumpEonEntry::*dump;
+  std::string RdsEonEntry::*state;
+};
+constexpr SharedEonText kSharedEonTexts[] = {
+    {&DumpEonEntry::piText, &RdsEonEntry::piText},   {&DumpEonEntry::psText, &RdsEonEntry::psText},
+    {&DumpEonEntry::ptyName, &RdsEonEntry::ptyName}, {&DumpEonEntry::tpText, &RdsEonEntry::tpText},
+    {&DumpEonEntry::taText, &RdsEonEntry::taText},   {&DumpEonEntry::pinText, &RdsEonEntry::pinText},
+};
+
+bool PanelShows(std::uint8_t panel, std::uint8_t block) { return block == panel || (panel == 4 && block == 2); }
+
+template <typename T, std::size_t N>
+void TakeFields(const SharedField<T> (&fields)[N], const State& s, Snap& d) {
+  for (const SharedField<T>& f : fields) d.*f.dump = s.*f.state;
+}
+
+template <typename T, std::size_t N>
+void PutFields(const SharedField<T> (&fields)[N], const Snap& d, State& s, std::uint8_t panel) {
+  for (const SharedField<T>& f : fields) {
+    if (PanelShows(panel, f.block)) s.*f.state = d.*f.dump;
+  }
+}
+
+DumpEonEntry TakeEonEntry(const RdsEonEntry& src) {
+  DumpEonEntry e;
+  for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
+    e.codes[k] = src.mappedCodes[k];
+    e.codeTexts[k] = src.mappedTexts[k];
+  }
+  e.pi = src.pi;
+  for (const SharedEonText& f : kSharedEonTexts) e.*f.dump = src.*f.state;
+  return e;
+}
+
+void PutEonEntry(const DumpEonEntry& src, RdsEonEntry& e) {
+  for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
+    e.mappedCodes[k] = src.codes[k];
+    e.mappedTexts[k] = src.codeTexts[k];
+  }
+  e.pi = src.pi;
+  for (const SharedEonText& f : kSharedEonTexts) e.*f.state = src.*f.dump;
+}
+
 }  // namespace
 
 std::string_view DumpReadMessage(DumpReadStatus status) {
@@ -443,56 +528,23 @@ ScreenDumpSnapshot TakeSnapshot(const RdsStationState& s, const DumpTuner& tuner
   ScreenDumpSnapshot d;
   d.tuner = tuner;
   d.quality = quality;
-  d.piText = s.piText;
-  d.eccText = s.eccText;
-  d.ptyName = s.ptyName;
-  d.psText = s.psText;
-  d.psTime = s.psTime;
-  d.psHistory = FirstPairs(s.psHistory);
-  d.ctText = s.ctText;
-  d.tpText = s.tpText;
-  d.taText = s.taText;
-  d.msText = s.msText;
-  d.diText = s.diText;
-  d.languageText = s.languageText;
-  d.basedOn = s.basedOn;
-  d.countryText = s.countryText;
-  d.rtTime = s.rtTime;
-  d.rtText = s.rtText;
-  d.rtHistory = FirstPairs(s.rtHistory);
-  d.afChangeBits = s.afChangeBits;
-  d.tuningFrequency = s.tuningFrequency;
-  d.afMethod = s.afMethod;
-  d.afText = s.afText;
+  TakeFields(kSharedTexts, s, d);
+  TakeFields(kSharedCodes, s, d);
+  TakeFields(kSharedChars, s, d);
+  TakeFields(kSharedCounts, s, d);
+  for (const SharedField<std::vector<RdsHistoryEntry>>& f : kSharedHistories) d.*f.dump = FirstPairs(s.*f.state);
   for (const RdsAfList& list : s.afLists) {
     if (list.text.empty()) continue;
     if (d.afListTexts.size() >= kDumpAfLists) break;
     d.afListTexts.push_back(list.text);
   }
-  d.eonLastIndex = s.eonLastIndex;
-  d.eonChangeBits = s.eonChangeBits;
-  d.eonCount = s.eonCount;
   for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) {
     d.eonTuningCodes[i] = s.eonTuningCodes[i];
     d.eonTuningTexts[i] = s.eonTuningTexts[i];
   }
   const std::size_t count = static_cast<std::size_t>(std::clamp<std::int32_t>(s.eonCount, 0, kEonEntryCount));
   for (std::size_t i = 0; i < count; ++i) {
-    const RdsEonEntry& src = s.eon[i];
-    if (!src.InUse()) continue;
-    DumpEonEntry e;
-    for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
-      e.codes[k] = src.mappedCodes[k];
-      e.codeTexts[k] = src.mappedTexts[k];
-    }
-    e.pi = src.pi;
-    e.piText = src.piText;
-    e.psText = src.psText;
-    e.ptyName = src.ptyName;
-    e.tpText = src.tpText;
-    e.taText = src.taText;
-    e.pinText = src.pinText;
-    d.eonEntries.push_back(std::move(e));
+    if (s.eon[i].InUse()) d.eonEntries.push_back(TakeEonEntry(s.eon[i]));
   }
   return d;
 }
@@ -664,74 +716,35 @@ DumpReadStatus LoadScreenDump(const std::filesystem::path& path, ScreenDumpSnaps
 
 std::uint32_t CopyDumpBlock(const ScreenDumpSnapshot& d, std::uint8_t blockIndex, RdsStationState& s) {
   using namespace rdsflag;
-  const auto copyBlockB = [&]() {
-    s.diText = d.diText;
-    s.msText = d.msText;
-    s.ptyName = d.ptyName;
-    s.taText = d.taText;
-    s.tpText = d.tpText;
-    return kDi | kMs | kPty | kTa | kTp;
-  };
+  if (blockIndex < 1 || blockIndex > 4) return 0;
+  // The raw PI stays unknown (block A): with a PI the decoder would arm its
+  // validity-off timer (at a settings change) and lose the "station".
+  PutFields(kSharedTexts, d, s, blockIndex);
+  PutFields(kSharedCodes, d, s, blockIndex);
+  PutFields(kSharedChars, d, s, blockIndex);
+  PutFields(kSharedCounts, d, s, blockIndex);
+  PutFields(kSharedHistories, d, s, blockIndex);
+  constexpr std::uint32_t kBlockB = kDi | kMs | kPty | kTa | kTp;
   switch (blockIndex) {
     case 1:
-      // The raw PI stays unknown: with a PI the decoder would arm its
-      // validity-off timer (at a settings change) and lose the "station".
-      s.piText = d.piText;
-      s.countryText = d.countryText;
-      s.basedOn = d.basedOn;
       return kNewPi | kCountry;
     case 2:
-      return copyBlockB();
-    case 3: {
-      s.afChangeBits = d.afChangeBits;
-      s.tuningFrequency = d.tuningFrequency;
-      s.afMethod = d.afMethod;
-      s.afText = d.afText;
+      return kBlockB;
+    case 3:
       for (std::size_t i = 0; i < kAfListCount; ++i) {
         s.afLists[i].text = i < d.afListTexts.size() ? d.afListTexts[i] : std::string();
       }
       return kAf;
-    }
-    case 4: {
-      std::uint32_t flags = copyBlockB();
-      s.ctText = d.ctText;
-      s.eccText = d.eccText;
-      s.languageText = d.languageText;
-      s.psText = d.psText;
-      s.psTime = d.psTime;
-      s.psHistory = d.psHistory;
-      s.rtText = d.rtText;
-      s.rtTime = d.rtTime;
-      s.rtHistory = d.rtHistory;
-      s.eonLastIndex = d.eonLastIndex;
-      s.eonChangeBits = d.eonChangeBits;
-      s.eonCount = d.eonCount;
+    default:
       for (std::size_t i = 0; i < kEonTuningCount; ++i) {
         s.eonTuningCodes[i] = i < kDumpEonTuningCodes ? d.eonTuningCodes[i] : kNoAfCode;
         s.eonTuningTexts[i] = i < kDumpEonTuningCodes ? d.eonTuningTexts[i] : std::string();
       }
       for (std::size_t i = 0; i < kEonEntryCount; ++i) {
-        RdsEonEntry& e = s.eon[i];
-        e.Clear();
-        if (i >= d.eonEntries.size()) continue;
-        const DumpEonEntry& src = d.eonEntries[i];
-        for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
-          e.mappedCodes[k] = src.codes[k];
-          e.mappedTexts[k] = src.codeTexts[k];
-        }
-        e.pi = src.pi;
-        e.piText = src.piText;
-        e.psText = src.psText;
-        e.ptyName = src.ptyName;
-        e.tpText = src.tpText;
-        e.taText = src.taText;
-        e.pinText = src.pinText;
+        s.eon[i].Clear();
+        if (i < d.eonEntries.size()) PutEonEntry(d.eonEntries[i], s.eon[i]);
       }
-      flags |= kCt | kEcc | kEon | kLic | kPs | kRt;
-      return flags;
-    }
-    default:
-      return 0;
+      return kBlockB | kCt | kEcc | kEon | kLic | kPs | kRt;
   }
 }
 

@@ -100,6 +100,7 @@ bool CSidetone::Play(std::string_view text, int speed, int frequency) {
   // A speed of 0 would make every element endless; the setup page keeps the
   // stored value above 0, and this keeps a hand-edited setting harmless.
   if (speed <= 0 || frequency <= 0) return false;
+  m_player.Prepare();
   m_stop.Reset();
   m_playing = true;
   m_thread = std::thread(&CSidetone::Run, this, std::string(text), MorseTimingFor(speed), frequency);

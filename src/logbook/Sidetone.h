@@ -52,6 +52,9 @@ class ITonePlayer {
   virtual void Tone(int frequencyHz, int milliseconds, const CStopSignal& stop) = 0;
   // Silence for `milliseconds`; by default a wait that ends early on a stop.
   virtual void Silence(int milliseconds, const CStopSignal& stop) { stop.WaitFor(milliseconds); }
+  // Called on the thread that starts an alarm, before the player thread
+  // runs; a player may open its output here, the first time a tone is due.
+  virtual void Prepare() {}
 };
 
 // The Morse pattern of a character: "." and "-" for "0"-"9" and "A"-"Z",

@@ -52,17 +52,25 @@ void WaitUntil(std::chrono::steady_clock::time_point deadline, const CStopSignal
 struct CQtTonePlayer::Output {
   QAudioDevice device;
   QAudioFormat format;
+  bool prepared = false;
 };
 
 CQtTonePlayer::CQtTonePlayer() : m_output(std::make_unique<Output>()) {
   m_output->format.setSampleRate(kSampleRate);
   m_output->format.setChannelCount(1);
   m_output->format.setSampleFormat(QAudioFormat::Int16);
+}
+
+void CQtTonePlayer::Prepare() {
+  if (m_output->prepared) return;
   // The audio system needs the application object.
   if (QCoreApplication::instance() == nullptr) return;
+  m_output->prepared = true;
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (!device.isNull() && device.isFormatSupported(m_output->format)) m_output->device = device;
 }
+
+bool CQtTonePlayer::Prepared() const { return m_output->prepared; }
 
 CQtTonePlayer::~CQtTonePlayer() = default;
 

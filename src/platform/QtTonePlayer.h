@@ -12,16 +12,23 @@ namespace farlo {
 
 class CQtTonePlayer final : public ITonePlayer {
  public:
-  // Looks up the default audio output; create it on the user-interface
-  // thread after the application object, so the audio system starts there
-  // and not on a player thread that ends after every alarm.
+  // Opens nothing: the audio system is reached only when a tone is due, so
+  // a run without alarms never connects to the sound server.
   CQtTonePlayer();
   ~CQtTonePlayer() override;
+
+  // Looks up the default audio output, once. The alarm calls it on the
+  // user-interface thread before its player thread starts, so the audio
+  // system starts there and not on a thread that ends after every alarm.
+  void Prepare() override;
+  // Whether the audio system has been asked for its output yet.
+  bool Prepared() const;
 
   // Called on the player thread. Returns after `milliseconds`, or sooner
   // once `stop` is set.
   void Tone(int frequencyHz, int milliseconds, const CStopSignal& stop) override;
-  // False when tones are silent pauses (no device, or no application object).
+  // False when tones are silent pauses (no device, no application object,
+  // or not prepared).
   bool HasOutput() const;
 
  private:

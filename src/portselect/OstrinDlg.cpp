@@ -13,6 +13,7 @@
 
 #include "AboutDlg.h"
 #include "OstrinIcon.h"
+#include "OstrinPorts.h"
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -36,7 +37,11 @@ QString DialogText() {
 
 }  // namespace
 
-COstrinDlg::COstrinDlg(COstrinSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
+COstrinDlg::COstrinDlg(COstrinSettings& settings, QWidget* parent)
+    : COstrinDlg(settings, SystemSerialDevices(), parent) {}
+
+COstrinDlg::COstrinDlg(COstrinSettings& settings, const QStringList& devices, QWidget* parent)
+    : QDialog(parent), m_settings(settings) {
   setWindowTitle(QStringLiteral("Ostrin"));
   setWindowIcon(ProgramIcon());
 
@@ -51,7 +56,7 @@ COstrinDlg::COstrinDlg(COstrinSettings& settings, QWidget* parent) : QDialog(par
   // The list is fixed: typing neither adds items nor completes them.
   m_combo->setInsertPolicy(QComboBox::NoInsert);
   m_combo->setCompleter(nullptr);
-  m_combo->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
+  m_combo->addItems(PortItems(devices));
   m_combo->setCurrentIndex(-1);
   m_combo->setMinimumContentsLength(8);
   m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -62,6 +67,14 @@ COstrinDlg::COstrinDlg(COstrinSettings& settings, QWidget* parent) : QDialog(par
   frameLayout->setSpacing(12);
   frameLayout->addWidget(m_text);
   frameLayout->addWidget(m_combo, 0, Qt::AlignLeft);
+  if (DevicePathsAllowed()) {
+    m_note = new QLabel(QStringLiteral("COM1 to COM4 are /dev/ttyS0 to /dev/ttyS3; a device path such as\n"
+                                       "/dev/ttyUSB0 may be chosen or typed."),
+                        this);
+    m_note->setObjectName(QStringLiteral("deviceNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    frameLayout->addWidget(m_note);
+  }
 
   auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
   m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -98,20 +111,27 @@ void COstrinDlg::showEvent(QShowEvent* event) {
 
 void COstrinDlg::OnOpen() {
   AddAboutCommand();
-  m_combo->setCurrentIndex(ItemIndexForPort(m_settings.ReadPort()));
+  const QString stored = m_settings.ReadPort();
+  // A device chosen before but not plugged in now stays on offer, so
+  // closing keeps it.
+  if (DevicePathsAllowed() && stored.startsWith(QLatin1Char('/')) && m_combo->findText(stored) < 0) {
+    m_combo->addItem(stored);
+  }
+  m_combo->setCurrentIndex(ItemIndexForStoredPort(Items(), stored));
   m_open = true;
 }
 
-int COstrinDlg::SelectedItemIndex() const {
-  // The selection of an editable box is whatever its text names: text that
-  // matches no item selects nothing.
-  return m_combo->findText(m_combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+QStringList COstrinDlg::Items() const {
+  QStringList items;
+  for (int i = 0; i < m_combo->count(); ++i) items << m_combo->itemText(i);
+  return items;
 }
 
 void COstrinDlg::done(int result) {
   if (m_open) {
     m_open = false;
-    m_settings.WritePort(PortForItemIndex(SelectedItemIndex()));
+    // The selection of an editable box is whatever its text names.
+    m_settings.WritePort(PortForChoice(Items(), m_combo->currentText(), DevicePathsAllowed()));
   }
   QDialog::done(result);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Ostrin's main dialog: an editable
-// drop-down list of "COM1".."COM4" whose choice is written to the setting
-// Ostrin/COMport that Farlo reads at start. Opening reads the stored value;
+// drop-down list of "COM1".."COM4" (on Linux followed by the serial devices
+// that exist) whose choice is written to the setting Ostrin/COMport that
+// Farlo reads at start. Opening reads the stored value;
 // closing writes one, however the dialog closes (OK, Cancel, Esc, the close
 // button) -- exactly one write per showing.
 //
@@ -10,6 +11,7 @@
 // dialog's context menu and F1.
 
 #include <QDialog>
+#include <QStringList>
 
 #include "OstrinSettings.h"
 
@@ -28,7 +30,10 @@ class COstrinDlg : public QDialog {
   // The system-menu command identifier of "&About Ostrin...".
   static constexpr unsigned kIdmAboutBox = 0x0010;
 
+  // Offers the serial devices of this system (none on Windows).
   explicit COstrinDlg(COstrinSettings& settings, QWidget* parent = nullptr);
+  // Offers `devices` after "COM1".."COM4".
+  COstrinDlg(COstrinSettings& settings, const QStringList& devices, QWidget* parent = nullptr);
 
   // Writes the chosen port, once per showing, then closes.
   void done(int result) override;
@@ -38,6 +43,8 @@ class COstrinDlg : public QDialog {
 
   QComboBox* PortCombo() const { return m_combo; }
   QLabel* TextLabel() const { return m_text; }
+  // Linux: what COM1 to COM4 stand for; null on Windows.
+  QLabel* DeviceNote() const { return m_note; }
   QGroupBox* Frame() const { return m_frame; }
   QPushButton* OkButton() const { return m_ok; }
   QPushButton* CancelButton() const { return m_cancel; }
@@ -53,13 +60,14 @@ class COstrinDlg : public QDialog {
 
  private:
   void OnOpen();
-  int SelectedItemIndex() const;
+  QStringList Items() const;
   // Windows: appends the About command to the system menu (once).
   void AddAboutCommand();
 
   COstrinSettings& m_settings;
   QGroupBox* m_frame = nullptr;
   QLabel* m_text = nullptr;
+  QLabel* m_note = nullptr;
   QComboBox* m_combo = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;

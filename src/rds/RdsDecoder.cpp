@@ -120,47 +120,48 @@ std::uint32_t CRdsDecoder::DecodeNextBlock() {
 
 std::uint32_t CRdsDecoder::DecodeBlock(std::uint8_t blockIndex, std::uint32_t word) {
   if (m_settings.validityOn <= 0) return 0;  // decoding is switched off
+  if (m_blocksSinceRepeat <= kMaxBlocksBetweenRepeats) ++m_blocksSinceRepeat;
   word &= 0xFFFFu;
   switch (blockIndex) {
-    case 1: {
+    case 1:
       // A new group begins: blocks C and D may only follow its own block B.
       m_haveGroup = false;
       m_haveBlockC = false;
-      std::uint32_t flags = 0;
-      if (ValidatePi(word)) {
-        flags |= rdsflag::kNewPi;
-        m_alarm->Start(m_state.piText);
-      }
-      if (m_state.pi != kNoPi) flags |= IdentificationStep();
-      return flags;
-    }
-    case 2:
+      TakeBlockA(word);
+      return m_state.pi != kNoPi ? IdentificationStep() : 0;
+    case 2: {
       m_haveGroup = false;
       m_haveBlockC = false;
-      if (m_state.pi == kNoPi) return 0;
+      std::uint32_t flags = 0;
+      if (m_pendingPi != kNoPi) {
+        // Block B right behind its A: the A was real, and its PI counts.
+        const std::uint32_t pi = m_pendingPi;
+        m_pendingPi = kNoPi;
+        if (ValidatePi(pi, false)) flags |= AdoptedFlags();
+      }
+      if (m_state.pi == kNoPi) return flags;
       SplitGroupContext(word);
       m_haveGroup = true;
-      return BlockBUpdates(word);
+      return flags | BlockBUpdates(word);
+    }
     case 3: {
+      m_pendingPi = kNoPi;
       if (m_state.pi == kNoPi || !m_haveGroup) return 0;
       m_cHigh = static_cast<std::uint8_t>(word >> 8);
       m_cLow = static_cast<std::uint8_t>(word & 0xFF);
       m_haveBlockC = true;
       if (m_group.groupType == 0 && m_group.version == 0) return DecodeAf(m_cHigh, m_cLow);
       if ((m_group.groupType == 14 || m_group.groupType == 15) && m_group.version == 1) {
-        // Block C' repeats the PI. Should it complete the repetitions of a
-        // new PI, that PI is adopted here just as at block A.
-        std::uint32_t flags = 0;
-        if (ValidatePi(word)) {
-          flags |= rdsflag::kNewPi;
-          m_alarm->Start(m_state.piText);
-        }
-        if (m_state.pi != kNoPi) flags |= IdentificationStep();
-        return flags;
+        // Block C' repeats the PI, behind the valid B of its own group, so
+        // it counts at once. Should it complete the repetitions of a new PI,
+        // that PI is adopted here just as at block B.
+        if (ValidatePi(word, true)) return AdoptedFlags();
+        return IdentificationStep();
       }
       return 0;
     }
     case 4: {
+      m_pendingPi = kNoPi;
       if (m_state.pi == kNoPi || !m_haveGroup) return 0;
       m_dHigh = static_cast<std::uint8_t>(word >> 8);
       m_dLow = static_cast<std::uint8_t>(word & 0xFF);
@@ -200,16 +201,45 @@ std::uint32_t CRdsDecoder::DecodeBlock(std::uint8_t blockIndex, std::uint32_t wo
   }
 }
 
-bool CRdsDecoder::ValidatePi(std::uint32_t word) {
+// A dead input (a demodulator clocking without a signal, its data line at
+// one level with rare flips) is full of low-weight windows, and some of them
+// are valid A blocks: PI 4120 has only three bits set with its check word,
+// so the same false PI turns up again and again. So the PI of an A block is
+// held until the next block: only when that is its own B, in sequence, does
+// the PI count as a repetition (ValidatePi). An A whose B did not follow
+// counts for nothing, but one with the current PI still keeps the station.
+void CRdsDecoder::TakeBlockA(std::uint32_t word) {
+  m_pendingPi = kNoPi;
+  if (word < 0x1000) return;
+  if (word == m_state.pi) KeepStation();
+  m_pendingPi = word;
+}
+
+void CRdsDecoder::KeepStation() {
+  m_state.frequencyAtPi = TunerKhz();
+  m_timers->Arm(RdsTimerId::ValidityOff, ValidityOffMs());
+}
+
+std::uint32_t CRdsDecoder::AdoptedFlags() {
+  m_alarm->Start(m_state.piText);
+  return rdsflag::kNewPi | IdentificationStep();
+}
+
+bool CRdsDecoder::ValidatePi(std::uint32_t word, bool keepStation) {
   if (word < 0x1000) return false;
   const auto validityOn = static_cast<std::uint32_t>(std::max<std::int32_t>(m_settings.validityOn, 1));
   RdsStationState& s = m_state;
-  if (word == s.lastPi || s.repeatCount == 0) {
+  // Repetitions are in a row only when close together: a false A with its B
+  // is rare even in a dead input, so its repetitions lie thousands of blocks
+  // apart, while a station's lie a few groups apart even through heavy noise.
+  const bool inRow = word == s.lastPi && m_blocksSinceRepeat <= kMaxBlocksBetweenRepeats;
+  if (inRow || s.repeatCount == 0) {
     s.repeatCount = std::min(s.repeatCount + 1, validityOn);
   } else {
     s.repeatCount = 1;
   }
   s.lastPi = word;
+  m_blocksSinceRepeat = 0;
 
   bool adopted = false;
   if (s.repeatCount >= validityOn && word != s.pi) {
@@ -227,10 +257,7 @@ bool CRdsDecoder::ValidatePi(std::uint32_t word) {
     m_sharedPi.store(word, std::memory_order_release);
     adopted = true;
   }
-  if (word == s.pi) {
-    s.frequencyAtPi = TunerKhz();
-    m_timers->Arm(RdsTimerId::ValidityOff, ValidityOffMs());
-  }
+  if (word == s.pi && (keepStation || adopted)) KeepStation();
   return adopted;
 }
 
@@ -664,6 +691,7 @@ void CRdsDecoder::Clear(bool quiet, bool force) {
   m_alarm->Stop();
   m_queue.Clear();
   m_state.Clear();
+  m_pendingPi = kNoPi;
   m_sharedPi.store(kNoPi, std::memory_order_release);
   if (quiet && !force) return;
   m_notify->OnStateCleared();

@@ -37,6 +37,10 @@ std::int32_t FrequencyTextToKhz(const std::string& text);
 class CRdsDecoder {
  public:
   static constexpr std::size_t kQueueCapacity = CBlockQueue::kCapacity;
+  // A PI counts as a repetition only from block C' or from a block A followed
+  // by its block B, and only when no more than this many blocks came since
+  // the repetition before; otherwise it starts the count again.
+  static constexpr std::uint32_t kMaxBlocksBetweenRepeats = 50;
 
   // Built with default settings and initialised quietly (the state cleared,
   // nothing sent).
@@ -105,7 +109,15 @@ class CRdsDecoder {
     std::uint8_t address = 0;    // bits 3-0: RT segment address, EON variant
   };
 
-  bool ValidatePi(std::uint32_t word);
+  void TakeBlockA(std::uint32_t word);
+  // Counts a PI towards its repetitions and adopts it at ValidityOn; a PI
+  // equal to the current one keeps the station when keepStation is set (or
+  // when just adopted).
+  bool ValidatePi(std::uint32_t word, bool keepStation);
+  // Takes the tuner frequency and re-arms the validity-off timer.
+  void KeepStation();
+  // Starts the alarm for the PI just adopted; kNewPi and the country flag.
+  std::uint32_t AdoptedFlags();
   std::uint32_t IdentificationStep();
   void SplitGroupContext(std::uint32_t word);
   std::uint32_t BlockBUpdates(std::uint32_t word);
@@ -146,6 +158,12 @@ class CRdsDecoder {
   bool m_haveBlockC = false;  // block C of this group
   std::uint8_t m_cHigh = 0, m_cLow = 0, m_dHigh = 0, m_dLow = 0;
   std::uint64_t m_blocksTaken = 0;
+  // The PI of the last block A, until the next block shows whether its B
+  // followed (kNoPi when none waits).
+  std::uint32_t m_pendingPi = kNoPi;
+  // Blocks decoded since the last repetition of a PI, counted up to one past
+  // kMaxBlocksBetweenRepeats.
+  std::uint32_t m_blocksSinceRepeat = 0;
 };
 
 }  // namespace farlo

@@ -23,6 +23,8 @@ struct RdsSettings {
   // Carried with the record but not read by the decoder.
   std::string portName = "COM1";     // COMport, written by Ostrin
   std::string countryString;         // CountryString: 243 '0'/'1' flags
+
+  bool operator==(const RdsSettings&) const = default;
 };
 
 }  // namespace farlo

@@ -86,7 +86,7 @@ struct RdsStationState {
   // Identification.
   std::uint32_t pi = kNoPi;      // the current PI
   std::string piText;            // "%4X"
-  std::uint32_t lastPi = kNoPi;  // from the last A block (or C' of 14B/15B)
+  std::uint32_t lastPi = kNoPi;  // the last PI counted: an A block with its B, or C' of 14B/15B
   std::uint32_t repeatCount = 0;
   std::int32_t frequencyAtPi = 0;        // kHz, at the last block that confirmed the PI
   std::uint8_t identificationLevel = 0;  // 0 none, 1 PI, 2 CT, 3 ECC

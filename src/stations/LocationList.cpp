@@ -296,4 +296,21 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
   return result;
 }
 
+std::string LocationListMessage(const LocationListResult& result) {
+  switch (result.status) {
+    case LocationListStatus::kNoListFiles:
+      return std::string(kLocationNoListsMessage);
+    case LocationListStatus::kCoordinatesUnreadable:
+      return std::string(kLocationCoordinatesUnreadableMessage);
+    case LocationListStatus::kDone:
+      break;
+  }
+  if (result.failed.empty()) return {};
+  std::string names;
+  for (const std::string& name : result.failed) names += (names.empty() ? "" : " ") + name;
+  const std::string_view format = kLocationNotWrittenMessage;
+  const std::size_t at = format.find("%s");
+  return std::string(format.substr(0, at)) + names + std::string(format.substr(at + 2));
+}
+
 }  // namespace farlo

@@ -109,6 +109,16 @@ struct LocationListResult {
   bool Ok() const { return status == LocationListStatus::kDone && failed.empty(); }
 };
 
+inline constexpr std::string_view kLocationNoListsMessage = "\n\n  No station list in ListFiles; nothing was done  \n\n";
+inline constexpr std::string_view kLocationCoordinatesUnreadableMessage =
+    "\n\n  Coordinates.txt cannot be read; no file was changed  \n\n";
+inline constexpr std::string_view kLocationNotWrittenMessage = "\n\n  Not written, each left as it was:  %s  \n\n";
+
+// What the listener is told after a run that did not do everything: no
+// lists, an unreadable "Coordinates.txt", or the files that could not be
+// written (named, blank-separated). Empty after a complete run.
+std::string LocationListMessage(const LocationListResult& result);
+
 // Runs the command on the lists of `db` and reloads them. `progress` (may be
 // empty) is told of every file as its phase reaches it; the caller shows the
 // selected station's country list again afterwards.

@@ -85,16 +85,20 @@ std::string FormatPrintFile(const CEntryList& entries) {
   return out;
 }
 
-PrintResult WritePrintFile(const CStationDatabase& db, const std::filesystem::path& chosen) {
+PrintResult WritePrintFile(std::string_view text, const std::filesystem::path& chosen) {
   PrintResult r;
   r.path = PrintFilePath(chosen);
-  if (!ReplaceFileContent(r.path, kPrintTempName, FormatPrintFile(db.GetResult()))) return r;
+  if (!ReplaceFileContent(r.path, kPrintTempName, text)) return r;
   r.written = true;
+  // The name of the file as written, ".txt" included, so the listener finds it.
   const std::u8string utf8 = r.path.u8string();
-  std::string shown = Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-  shown.resize(shown.size() - 4);  // without ".txt"
+  const std::string shown = Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
   r.message = "    " + shown + " written      \n\n";
   return r;
+}
+
+PrintResult WritePrintFile(const CStationDatabase& db, const std::filesystem::path& chosen) {
+  return WritePrintFile(FormatPrintFile(db.GetResult()), chosen);
 }
 
 std::filesystem::path PrintFilesFolder(const CProgramFolder& folder) { return folder.DataFolder(kPrintFilesFolder); }

@@ -38,12 +38,14 @@ std::string FormatPrintFile(const CEntryList& entries);
 struct PrintResult {
   bool written = false;
   std::filesystem::path path;  // the file written
-  std::string message;         // "    %s written      \n\n"; empty when nothing was written
+  std::string message;         // "    %s written      \n\n" with the file written; empty when nothing was
 };
 
-// Writes the result list to the file for the chosen name, replacing an older
-// file of that name. A file that cannot be written gives written = false and
-// no message.
+// Writes `text` (FormatPrintFile of the list as it was shown when the command
+// was given) to the file for the chosen name, replacing an older file of that
+// name. A file that cannot be written gives written = false and no message.
+PrintResult WritePrintFile(std::string_view text, const std::filesystem::path& chosen);
+// The same with the result list as it is now.
 PrintResult WritePrintFile(const CStationDatabase& db, const std::filesystem::path& chosen);
 
 // The folder "PrintFiles", created when missing: the save dialog's folder.

@@ -241,6 +241,19 @@ std::string CStationDatabase::FormatDisplayLine(int index) const {
   return farlo::FormatDisplayLine(m_result.At(index));
 }
 
+int CStationDatabase::RewriteResult(const std::function<std::string(std::string_view)>& rewrite) {
+  CEntryList rewritten;
+  rewritten.Reserve(static_cast<std::size_t>(m_result.Size()), m_result.Text().size() + 64);
+  int changed = 0;
+  for (int i = 0; i < m_result.Size(); ++i) {
+    const std::string entry = rewrite(m_result.At(i));
+    if (entry != m_result.At(i)) ++changed;
+    rewritten.Append(entry);
+  }
+  if (changed > 0) m_result = std::move(rewritten);
+  return changed;
+}
+
 OpenListResult CStationDatabase::OpenStationList(std::string_view fileName, std::string_view frequency) {
   OpenListResult r;
   const std::string_view code = fileName.substr(0, 3);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,10 @@ class CStationDatabase final : public IHeardStationSource {
   std::string_view GetResultEntry(int index) const { return m_result.At(index); }
   // Result entry `index` in the display form; empty outside the list.
   std::string FormatDisplayLine(int index) const;
+  // Replaces every entry of the result list by what `rewrite` makes of it,
+  // in place (an edit changed stations that are shown); returns the number
+  // of entries that changed.
+  int RewriteResult(const std::function<std::string(std::string_view)>& rewrite);
 
   // ---- searches ----
   // Runs one search kind. On a match the result list is replaced and the row

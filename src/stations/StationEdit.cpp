@@ -1,5 +1,9 @@
 #include "stations/StationEdit.h"
 
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
 #include "common/FixedColumns.h"
 #include "geo/Coordinates.h"
 #include "geo/LocalTime.h"
@@ -112,6 +116,77 @@ StationEditData OpenStationEdit(const CProgramFolder& folder, std::string_view e
   return d;
 }
 
+namespace {
+
+std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
+
+// A power in kW as "%7.3f": digits, at most one decimal point, at most three
+// decimals, within 0 to 999.999. Zero gives seven blanks (unknown power, as
+// loading reads "  0.000"). Nothing on any other text.
+std::optional<std::string> NormalisePower(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view t) {
+    for (const char c : t) {
+      if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
+    }
+    return true;
+  };
+  if ((whole.empty() && decimals.empty()) || !digits(whole) || !digits(decimals) || decimals.size() > 3) {
+    return std::nullopt;
+  }
+  const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+  if (significant.size() > 3) return std::nullopt;
+  int thousandths = 0;
+  for (const char c : significant) thousandths = thousandths * 10 + (c - '0');
+  thousandths *= 1000;
+  int scale = 100;
+  for (const char c : decimals) {
+    thousandths += (c - '0') * scale;
+    scale /= 10;
+  }
+  if (thousandths == 0) return std::string(kBlankPower);
+  char out[16];
+  std::snprintf(out, sizeof out, "%3d.%03d", thousandths / 1000, thousandths % 1000);
+  return std::string(out);
+}
+
+}  // namespace
+
+std::string CheckStationEditFields(const StationEditFields& opened, StationEditFields& edited) {
+  if (edited.pi != opened.pi) {
+    const std::string pi = ToUpperAscii(Trim(edited.pi));
+    const bool hex = pi.size() == kEditPiLength &&
+                     pi.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    if (!pi.empty() && !hex) return std::string(kEditBadPiMessage);
+    edited.pi = pi;
+  }
+  if (edited.power != opened.power) {
+    const std::string power = Trimmed(edited.power);
+    if (power.empty()) {
+      edited.power = kBlankPower;
+    } else {
+      const std::optional<std::string> normal = NormalisePower(power);
+      if (!normal) return std::string(kEditBadPowerMessage);
+      edited.power = *normal;
+    }
+  }
+  if (Trimmed(OneLine(edited.stationText)).empty()) return std::string(kEditNoStationTextMessage);
+  return {};
+}
+
+std::string CheckEditScope(const StationEditFields& opened, const StationEditFields& edited, bool all,
+                           std::string_view scopeText) {
+  if (!all) return {};
+  if (scopeText.empty()) return std::string(kEditNoScopeTextMessage);
+  if (edited.polarisation != opened.polarisation || edited.power != opened.power || edited.status != opened.status ||
+      OneLine(edited.stationText) != opened.stationText) {
+    return std::string(kEditAllOnlyPiMessage);
+  }
+  return {};
+}
+
 bool IsScopeChoiceShown(std::string_view openedPi, std::string_view pi) { return openedPi != pi; }
 
 std::string BuildEditedEntry(const StationEditFields& fields) {
@@ -219,10 +294,53 @@ StationEditOutcome ApplyStationEdit(CStationDatabase& db, const StationEditData&
   if (outcome.entryChanged) {
     const bool scopeAll = all && IsScopeChoiceShown(opened.fields.pi, edited.pi);
     outcome.save = SaveEditedStation(db, opened.entry, outcome.newEntry, scopeText, scopeAll);
+    if (outcome.save.status != EditSaveStatus::kSaved) return outcome;
+    RefreshEditedResult(db, opened.entry, outcome.newEntry, scopeText, scopeAll);
   }
   outcome.address = SaveAddress(db.GetProgramFolder(), fields.country,
                                 EntryField(outcome.newEntry, field::kStationName), edited.web, edited.postal);
   return outcome;
+}
+
+int RefreshEditedResult(CStationDatabase& db, std::string_view oldEntry, std::string_view newEntry,
+                        std::string_view scopeText, bool all) {
+  const std::string_view code = EntryField(oldEntry, field::kCountry);
+  const std::string_view newPi = EntryField(newEntry, field::kPi);
+  return db.RewriteResult([&](std::string_view entry) {
+    if (!all) return std::string(entry == oldEntry ? newEntry : entry);
+    std::string out(entry);
+    if (!scopeText.empty() && EntryField(entry, field::kCountry) == code &&
+        EntryField(entry, field::kStationText).find(scopeText) != std::string_view::npos && out.size() >= 25) {
+      out.replace(21, 4, std::string(newPi).append(4 - std::min<std::size_t>(4, newPi.size()), ' ').substr(0, 4));
+    }
+    return out;
+  });
+}
+
+std::string StationEditMessage(const StationEditOutcome& outcome) {
+  const auto named = [](std::string_view format, const std::string& name) {
+    const std::size_t at = format.find("%s");
+    return std::string(format.substr(0, at)) + name + std::string(format.substr(at + 2));
+  };
+  if (outcome.entryChanged) {
+    const std::string file = outcome.save.file.filename().string();
+    switch (outcome.save.status) {
+      case EditSaveStatus::kSaved:
+        break;
+      case EditSaveStatus::kNoMatch:
+        return named(kEditNoMatchMessage, file);
+      case EditSaveStatus::kRefused:
+        return std::string(kEditNoScopeTextMessage);
+      case EditSaveStatus::kNotOpened:
+        return named(kEditNotReadMessage, file);
+      case EditSaveStatus::kFailed:
+        return named(kEditSaveFailedMessage, file);
+    }
+  }
+  if (outcome.address == AddressSaveStatus::kFailed) {
+    return named(kEditAddressFailedMessage, AddressFileName(EntryField(outcome.newEntry, field::kCountry)));
+  }
+  return {};
 }
 
 }  // namespace farlo

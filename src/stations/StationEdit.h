@@ -23,6 +23,23 @@ inline constexpr std::size_t kEditPowerLength = 7;
 inline constexpr std::size_t kEditStatusLength = 1;
 inline constexpr std::size_t kEditStationTextLength = 120;
 
+// What the dialog says when a field cannot be saved as it stands.
+inline constexpr std::string_view kEditBadPiMessage = "\n\n  PI must be four hexadecimal digits (or empty)  \n\n";
+inline constexpr std::string_view kEditBadPowerMessage =
+    "\n\n  Power must be a number of kW from 0.001 to 999.999 (or empty)  \n\n";
+inline constexpr std::string_view kEditNoStationTextMessage =
+    "\n\n  Station text needed: the station name, a comma and the location  \n\n";
+inline constexpr std::string_view kEditNotReadMessage = "\n\n  %s could not be read; nothing was written  \n\n";
+inline constexpr std::string_view kEditSaveFailedMessage = "\n\n  %s could not be written; it is unchanged  \n\n";
+inline constexpr std::string_view kEditNoMatchMessage =
+    "\n\n  The station is no longer in %s as it was loaded; nothing was written  \n\n";
+inline constexpr std::string_view kEditNoScopeTextMessage =
+    "\n\n  \"All\" needs the text that the stations to change hold  \n\n";
+inline constexpr std::string_view kEditAllOnlyPiMessage =
+    "\n\n  \"All\" writes only the new PI: save the other changes with \"This station only\" first  \n\n";
+inline constexpr std::string_view kEditAddressFailedMessage =
+    "\n\n  The address list %s could not be written; it is unchanged  \n\n";
+
 // The fields of the dialog, as texts.
 struct StationEditFields {
   std::string frequency;     // "MHz", field 0 (not editable)
@@ -70,6 +87,21 @@ bool IsScopeChoiceShown(std::string_view openedPi, std::string_view pi);
 // so the entry always keeps its columns.
 std::string BuildEditedEntry(const StationEditFields& fields);
 
+// Checks the edited fields before a save and brings them to the list
+// columns: a PI of four hexadecimal digits in upper case (empty: unknown), a
+// power as "%7.3f" kW (empty or zero: unknown, seven blanks), a station text
+// that is not blank. A PI or power left as the dialog opened it is taken as it
+// is, so an odd value of a list is never refused for an unrelated change.
+// Returns the message to show, empty when the fields can be saved.
+std::string CheckStationEditFields(const StationEditFields& opened, StationEditFields& edited);
+
+// The scope of a save with a new PI: "All" needs the text the stations to
+// change hold, and it writes only the PI, so other changed fields (checked
+// fields, as CheckStationEditFields leaves them) would be lost and are
+// refused. Empty when the save can go ahead.
+std::string CheckEditScope(const StationEditFields& opened, const StationEditFields& edited, bool all,
+                           std::string_view scopeText);
+
 enum class EditSaveStatus {
   kSaved,      // the file was rewritten and its loaded entries updated
   kNoMatch,    // no line of the file is the station (or holds the scope text): nothing written
@@ -112,12 +144,25 @@ struct StationEditOutcome {
   AddressSaveStatus address = AddressSaveStatus::kUnchanged;
 };
 
+// The result list after a save: "This station only" turns every shown copy
+// of the old entry into the new one; "All" gives the new PI to every shown
+// station of the country whose station text holds the scope text, as the
+// file was rewritten. Rows stay where they are. Returns the rows changed.
+int RefreshEditedResult(CStationDatabase& db, std::string_view oldEntry, std::string_view newEntry,
+                        std::string_view scopeText, bool all);
+
 // OK of the dialog: builds the new entry from the edited fields (frequency,
 // country and locator kept from the opened entry), rewrites the list file
 // when it differs from the opened entry ("All" counts only while the scope
-// choice is shown), and saves the web and postal addresses under the
-// station's name. The caller refreshes the shown rows afterwards.
+// choice is shown), brings the shown rows up to date, and saves the web and
+// postal addresses under the station's name; a station that could not be
+// saved leaves the addresses alone too. The fields are expected to have
+// passed CheckStationEditFields.
 StationEditOutcome ApplyStationEdit(CStationDatabase& db, const StationEditData& opened,
                                     const StationEditFields& edited, std::string_view scopeText, bool all);
+
+// The message of a save that did not happen, naming the file; empty when
+// the station and its addresses were saved (or nothing needed saving).
+std::string StationEditMessage(const StationEditOutcome& outcome);
 
 }  // namespace farlo

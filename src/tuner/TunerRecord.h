@@ -21,6 +21,8 @@ struct TunerRecord {
   bool showAntenna = true;
   bool showFilter = true;
   bool showAttenuator = true;
+
+  bool operator==(const TunerRecord&) const = default;
 };
 
 // What the tuner reports now. The four integers are remembered across runs
@@ -31,6 +33,8 @@ struct TunerState {
   int antenna = 0;     // 0 antenna A, 1 antenna B
   int filter = 1;      // 0 "Narrow", 1 "Wide"
   int attenuator = 1;  // 0 shown as "On", 1 shown as "Off"
+
+  bool operator==(const TunerState&) const = default;
 };
 
 // The tuner models whose words Farlo decodes. kNone switches decoding off.

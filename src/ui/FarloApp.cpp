@@ -1,5 +1,6 @@
 #include "ui/FarloApp.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include "config/SettingFormats.h"
@@ -9,6 +10,7 @@
 #include "platform/QtTonePlayer.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
+#include "ui/Launch.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageSink.h"
 #include "ui/TimerService.h"
@@ -43,7 +45,8 @@ CFarloView* CFarloApp::View() { return m_frame ? m_frame->View() : nullptr; }
 bool CFarloApp::InitInstance() {
   // Without any usable list file there is nothing to identify stations with.
   if (!m_stations.LoadStationLists().Ok()) {
-    ShowMessage(nullptr, FromCp1252(kNoStationListsMessage));
+    ShowMessage(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder,
+                                          SampleDataFolder(QCoreApplication::applicationDirPath())));
     return false;
   }
 

@@ -55,6 +55,7 @@ class CFarloApp {
   CTimerService& Timers() { return *m_timers; }
   CScreenDump& ScreenDump() { return *m_screenDump; }
   CViewLink& Link() { return *m_link; }
+  CSidetone& Sidetone() { return *m_sidetone; }
   const IClock& Clock() const { return m_clock; }
   const LaunchOptions& Options() const { return m_options; }
 

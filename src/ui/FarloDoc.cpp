@@ -16,4 +16,14 @@ void CFarloDoc::OnNewDocument() {
   m_tuner.SetAutoFunctions(m_settings.logging.autoLog != 0, m_settings.logging.autoDump != 0);
 }
 
+void CFarloDoc::ReplaceSettings(const DocumentSettings& settings) {
+  const TunerState startState = m_settings.tunerState;
+  const int searchArea = m_settings.searchArea;
+  m_settings = settings;
+  m_settings.tunerState = startState;
+  m_settings.searchArea = searchArea;
+  m_tuner.SetRecord(m_settings.tuner);
+  m_tuner.SetAutoFunctions(m_settings.logging.autoLog != 0, m_settings.logging.autoDump != 0);
+}
+
 }  // namespace farlo

@@ -27,6 +27,11 @@ class CFarloDoc {
   DocumentSettings& Settings() { return m_settings; }
   const DocumentSettings& Settings() const { return m_settings; }
 
+  // A confirmed "Properties" sheet: its copy of the settings becomes the
+  // document's, the tuner takes the new record and automatic functions.
+  // The start-up tuner state and the search area are not the sheet's.
+  void ReplaceSettings(const DocumentSettings& settings);
+
   CTunerMonitor& Tuner() { return m_tuner; }
   const CTunerMonitor& Tuner() const { return m_tuner; }
   std::string FrequencyText() const { return m_tuner.FrequencyText(); }

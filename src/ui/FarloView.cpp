@@ -2,46 +2,41 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "config/SetupRules.h"
 #include "geo/Coordinates.h"
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
 #include "rds/RdsFlags.h"
-#include "stations/PrintToFile.h"
+#include "stations/PowerFilter.h"
+#include "stations/ResultNavigation.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
-#include "ui/FrequencyDlg.h"
-#include "ui/HotKeysDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageSink.h"
-#include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
+#include "ui/StretchColumn.h"
 #include "ui/TimerService.h"
 
 namespace farlo {
@@ -147,7 +142,8 @@ void CFarloView::SaveSettings() {
   config.WriteStringSetting(setting::EONlbCols, FormatColumnWidths(eon));
   std::vector<int> stations;
   for (std::size_t i = 0; i < kStationColumns; ++i) {
-    stations.push_back(m_stationList->columnWidth(static_cast<int>(i)));
+    // The station text's own width, not what a wide window stretched it to.
+    stations.push_back(i == 4 ? m_stationStretch->BaseWidth() : m_stationList->columnWidth(static_cast<int>(i)));
   }
   config.WriteStringSetting(setting::StnsLbCols, FormatColumnWidths(stations));
   // The tuner state to start with next time; the live one while a dump is shown.
@@ -306,7 +302,10 @@ void CFarloView::SetDisplay(int id, const std::string& text) { m_display[id] = F
 void CFarloView::PushDisplay() {
   for (const auto& [id, text] : m_display) {
     QLabel* panel = m_panels[id];
-    if (panel != nullptr && panel->text() != text) panel->setText(text);
+    if (panel != nullptr && panel->text() != text) {
+      panel->setText(text);
+      panel->setToolTip(text);  // the whole text where a fixed width clips it
+    }
   }
 }
 
@@ -344,8 +343,9 @@ void CFarloView::ApplyQualityLayout() {
 
 void CFarloView::OnStationLost() {
   LogStationContext context = LogContext();
-  farlo::OnStationLost(m_panels[ctl::kPi]->text().toStdString(), SelectedRow(), m_doc.Settings().logging, context,
-                       this);
+  // The decoder reports the loss before it clears its state: the PI is still
+  // the lost station's, while the panel may not show it yet.
+  farlo::OnStationLost(ReceivedPi(), SelectedRow(), m_doc.Settings().logging, context, this);
 }
 
 void CFarloView::WriteAutomaticDump(const std::string& piText) {
@@ -361,6 +361,12 @@ void CFarloView::OnTunerFrequency(int immediate) {
     return;
   }
   m_app.Timers().StopTimer(timerid::kFrequencyLookup);
+  const std::string stepped = std::exchange(m_steppedTo, std::string());
+  const int row = FirstRowOfFrequency(m_app.Stations(), m_doc.FrequencyText());
+  if (!stepped.empty() && stepped == m_doc.FrequencyText() && row >= 0) {
+    SelectAndShow(row, 2, true);
+    return;
+  }
   RunSearch(search::kFrequency, MakeFrequencyKey(m_doc.FrequencyText()), false, 2);
 }
 
@@ -396,53 +402,46 @@ int CFarloView::SelectedRow() const {
   return first;
 }
 
+const std::string& CFarloView::ReceivedPi() const { return m_app.Decoder().State().piText; }
+
 std::string CFarloView::RowFrequency(int row) const {
   return std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kFrequency));
 }
 
 bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, int mode) {
   const SearchArea area{m_doc.Settings().searchArea, m_mapArea};
-  const SearchResult result = m_app.Stations().Search(kind, key, refine, area);
+  return ShowSearchResult(m_app.Stations().Search(kind, key, refine, area), mode);
+}
+
+bool CFarloView::ShowSearchResult(const SearchResult& result, int mode) {
   if ((result.changes & change::kResultList) != 0) OnResultChanged();
+  if ((result.changes & change::kPowerLabelShow) != 0) {
+    const CStationDatabase& db = m_app.Stations();
+    m_powerLabel->setText(FromCp1252(PowerFilterLabelText(db.GetPowerFilterLow(), db.GetPowerFilterHigh())));
+  } else if ((result.changes & change::kPowerLabelClear) != 0) {
+    m_powerLabel->clear();
+  }
+  if ((result.changes & change::kActiveList) != 0) OnActiveListChanged();
   if (result.Found()) SelectAndShow(result.select, mode, true);
   return result.Found();
 }
 
-void CFarloView::OnResultChanged() {
-  m_model->Reload();
+void CFarloView::OnResultChanged() { m_model->Reload(); }
+
+void CFarloView::OnActiveListChanged() {
+  // The search switched to "All files" and saved it; the document's copy,
+  // the status pane and the quick keys follow.
+  m_doc.Settings().finder.activeList = m_app.Stations().GetActiveList();
+  RefreshQuickKeys();
+  if (CMainFrame* frame = m_app.Frame()) frame->RefreshStatusPanes();
 }
 
+bool CFarloView::PowerFilterShown() const { return !m_powerLabel->text().isEmpty(); }
+
 void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
-  const CStationDatabase& db = m_app.Stations();
-  const int n = db.GetResultCount();
+  const int n = m_app.Stations().GetResultCount();
   m_stationList->setUpdatesEnabled(false);
-  if (row >= 0 && row < n) {
-    const std::string current = m_doc.FrequencyText();
-    if (mode == 2) {
-      if (current > RowFrequency(row)) {
-        while (row + 1 < n && !(RowFrequency(row + 1) > current)) ++row;
-      } else if (current < RowFrequency(row)) {
-        while (row > 0 && !(RowFrequency(row - 1) < current)) --row;
-      }
-    }
-    const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
-    if (!pi.empty()) {
-      int exact = -1;
-      int similar = -1;
-      for (int r = row; r < n && !(RowFrequency(r) > current); ++r) {
-        const std::string_view rowPi = EntryField(db.GetResultEntry(r), field::kPi);
-        if (rowPi == pi) {
-          exact = r;
-          break;
-        }
-        if (similar < 0 && rowPi.size() == pi.size() && rowPi.size() >= 2 && rowPi[0] == pi[0] &&
-            rowPi.substr(2) == std::string_view(pi).substr(2)) {
-          similar = r;
-        }
-      }
-      row = exact >= 0 ? exact : (similar >= 0 ? similar : row);
-    }
-  }
+  row = RefineSelectedRow(m_app.Stations(), row, mode, m_doc.FrequencyText(), ReceivedPi());
   if (row >= 0 && row < n) {
     if (scroll) {
       const int rowHeight = std::max(1, m_stationList->verticalHeader()->defaultSectionSize());
@@ -467,7 +466,7 @@ void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
 
 bool CFarloView::FindStn() {
   bool found = false;
-  const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+  const std::string pi = ReceivedPi();
   if (!pi.empty()) {
     found = RunSearch(search::kFindStn, MakePiKey(m_doc.FrequencyText(), pi), CtrlHeld());
     if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundStn));
@@ -477,7 +476,7 @@ bool CFarloView::FindStn() {
 }
 
 bool CFarloView::FindAfs() {
-  const std::string pi = ToCp1252(m_panels[ctl::kPi]->text());
+  const std::string pi = ReceivedPi();
   const bool found = RunSearch(search::kFindAfs,
                                MakeFindAfsKey(m_doc.FrequencyText(), pi, m_app.Decoder().State().afText), CtrlHeld());
   if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundAfs));
@@ -489,33 +488,9 @@ void CFarloView::OnStationHeader(int column) {
   if (column == 1 || column == 7 || column == 9) return;
   const int row = SelectedRow();
   if (row < 0) return;
-  const std::string_view entry = m_app.Stations().GetResultEntry(row);
-  const std::string frequency(EntryField(entry, field::kFrequency));
-  std::string key;
-  switch (column) {
-    case search::kFrequency:
-      key = MakeFrequencyKey(frequency);
-      break;
-    case search::kPi:
-      key = MakePiKey(frequency, EntryField(entry, field::kPi));
-      break;
-    case search::kCountry:
-      key = MakeCountryKey(frequency, EntryField(entry, field::kCountry));
-      break;
-    case search::kStationName:
-      key = MakeStationNameKey(frequency, EntryField(entry, field::kStationName));
-      break;
-    case search::kArea:
-      key = MakeAreaKey(frequency, EntryField(entry, field::kSquare));
-      break;
-    case search::kStatus:
-      key = MakeStatusKey(frequency, EntryField(entry, field::kStatus));
-      break;
-    default:
-      key = FormatDisplayLine(entry);
-      break;
-  }
-  RunSearch(column, key, CtrlHeld());
+  // The whole display line: every kind reads its own columns from it, and
+  // the search then finds this very station again to select it.
+  RunSearch(column, m_app.Stations().FormatDisplayLine(row), CtrlHeld());
 }
 
 void CFarloView::OnQuickKey(int k) {
@@ -543,6 +518,12 @@ void CFarloView::OnAreaButton(int choice) {
   if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
 }
 
+void CFarloView::ReloadMapArea() {
+  m_mapArea = m_app.Config().ReadStringSetting(setting::MapArea);
+  NormaliseSearchArea(m_app.Config(), m_doc.Settings());
+  if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
+}
+
 void CFarloView::OnRowSelected(int row) {
   ShowBearingAndDistance(row);
   RefreshNotesMarkers(row);
@@ -551,9 +532,8 @@ void CFarloView::OnRowSelected(int row) {
 void CFarloView::ShowBearingAndDistance(int row) {
   std::string distance;
   std::string bearing;
-  const DocumentSettings& s = m_doc.Settings();
-  const auto active = static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1));
-  const std::string& own = s.ownLocations[active].coordinates;
+  // No own location in use (-1) means no bearing, not the first location's.
+  const std::string own = ActiveOwnCoordinates(m_doc.Settings());
   if (own.size() == 14 && row >= 0 && row < m_app.Stations().GetResultCount()) {
     const std::string station =
         LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));
@@ -565,6 +545,12 @@ void CFarloView::ShowBearingAndDistance(int row) {
   PushDisplay();
 }
 
+void CFarloView::RefreshNotes() {
+  m_noteIndex = ScanNotes(m_doc.ProgramFolder());
+  RefreshNotesMarkers(SelectedRow());
+  m_stationList->setFocus();
+}
+
 void CFarloView::RefreshNotesMarkers(int row) {
   std::string code;
   if (row >= 0 && row < m_app.Stations().GetResultCount()) {
@@ -573,207 +559,6 @@ void CFarloView::RefreshNotesMarkers(int row) {
   const bool on = NotesIndicatorOn(m_doc.Settings().alarms.noteReminder, m_noteIndex, code);
   m_panels[ctl::kNotesMarker1]->setVisible(on);
   m_panels[ctl::kNotesMarker2]->setVisible(on);
-}
-
-// ---------------------------------------------------------------- commands
-
-void CFarloView::ClearRds() {
-  m_app.Decoder().Clear(false, true);
-  m_stationList->setFocus();
-}
-
-void CFarloView::FrequencyEntry(const std::string& initialText, bool focusAfList, bool focusListAfter) {
-  CFrequencyDlg dlg(initialText, m_app.Decoder().State().afText, this);
-  if (focusAfList) dlg.FocusAfList();
-  if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
-  const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
-  m_doc.Tuner().SetTunerFrequency(dlg.Result(), 1, clearRds, true);
-  if (focusListAfter) m_stationList->setFocus();
-}
-
-void CFarloView::NextOnList(bool backwards) {
-  if (!m_doc.TunerIsNone()) return;
-  const int last = m_app.Stations().GetResultCount() - 1;
-  const int r = SelectedRow();
-  if (last < 0 || r < 0) return;
-  const std::string f = RowFrequency(r);
-  int i = r;
-  for (int steps = 0; steps <= last; ++steps) {
-    i = backwards ? (i - 1 < 0 ? last : i - 1) : (i + 1 > last ? 0 : i + 1);
-    if (RowFrequency(i) != f) {
-      const std::string target = RowFrequency(i);
-      if (target != m_doc.FrequencyText()) m_doc.Tuner().SetTunerFrequency(target, 0, false, true);
-      return;
-    }
-  }
-}
-
-void CFarloView::TuneToSelected() {
-  if (!m_doc.TunerIsNone()) return;
-  const int r = SelectedRow();
-  if (r < 0) return;
-  const std::string f = RowFrequency(r);
-  if (f != m_doc.FrequencyText()) m_doc.Tuner().SetTunerFrequency(f, 0, false, true);
-}
-
-void CFarloView::LeaveDumpView() { m_app.ScreenDump().LeaveDumpView(); }
-
-void CFarloView::PrintToFile() {
-  CStationDatabase& db = m_app.Stations();
-  const std::string name = DefaultPrintFileName(db, m_doc.Settings().searchArea);
-  const std::filesystem::path folder = PrintFilesFolder(m_doc.ProgramFolder());
-  const QString chosen = SaveFileChooser()(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
-                                           QStringLiteral("Text Files (*.prn.txt)"));
-  if (chosen.isEmpty()) return;
-  const PrintResult result = WritePrintFile(db, std::filesystem::path(chosen.toStdU16String()));
-  if (result.written) ShowMessageText(result.message);
-}
-
-void CFarloView::ShowNumberOfStations() {
-  char text[96];
-  std::snprintf(text, sizeof text, "\n\n     %d displayed items     \n\n", m_model->rowCount());
-  ShowMessage(this, QString::fromLatin1(text));
-}
-
-LogStationContext CFarloView::LogContext() {
-  LogStationContext context;
-  context.folder = &m_doc.ProgramFolder();
-  context.clock = &m_app.Clock();
-  context.stations = &m_app.Stations();
-  context.host = this;
-  context.piCheck = m_doc.Settings().logging.piCheck != 0;
-  context.freqCheck = m_doc.Settings().logging.freqCheck != 0;
-  const DocumentSettings& s = m_doc.Settings();
-  context.ownCoordinates =
-      s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))]
-          .coordinates;
-  return context;
-}
-
-void CFarloView::LogStationCommand() {
-  LogStation(ToCp1252(m_panels[ctl::kPi]->text()), SelectedRow(), LogMode::kInteractive, LogContext());
-}
-
-void CFarloView::ScreenDumpCommand() {
-  const DumpWriteResult result = m_app.ScreenDump().WriteScreenDump(
-      ToCp1252(m_panels[ctl::kPi]->text()), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
-  if (!result.message.empty()) ShowMessageText(result.message);
-}
-
-void CFarloView::ShowHotKeys() {
-  CHotKeysDlg dlg(this);
-  dlg.exec();
-}
-
-void CFarloView::ShowMessageText(const std::string& text) { ShowMessage(this, FromCp1252(text)); }
-
-QMenu* CFarloView::StationsMenu() {
-  auto* menu = new QMenu(QStringLiteral("Stations"), this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  const bool dump = m_app.ScreenDump().IsDumpViewActive();
-  const bool noPi = m_panels[ctl::kPi]->text().isEmpty();
-  const auto item = [menu](const char* caption, bool enabled) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    action->setEnabled(enabled);
-    return action;
-  };
-  // Notes, Partial Find, Station Edit, Power Filter, Recent loggings and the
-  // map come with their windows.
-  item("Notes", false);
-  item("&Partial Find", false);
-  item("Station Edit", false);
-  item("Po&wer Filter", false);
-  item("&Recent loggings", false);
-  item("Show on map", false);
-  connect(item("Number of displayed stations", true), &QAction::triggered, this,
-          &CFarloView::ShowNumberOfStations);
-  connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
-  connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
-  return menu;
-}
-
-void CFarloView::AddShortcuts(QMainWindow* frame) {
-  const auto bind = [frame](QKeySequence keys, auto handler) {
-    auto* shortcut = new QShortcut(keys, frame);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, frame, handler);
-  };
-  bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
-    if (m_clearRds->isEnabled()) ClearRds();
-  });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-    if (!m_app.ScreenDump().IsDumpViewActive()) ScreenDumpCommand();
-  });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FrequencyEntry(m_doc.FrequencyText()); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { FrequencyEntry(m_doc.FrequencyText(), true); });
-  bind(QKeySequence(Qt::ALT | Qt::Key_K), [this] { ShowHotKeys(); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { LogStationCommand(); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-    if (m_findStn->isEnabled()) FindStn();
-  });
-}
-
-void CFarloView::keyPressEvent(QKeyEvent* event) {
-  const QString text = event->text();
-  if (event->modifiers() == Qt::NoModifier && (text == "1" || text == "8" || text == "9")) {
-    FrequencyEntry(ToCp1252(text), false, false);
-    return;
-  }
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      LeaveDumpView();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      TuneToSelected();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
-  }
-}
-
-bool CFarloView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_eonList && event->type() == QEvent::FocusIn) {
-    m_stationList->setFocus();
-    return false;
-  }
-  if (watched == m_stationList && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Space) {
-      NextOnList((key->modifiers() & Qt::ShiftModifier) != 0);
-      return true;
-    }
-    const QString text = key->text();
-    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 &&
-        (text == "1" || text == "8" || text == "9" || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
-         key->key() == Qt::Key_Enter)) {
-      keyPressEvent(key);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------- log host
-
-bool CFarloView::IsDumpViewActive() const { return m_app.ScreenDump().IsDumpViewActive(); }
-
-std::string CFarloView::FrequencyText() const { return m_doc.FrequencyText(); }
-
-std::string CFarloView::StationPs() const { return m_app.Decoder().State().psText; }
-
-bool CFarloView::TunerIsNone() const { return m_doc.TunerIsNone(); }
-
-void CFarloView::SetTunerFrequency(const std::string& frequencyText) {
-  m_doc.Tuner().SetTunerFrequency(frequencyText, 1, false, true);
-}
-
-std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int /*mismatchFlags*/) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Station Log edit"), QString(), QLineEdit::Normal,
-                                             FromCp1252(fullEntryLine), &ok);
-  if (!ok) return std::nullopt;
-  return ToCp1252(text);
 }
 
 }  // namespace farlo

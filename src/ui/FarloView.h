@@ -35,6 +35,7 @@ namespace farlo {
 class CFarloApp;
 class CFarloDoc;
 class CStationListModel;
+class CStretchColumn;
 struct SearchResult;
 
 // Control identifiers of the panels and buttons; widgets are named
@@ -53,6 +54,12 @@ inline constexpr int kNotesMarker1 = 1247, kNotesMarker2 = 1248;
 inline constexpr int kQuickKey0 = 1700, kQuickKeyCount = 60;
 inline constexpr int kQualityGroup = 1184, kQualityAvgGroup = 1185;
 }  // namespace ctl
+
+// The messages a confirmed setup page sends the view (ViewSettingsMessages.cpp).
+namespace viewmsg {
+inline constexpr int kBearingAndDistance = 1144;  // wParam: ShowBearingAndDistance
+inline constexpr int kNotesReminder = 1145, kQuickKeys = 1169, kOwnLocation = 1171, kQualityLayout = 1187;
+}  // namespace viewmsg
 
 inline constexpr const char* kMatchNotFoundStn = "\n   Match not found      \n";
 inline constexpr const char* kMatchNotFoundAfs = "\n   Match not found      \n\n";
@@ -103,7 +110,12 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void OnStationHeader(int column);
   void OnQuickKey(int k);
   void OnAreaButton(int choice);
+  // After the map window: takes up the stored map areas; the "Map" search
+  // area falls back to one square when none is marked.
+  void ReloadMapArea();
   void RefreshQuickKeys();
+  // One of the viewmsg settings messages, handled at once.
+  void OnSettingsMessage(int message, int wParam = 0);
   // Select and show a station-list row (mode 1, 2 or 3; see the refinement
   // by frequency and PI).
   void SelectAndShow(int row, int mode, bool scroll);
@@ -111,13 +123,27 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void AddShortcuts(QMainWindow* frame);
   // The "Stations" context menu as it would open now.
   QMenu* StationsMenu();
+  // A search run for a window, or run by a window's own core call: the list
+  // and the row shown as the view's own searches show them (mode 1).
+  bool ShowSearch(int kind, const std::string& key, bool refine = false) { return RunSearch(kind, key, refine); }
+  bool ShowSearchResult(const SearchResult& result, int mode = 1);
+  // The note index again, and the notes markers of the selected row.
+  void RefreshNotes();
 
+ signals:
+  // The "Stations" menu is built; the windows' command classes enable and
+  // connect their items on it.
+  void StationsMenuReady(QMenu* menu);
+
+ public:
   // ---- for tests and the frame ----
   QString PanelText(int id) const;
   QTableView* StationList() const { return m_stationList; }
   QTreeWidget* EonList() const { return m_eonList; }
   CStationListModel* StationModel() const { return m_model; }
   int SelectedRow() const;
+  // Whether the list shown is thinned by the power filter (its label shows).
+  bool PowerFilterShown() const;
   int EonTuningIndex() const { return m_eonTuning; }
   std::uint64_t BlocksDecoded() const { return m_blocksDecoded; }
   std::chrono::nanoseconds DecodeTime() const { return m_decodeTime; }
@@ -153,6 +179,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void PushDisplay();
   bool RunSearch(int kind, const std::string& key, bool refine, int mode = 1);
   void OnResultChanged();
+  void OnActiveListChanged();
   void OnRowSelected(int row);
   void ShowBearingAndDistance(int row);
   void RefreshNotesMarkers(int row);
@@ -160,6 +187,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   LogStationContext LogContext();
   bool CtrlHeld() const;
   std::string RowFrequency(int row) const;
+  // The received PI as the decoder holds it; the PI panel lags behind while
+  // a batch of blocks is decoded.
+  const std::string& ReceivedPi() const;
 
   CFarloApp& m_app;
   CFarloDoc& m_doc;
@@ -175,6 +205,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QWidget* m_qualityPercentBox = nullptr;
   QWidget* m_averageBox = nullptr;
   QTableView* m_stationList = nullptr;
+  CStretchColumn* m_stationStretch = nullptr;
   QTreeWidget* m_eonList = nullptr;
   QPushButton* m_clearRds = nullptr;
   QPushButton* m_findStn = nullptr;
@@ -182,6 +213,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QPushButton* m_freq = nullptr;
   QPushButton* m_notes = nullptr;
   QGroupBox* m_bearingGroup = nullptr;
+  QLabel* m_powerLabel = nullptr;  // the power filter's range while it thins the list
   QButtonGroup* m_areaButtons = nullptr;
   std::array<QPushButton*, ctl::kQuickKeyCount> m_quickKeys{};
   std::uint8_t m_lastQuality = 0;
@@ -189,6 +221,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   int m_eonTuning = 0;
   bool m_batching = false;
   std::string m_mapArea;
+  std::string m_steppedTo;  // the frequency Space stepped to, until its lookup
   NoteIndex m_noteIndex;
   std::uint64_t m_blocksDecoded = 0;
   std::chrono::nanoseconds m_decodeTime{0};

@@ -44,6 +44,7 @@ CFrequencyDlg::CFrequencyDlg(const std::string& initialText, const std::string& 
   grid->addWidget(buttons, 4, 0, 1, 2);
 
   if (initialText.size() == 1) {
+    m_typedDigit = true;
     m_edit->setText(FromCp1252(initialText));
     m_edit->setCursorPosition(1);
   } else {
@@ -76,6 +77,14 @@ QStringList CFrequencyDlg::AfItems(const std::string& afText) {
 void CFrequencyDlg::FocusAfList() {
   m_list->setFocus();
   if (m_list->count() > 0 && m_list->currentRow() < 0) m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void CFrequencyDlg::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (visible && m_typedDigit) {
+    m_edit->deselect();
+    m_edit->setCursorPosition(static_cast<int>(m_edit->text().size()));
+  }
 }
 
 void CFrequencyDlg::accept() {

@@ -29,11 +29,15 @@ class CFrequencyDlg : public QDialog {
   static QStringList AfItems(const std::string& afText);
 
   void accept() override;
+  // Showing the dialog focuses the edit as a tab would, which selects its
+  // text; a typed first digit must stay and the next keys follow it.
+  void setVisible(bool visible) override;
 
  private:
   QLineEdit* m_edit;
   QListWidget* m_list;
   std::string m_result;
+  bool m_typedDigit = false;  // started by a typed digit: caret after it
 };
 
 }  // namespace farlo

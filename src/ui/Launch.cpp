@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <system_error>
 
+#include "stations/StationDatabase.h"
+
 namespace farlo {
 
 namespace fs = std::filesystem;
@@ -33,10 +35,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       line.version = true;
     } else if (a == QLatin1String("--demo")) {
       line.demo = true;
-    } else if (a == QLatin1String("--source") && i + 1 < arguments.size()) {
-      line.source = arguments[++i].toStdString();
-    } else if (a.startsWith(QLatin1String("--source="))) {
-      line.source = a.mid(9).toStdString();
+    } else if (a == QLatin1String("--source") || a.startsWith(QLatin1String("--source="))) {
+      const bool joined = a.startsWith(QLatin1String("--source="));
+      const QString value = joined ? a.mid(9) : (i + 1 < arguments.size() ? arguments[++i] : QString());
+      if (value.isEmpty() || (!joined && value.startsWith(QLatin1String("--")))) {
+        line.error = QStringLiteral("farlo: option '--source' needs a value (a port name or a recording)");
+      } else {
+        line.source = value.toStdString();
+      }
     } else {
       line.error = QStringLiteral("farlo: unknown option '%1'").arg(a);
     }
@@ -73,6 +79,18 @@ fs::path SampleDataFolder(const QString& applicationDir) {
   return {};
 }
 
+QString NoStationListsText(const fs::path& listFolder, const fs::path& dataFolder) {
+  QString text = QString::fromLatin1(kNoStationListsMessage.data(), static_cast<qsizetype>(kNoStationListsMessage.size()));
+  text += QStringLiteral("\n\nSearched: ") + QString::fromStdU16String(listFolder.u16string());
+  if (dataFolder.empty()) {
+    text += QStringLiteral("\nNo sample lists were installed with the program.");
+  } else {
+    text += QStringLiteral("\nSample lists to copy there: ") +
+            QString::fromStdU16String((dataFolder / "sample" / "ListFiles").u16string());
+  }
+  return text;
+}
+
 fs::path DefaultDemoFolder() {
   return PathOf(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) / "Quorvane" / "FarloDemo";
 }
@@ -101,6 +119,11 @@ DemoSetup PrepareDemo(const fs::path& dataFolder, const fs::path& demoFolder) {
       fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::skip_existing, copyError);
     }
   }
+  // The world picture of the map window; a newer one replaces an older.
+  std::error_code mapError;
+  fs::create_directories(demoFolder / "Maps", mapError);
+  fs::copy_file(dataFolder / "Maps" / "World.bmp", demoFolder / "Maps" / "World.bmp",
+                fs::copy_options::overwrite_existing, mapError);
   return setup;
 }
 

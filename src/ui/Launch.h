@@ -24,6 +24,10 @@ QString UsageText();
 // program, else the source tree's data folder; empty when neither holds it.
 std::filesystem::path SampleDataFolder(const QString& applicationDir);
 
+// The message when no station list can be read: the program's own text,
+// then the full path of the folder searched and where the sample lists are.
+QString NoStationListsText(const std::filesystem::path& listFolder, const std::filesystem::path& dataFolder);
+
 struct DemoSetup {
   std::filesystem::path folder;   // the demo's program folder
   std::filesystem::path capture;  // the capture replayed in a loop

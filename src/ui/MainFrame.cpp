@@ -12,10 +12,14 @@
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "config/gui/SetupCommands.h"
 #include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookCommands.h"
+#include "map/gui/MapCommands.h"
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
 #include "stations/PowerFilter.h"
+#include "stations/gui/StationCommands.h"
 #include "ui/AboutDlg.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
@@ -63,6 +67,7 @@ CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
   setCentralWidget(m_view);
 
   BuildMenus();
+  new CStationCommands(app, *this);
   BuildStatusBar();
   RefreshStatusPanes();
 
@@ -105,7 +110,10 @@ void CMainFrame::BuildMenus() {
   route("&Log Station", [this] { m_view->LogStationCommand(); });
   route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
   route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
+  new CSetupCommands(m_app, *this);
   m_view->AddShortcuts(this);
+  new CMapCommands(m_app, *this);
+  new CLogbookCommands(m_app, *this);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -121,7 +129,29 @@ void CMainFrame::BuildStatusBar() {
     bar->addWidget(label);
     m_panes[static_cast<std::size_t>(i)] = label;
   }
+  // Which port, device or file the reader takes its input from.
+  m_sourcePane = new QLabel(bar);
+  m_sourcePane->setObjectName(QStringLiteral("sourcePane"));
+  m_sourcePane->setAccessibleName(QStringLiteral("Source"));
+  m_sourcePane->setTextFormat(Qt::PlainText);
+  bar->addPermanentWidget(m_sourcePane);
+  ShowSource({});
 }
+
+void CMainFrame::ShowSource(const std::string& state) {
+  QString text = QStringLiteral("Source: ");
+  if (!m_app.Options().openPort) {
+    text += QStringLiteral("none");
+  } else {
+    // Paths and the system's words are in the platform's encoding, not the
+    // data files' Windows-1252.
+    text += QString::fromStdString(m_source.description.empty() ? m_app.Options().source : m_source.description);
+    if (!state.empty()) text += QStringLiteral(" - ") + QString::fromStdString(state);
+  }
+  m_sourcePane->setText(text);
+}
+
+QString CMainFrame::SourceText() const { return m_sourcePane->text(); }
 
 QAction* CMainFrame::MenuAction(const QString& caption) const {
   auto it = m_actions.find(caption);
@@ -134,15 +164,20 @@ void CMainFrame::RefreshStatusPanes() {
   StatusInputs in;
   in.settings = &m_doc.Settings();
   in.dumpShown = m_doc.IsDumpShown();
+  // The range of the filter that thins the list shown; once another search
+  // has replaced that list, no filter is in force.
   const CStationDatabase& db = m_app.Stations();
-  in.powerLow = db.GetPowerFilterLow().empty() ? std::string(kPowerLowest) : db.GetPowerFilterLow();
-  in.powerHigh = db.GetPowerFilterHigh().empty() ? std::string(kPowerHighest) : db.GetPowerFilterHigh();
+  const bool filtered = m_view->PowerFilterShown();
+  in.powerLow = filtered ? db.GetPowerFilterLow() : std::string(kPowerLowest);
+  in.powerHigh = filtered ? db.GetPowerFilterHigh() : std::string(kPowerHighest);
   in.activeList = m_doc.Settings().finder.activeList;
   const auto texts = StatusPaneTexts(in);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString text = FromCp1252(texts[i]);
     if (m_panes[i]->text() != text) m_panes[i]->setText(text);
   }
+  // A port that went away (a pulled USB adapter) ends its reader.
+  if (m_port && !m_source.replay && m_port->ReaderFailed()) ShowSource("stopped: the device went away");
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -159,20 +194,31 @@ void CMainFrame::OnFirstActivation() {
   m_app.Decoder().ApplySettings(m_doc.Settings().rds, true);
   if (m_app.Options().openPort && OpenPort()) {
     m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
+    ShowSource({});
     return;
   }
   m_app.Timers().StopTimer(timerid::kQuality);
-  if (m_app.Options().openPort) ShowMessage(this, QString::fromLatin1(kPortFailedMessage));
+  if (!m_app.Options().openPort) return;
+  ShowSource("not open");
+  // Which source, and the system's reason, below the message itself.
+  ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
+                        QString::fromStdString(m_source.description + ": " + m_sourceFailure));
 }
 
 bool CMainFrame::OpenPort() {
   StopPort();
   m_source = OpenSource(m_app.Options().source, m_doc.Settings().rds.portName, &m_app.Link());
-  if (!m_source.device) return false;
+  if (!m_source.device) {
+    m_sourceFailure = m_source.error;
+    return false;
+  }
   m_port = std::make_unique<CSerialPort>(std::move(m_source.device),
                                          SerialPortLinks{&m_app.Decoder(), &m_app.Doc().Tuner()});
+  // A "Remote test" that is open goes on recording through a reopened port.
+  m_port->TunerWordParser().SetRecording(m_doc.Tuner().Recorder().IsStarted());
   if (!m_port->OpenAndStart(m_source.portName)) {
     m_port.reset();
+    m_sourceFailure = m_source.replay ? std::string("the recording cannot be read") : PortOpenFailure(m_source.portName);
     return false;
   }
   ++m_portOpenings;
@@ -188,7 +234,17 @@ void CMainFrame::StopPort() {
 }
 
 void CMainFrame::OnReplayEnded() {
-  if (!m_app.Options().loopReplay || m_closed || !m_port) return;
+  if (m_closed || !m_port) return;
+  if (!m_app.Options().loopReplay) {
+    // Nothing more arrives: the last quality is no longer live.
+    m_replayEnded = true;
+    m_app.Link().DrainAll();
+    m_app.Timers().StopTimer(timerid::kQuality);
+    m_doc.SetQuality(0, 0);
+    m_view->ShowQuality(0, 0);
+    ShowSource("ended");
+    return;
+  }
   // The whole replay again, on a fresh reader, as if the port was reopened.
   m_app.Link().DrainAll();
   if (!OpenPort()) m_app.Timers().StopTimer(timerid::kQuality);
@@ -200,11 +256,15 @@ void CMainFrame::ResetQuality() {
 
 void CMainFrame::QualityTick() {
   // While a stored dump is shown, its own quality stays on display.
-  if (m_doc.IsDumpShown() || !m_port) return;
+  if (m_doc.IsDumpShown() || !m_port || m_replayEnded) return;
   const QualityReading q = m_port->BlockSync().ComputeQuality();
   m_doc.SetQuality(q.percent, q.average);
   QMetaObject::invokeMethod(
-      m_view, [view = m_view, q] { view->ShowQuality(q.percent, q.average); }, Qt::QueuedConnection);
+      m_view,
+      [this, q] {
+        if (!m_replayEnded) m_view->ShowQuality(q.percent, q.average);
+      },
+      Qt::QueuedConnection);
 }
 
 void CMainFrame::SetBitCapture(bool on) {

@@ -39,6 +39,9 @@ class CMainFrame : public QMainWindow {
   QAction* MenuAction(const QString& caption) const;
   // The current text of a status pane.
   QString PaneText(StatusPane pane) const;
+  // What the reader takes its input from, as the status bar shows it:
+  // "Source: COM1 (/dev/ttyS0)", "... - not open", "... - ended".
+  QString SourceText() const;
   // Brings the pane texts up to date with the settings and the dump mode;
   // also runs by itself a few times a second, as an idle update would.
   void RefreshStatusPanes();
@@ -69,6 +72,7 @@ class CMainFrame : public QMainWindow {
   bool OpenPort();
   void StopPort();
   void ShowAbout();
+  void ShowSource(const std::string& state);
 
   CFarloApp& m_app;
   CConfig& m_config;
@@ -76,6 +80,8 @@ class CMainFrame : public QMainWindow {
   CFarloView* m_view = nullptr;
   std::map<QString, QAction*> m_actions;
   std::array<QLabel*, kPaneCount> m_panes{};
+  QLabel* m_sourcePane = nullptr;
+  std::string m_sourceFailure;  // why the source could not be opened
   QTimer* m_paneTimer = nullptr;
   SourceDevice m_source;               // the replayed input outlives the port
   std::unique_ptr<CSerialPort> m_port;
@@ -83,6 +89,7 @@ class CMainFrame : public QMainWindow {
   int m_portOpenings = 0;
   bool m_activated = false;
   bool m_closed = false;
+  bool m_replayEnded = false;
 };
 
 }  // namespace farlo

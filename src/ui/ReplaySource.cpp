@@ -1,11 +1,20 @@
 #include "ui/ReplaySource.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "rds/Replay.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "rds/PosixSerialDevice.h"
+#endif
 
 namespace farlo {
 
@@ -30,7 +39,37 @@ void AppendBlock(std::string& out, std::uint32_t info, std::uint16_t offset) {
   out += '\n';
 }
 
+// "COM1 (/dev/ttyS0)" where a port name stands for a device path.
+std::string DescribePort(const std::string& portName) {
+#ifndef _WIN32
+  const std::string path = PosixPortPath(portName);
+  if (!path.empty() && path != portName) return portName + " (" + path + ")";
+#endif
+  return portName;
+}
+
 }  // namespace
+
+std::string PortOpenFailure(const std::string& portName) {
+#ifdef _WIN32
+  (void)portName;
+  return "the port is missing or in use by another program";
+#else
+  const std::string path = PosixPortPath(portName);
+  if (path.empty()) return "not a port name: COM1 to COM4, or a device path such as /dev/ttyUSB0";
+  // Asked again, without taking the port, so the system can say why.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    std::string reason = std::strerror(error);
+    if (error == EACCES) reason += " (the user needs access to the device, often through the group dialout)";
+    return reason;
+  }
+  const bool terminal = ::isatty(fd) != 0;
+  ::close(fd);
+  return terminal ? "in use by another program, or it refused the line settings" : "not a serial device";
+#endif
+}
 
 std::string BitsToCapture(std::istream& bits) {
   std::string out;
@@ -73,13 +112,16 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
   const std::string kind = colon == std::string::npos ? std::string() : source.substr(0, colon);
   if (kind != "capture" && kind != "bits" && kind != "hex") {
     result.portName = source.empty() ? storedPortName : source;
+    result.description = DescribePort(result.portName);
     result.device = CreateSystemSerialDevice();
     return result;
   }
   const std::string path = source.substr(colon + 1);
+  result.description = "replay of " + path;
+  errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    result.error = "cannot open " + path;
+    result.error = errno != 0 ? std::strerror(errno) : "the file cannot be read";
     return result;
   }
   if (kind == "capture") {

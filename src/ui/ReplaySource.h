@@ -21,12 +21,17 @@ struct SourceDevice {
   std::unique_ptr<std::istream> input;  // must outlive the device
   std::unique_ptr<ISerialDevice> device;
   std::string portName;                 // what OpenAndStart gets
+  std::string description;              // for the listener: "COM1 (/dev/ttyS0)", "replay of FILE"
   bool replay = false;
   std::string error;                    // non-empty: the source could not be used
 };
 
 // `source` empty: the system port named `storedPortName` (the COMport setting).
 SourceDevice OpenSource(const std::string& source, const std::string& storedPortName, ICaptureReplayHooks* hooks);
+
+// Why the system port `portName` cannot be opened, in the system's words
+// ("No such file or directory", "Permission denied", ...).
+std::string PortOpenFailure(const std::string& portName);
 
 // The capture text of a bit stream or of hex group lines.
 std::string BitsToCapture(std::istream& bits);

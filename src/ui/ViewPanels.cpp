@@ -16,9 +16,12 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "ui/FarloView.h"
 #include "ui/StationListModel.h"
+#include "ui/StretchColumn.h"
 
 namespace farlo {
 
@@ -49,18 +52,20 @@ QWidget* CFarloView::BuildTopPanels() {
   grid->setContentsMargins(0, 0, 0, 0);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-  // Row 0: PI, PTY, TP, TA, MS, the frequency, CT.
+  // Row 0: PI, PTY, TP, TA, MS, the frequency, CT. Each field has a fixed
+  // width, so a field that empties or a long text does not move the others.
   int col = 0;
-  const auto add = [&](int row, const char* caption, int id, int span, int minChars) {
+  std::vector<std::pair<QLabel*, int>> widths;
+  const auto add = [&](int row, const char* caption, int id, int span, int chars) {
     if (caption != nullptr) grid->addWidget(Caption(caption, box), row, col++);
     QLabel* panel = AddPanel(id, box);
-    panel->setMinimumWidth(panel->fontMetrics().averageCharWidth() * minChars + 8);
+    widths.emplace_back(panel, chars);
     grid->addWidget(panel, row, col, 1, span);
     col += span;
     return panel;
   };
   add(0, "PI", ctl::kPi, 1, 5)->setFont(fixed);
-  add(0, "PTY", ctl::kPty, 2, 16);
+  add(0, "PTY", ctl::kPty, 2, 18);
   add(0, "TP", ctl::kTp, 1, 3);
   add(0, "TA", ctl::kTa, 1, 3);
   add(0, "MS", ctl::kMs, 1, 7);
@@ -82,17 +87,23 @@ QWidget* CFarloView::BuildTopPanels() {
   psFont.setPointSizeF(big.pointSizeF());
   psFont.setBold(true);
   ps->setFont(psFont);
-  add(1, "Country", ctl::kCountry, 1, 18);
+  add(1, "Country", ctl::kCountry, 1, 22);
   add(1, "based on", ctl::kBasedOn, 1, 4);
-  add(1, "Lang", ctl::kLanguage, 1, 10);
+  add(1, "Lang", ctl::kLanguage, 1, 14);
 
-  // Row 2: RT across the whole width.
+  // Widths in the panel's own font, measured once its font is set.
+  for (const auto& [panel, chars] : widths) {
+    panel->setFixedWidth(panel->fontMetrics().averageCharWidth() * chars + 8);
+  }
+
+  // Row 2: RT across the whole width, and the only field that a wider
+  // window makes wider (the empty last column takes the room).
   grid->addWidget(Caption("RT", box), 2, 0);
   QLabel* rt = AddPanel(ctl::kRt, box);
   rt->setFont(fixed);
-  grid->addWidget(rt, 2, 1, 1, col - 1);
-  grid->setColumnStretch(3, 1);
-  grid->setColumnStretch(16, 1);
+  rt->setMinimumWidth(rt->fontMetrics().averageCharWidth() * 64);
+  grid->addWidget(rt, 2, 1, 1, col);
+  grid->setColumnStretch(col, 1);
   return box;
 }
 
@@ -210,6 +221,11 @@ QWidget* CFarloView::BuildButtonRow() {
     marker->hide();
     row->addWidget(marker);
   }
+  m_powerLabel = new QLabel(box);
+  m_powerLabel->setObjectName(QStringLiteral("powerFilterLabel"));
+  m_powerLabel->setAccessibleName(QStringLiteral("Power filter"));
+  m_powerLabel->setTextFormat(Qt::PlainText);
+  row->addWidget(m_powerLabel);
   row->addStretch(1);
 
   m_areaButtons = new QButtonGroup(box);
@@ -278,6 +294,8 @@ void CFarloView::SetupStationList() {
   m_stationList->horizontalHeader()->setHighlightSections(false);
   m_stationList->horizontalHeader()->setStretchLastSection(false);
   m_stationList->installEventFilter(this);
+  // A wider window widens the station text, not the codes beside it.
+  m_stationStretch = new CStretchColumn(m_stationList, 4);
 }
 
 void CFarloView::SetupEonList() {
@@ -293,6 +311,7 @@ void CFarloView::SetupEonList() {
   m_eonList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_eonList->header()->setSectionsClickable(true);
   m_eonList->header()->setDefaultAlignment(Qt::AlignCenter);
+  m_eonList->header()->setStretchLastSection(false);
   m_eonList->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
   m_eonList->setFocusPolicy(Qt::ClickFocus);
   m_eonList->installEventFilter(this);

@@ -134,9 +134,12 @@ TEST(DecodeCli, OptionsReachTheDecoder) {
   EXPECT_EQ(Value(RunDecode({"--validity-off", "1"}, gap), "PI"), "");
   EXPECT_EQ(Value(RunDecode({"--validity-on", "0"}, gap), "PI"), "");
 
+  const std::string twoAB = "6201 0408 ---- ----\n6201 0408 ---- ----\n";
+  EXPECT_EQ(Value(RunDecode({}, twoAB), "PI"), "");
+  EXPECT_EQ(Value(RunDecode({"--validity-on", "2"}, twoAB), "PI"), "6201");
+  // Block A counts only with its block B behind it.
   const std::string twoA = "6201 ---- ---- ----\n6201 ---- ---- ----\n";
-  EXPECT_EQ(Value(RunDecode({}, twoA), "PI"), "");
-  EXPECT_EQ(Value(RunDecode({"--validity-on", "2"}, twoA), "PI"), "6201");
+  EXPECT_EQ(Value(RunDecode({"--validity-on", "2"}, twoA), "PI"), "");
 
   // One PS segment: shown, unless the full name is required.
   const std::string segment = "6201 0408 CDCD 5945\n";

@@ -410,6 +410,19 @@ TEST(ScreenDumpFile, NamesTakeThePiAndTheUtcTime) {
   EXPECT_EQ(ScreenDumpFileName(" 1A2", DateTime{2006, 10, 25, 22, 15, 7}), " 1A2 061025 221507.txt");
 }
 
+// A field left out of the copy in either direction would be lost here.
+TEST(ScreenDumpFile, EveryDumpFieldGoesIntoTheStationStateAndBack) {
+  const ScreenDumpSnapshot taken = TakeSnapshot(RichState(), RichTuner(), DumpQuality{87, 65});
+  RdsStationState state;
+  ApplySnapshot(taken, state);
+  EXPECT_EQ(FormatScreenDump(TakeSnapshot(state, RichTuner(), DumpQuality{87, 65})), FormatScreenDump(taken));
+  // Block B's panel takes only its own fields.
+  RdsStationState onlyB;
+  EXPECT_EQ(CopyDumpBlock(taken, 2, onlyB), rdsflag::kDi | rdsflag::kMs | rdsflag::kPty | rdsflag::kTa | rdsflag::kTp);
+  EXPECT_EQ(onlyB.ptyName, taken.ptyName);
+  EXPECT_EQ(onlyB.psText, "");
+}
+
 TEST(ScreenDumpFile, DumpBlocksReportThePanelsTheyFill) {
   const ScreenDumpSnapshot snapshot = [] {
     ScreenDumpSnapshot s;

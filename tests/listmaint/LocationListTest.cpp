@@ -56,6 +56,7 @@ TEST_F(LocationList, SameLocationInOneListGivesOneKey) {
   WriteList("SWE.lst.txt", Lines({Line(" 99.10", "E203", " 60.000", "", "P3,Stockholm")}));
   const LocationListResult r = Run();
   EXPECT_TRUE(r.Ok());
+  EXPECT_EQ(LocationListMessage(r), "");
   EXPECT_EQ(r.listFiles, 2);
   EXPECT_EQ(r.locations, 3);
   EXPECT_EQ(r.added, 3);
@@ -274,6 +275,7 @@ TEST_F(LocationList, NoListFilesDoesNothing) {
   std::filesystem::create_directories(ListFiles());
   const LocationListResult r = Run();
   EXPECT_EQ(r.status, LocationListStatus::kNoListFiles);
+  EXPECT_EQ(LocationListMessage(r), kLocationNoListsMessage);
   EXPECT_TRUE(progress.empty());
   EXPECT_TRUE(testing::FileNames(ListFiles()).empty());
 }
@@ -285,6 +287,7 @@ TEST_F(LocationList, AnUnreadableCoordinatesFileIsNeverRebuiltFromNothing) {
   std::filesystem::create_directories(List("Coordinates.txt") / "inside");
   const LocationListResult r = Run();
   EXPECT_EQ(r.status, LocationListStatus::kCoordinatesUnreadable);
+  EXPECT_EQ(LocationListMessage(r), "\n\n  Coordinates.txt cannot be read; no file was changed  \n\n");
   EXPECT_FALSE(r.Ok());
   EXPECT_TRUE(std::filesystem::is_directory(List("Coordinates.txt") / "inside"));
   EXPECT_EQ(ReadText(List("FIN.lst.txt")), list);
@@ -400,6 +403,7 @@ TEST_F(LocationList, ReadOnlyFilesAndBlockedTemporaryNamesLeaveEverythingAsItWas
                                                         std::filesystem::perms::others_read);
   LocationListResult r = Run();
   EXPECT_EQ(r.failed, std::vector<std::string>{"FIN.lst.txt"});
+  EXPECT_EQ(LocationListMessage(r), "\n\n  Not written, each left as it was:  FIN.lst.txt  \n\n");
   EXPECT_EQ(r.rewritten, std::vector<std::string>{"SWE.lst.txt"});
   EXPECT_EQ(ReadText(List("FIN.lst.txt")), fin);
 

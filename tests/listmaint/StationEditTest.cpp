@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/FixedColumns.h"
 #include "geo/Coordinates.h"
 #include "stations/StationEdit.h"
+#include "stations/StationSearch.h"
 
 namespace farlo {
 namespace {
@@ -348,6 +350,151 @@ TEST_F(StationEdit, OkChoosesTheScopeOnlyWhenThePiChanged) {
   expected[1] = Line(" 94.00", "62FF", "  1.000", "KP20CS", "Yle Radio Suomi,Helsinki", "x");
   expected[4] = expected[5] = Line(" 95.00", "62FF", " 10.000", "KP11", "Yle Radio Suomi,Lahti");
   EXPECT_EQ(Fin(), Lines(expected));
+}
+
+TEST(StationEditCheck, FieldsAreCheckedAndBroughtToTheListColumns) {
+  struct Case {
+    const char* pi;
+    const char* power;
+    const char* text;
+    const char* message;  // empty: accepted
+    const char* pi2;      // the fields as saved
+    const char* power2;
+  };
+  const Case cases[] = {
+      {"62a1", "10", "Yle,Lahti", "", "62A1", " 10.000"},
+      {" 62A1 ", "0.5", "Yle,Lahti", "", "62A1", "  0.500"},
+      {"", "", "Yle,Lahti", "", "", "       "},
+      {"6201", "0", "Yle,Lahti", "", "6201", "       "},
+      {"6201", "999.999", "Yle,Lahti", "", "6201", "999.999"},
+      {"6201", "007.25", "Yle,Lahti", "", "6201", "  7.250"},
+      {"62G1", "10", "Yle,Lahti", kEditBadPiMessage.data(), "", ""},
+      {"621", "10", "Yle,Lahti", kEditBadPiMessage.data(), "", ""},
+      {"6201", "1000", "Yle,Lahti", kEditBadPowerMessage.data(), "", ""},
+      {"6201", "1,5", "Yle,Lahti", kEditBadPowerMessage.data(), "", ""},
+      {"6201", "1.2345", "Yle,Lahti", kEditBadPowerMessage.data(), "", ""},
+      {"6201", ".", "Yle,Lahti", kEditBadPowerMessage.data(), "", ""},
+      {"6201", "-1", "Yle,Lahti", kEditBadPowerMessage.data(), "", ""},
+      {"6201", "10", "   ", kEditNoStationTextMessage.data(), "", ""},
+  };
+  StationEditFields opened;
+  opened.pi = "6200";
+  opened.power = "  1.000";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pi) + "|" + c.power + "|" + c.text);
+    StationEditFields edited = opened;
+    edited.pi = c.pi;
+    edited.power = c.power;
+    edited.stationText = c.text;
+    const std::string message = CheckStationEditFields(opened, edited);
+    EXPECT_EQ(message, c.message);
+    if (message.empty()) {
+      EXPECT_EQ(edited.pi, c.pi2);
+      EXPECT_EQ(edited.power, c.power2);
+    }
+  }
+  // Odd values of a list that the listener did not touch are kept as they are.
+  StationEditFields odd = opened;
+  odd.pi = "62??";
+  odd.power = "   1kW ";
+  StationEditFields edited = odd;
+  edited.stationText = "Yle,Lahti";
+  EXPECT_EQ(CheckStationEditFields(odd, edited), "");
+  EXPECT_EQ(edited.pi, "62??");
+  EXPECT_EQ(edited.power, "   1kW ");
+}
+
+TEST(StationEditCheck, AllNeedsAScopeTextAndChangesOnlyThePi) {
+  StationEditFields opened;
+  opened.pi = "6201";
+  opened.polarisation = "H";
+  opened.power = "  1.000";
+  opened.status = " ";
+  opened.stationText = "Yle,Lahti";
+  StationEditFields edited = opened;
+  edited.pi = "62FF";
+  edited.web = "yle.fi";  // addresses are saved apart from the scope
+  EXPECT_EQ(CheckEditScope(opened, edited, true, "Yle"), "");
+  EXPECT_EQ(CheckEditScope(opened, edited, true, ""), kEditNoScopeTextMessage);
+  for (std::string StationEditFields::*field :
+       {&StationEditFields::polarisation, &StationEditFields::power, &StationEditFields::status,
+        &StationEditFields::stationText}) {
+    StationEditFields more = edited;
+    more.*field = "x";
+    EXPECT_EQ(CheckEditScope(opened, more, true, "Yle"), kEditAllOnlyPiMessage);
+    EXPECT_EQ(CheckEditScope(opened, more, false, ""), "") << "this station only writes every field";
+  }
+}
+
+TEST_F(StationEdit, ASaveBringsTheShownRowsUpToDate) {
+  ASSERT_TRUE(test.db.Search(search::kCountry, MakeCountryKey(" 94.00", "FIN")).Found());
+  const auto shown = [this] {
+    std::vector<std::string> r;
+    for (int i = 0; i < test.db.GetResultCount(); ++i) r.emplace_back(test.db.GetResultEntry(i));
+    return r;
+  };
+  const std::vector<std::string> before = shown();
+  StationEditContext context;
+
+  // This station only: both shown copies of the Lahti line change, in place.
+  StationEditData d = OpenStationEdit(test.db.GetProgramFolder(), Entry("Yle Radio Suomi,Lahti"), context);
+  StationEditFields edited = d.fields;
+  edited.power = " 20.000";
+  StationEditOutcome o = ApplyStationEdit(test.db, d, edited, d.scopeText, false);
+  ASSERT_EQ(o.save.status, EditSaveStatus::kSaved);
+  EXPECT_EQ(StationEditMessage(o), "");
+  std::vector<std::string> after = shown();
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] == before[i]) continue;
+    ++changed;
+    EXPECT_EQ(before[i], d.entry);
+    EXPECT_EQ(after[i], o.newEntry);
+  }
+  EXPECT_EQ(changed, 2);
+
+  // All: every shown station whose text holds the scope text gets the PI,
+  // case-sensitively, as in the file.
+  d = OpenStationEdit(test.db.GetProgramFolder(), Entry("Yle Radio Suomi,Helsinki"), context);
+  edited = d.fields;
+  edited.pi = "62FF";
+  o = ApplyStationEdit(test.db, d, edited, "Yle Radio Suomi", true);
+  ASSERT_EQ(o.save.status, EditSaveStatus::kSaved);
+  for (const std::string& e : shown()) {
+    const bool scoped = EntryField(e, field::kStationText).find("Yle Radio Suomi") != std::string_view::npos;
+    EXPECT_EQ(EntryField(e, field::kPi) == "62FF", scoped) << e;
+  }
+  for (const std::string& e : ReloadedEntries()) {
+    EXPECT_NE(std::find(shown().begin(), shown().end(), e), shown().end()) << "shown as loaded: " << e;
+  }
+}
+
+TEST_F(StationEdit, ASaveThatCannotHappenNamesTheFileAndLeavesTheAddressesAlone) {
+  StationEditContext context;
+  const StationEditData d = OpenStationEdit(test.db.GetProgramFolder(), Entry("Radio Nova,Espoo"), context);
+  StationEditFields edited = d.fields;
+  edited.status = "x";
+  edited.web = "nova.fi";
+
+  // The line was changed by hand since the lists were loaded.
+  std::vector<std::string> lines = FinLines();
+  lines[2] = Line("      ", "6202", "  2.000", "KP20", "Radio Nova,Espoo");
+  WriteList("FIN.lst.txt", Lines(lines));
+  StationEditOutcome o = ApplyStationEdit(test.db, d, edited, d.scopeText, false);
+  EXPECT_EQ(o.save.status, EditSaveStatus::kNoMatch);
+  EXPECT_EQ(StationEditMessage(o),
+            "\n\n  The station is no longer in FIN.lst.txt as it was loaded; nothing was written  \n\n");
+  EXPECT_FALSE(std::filesystem::exists(AddressUrl() / "FIN.adr.txt"));
+
+  std::filesystem::remove(List("FIN.lst.txt"));
+  o = ApplyStationEdit(test.db, d, edited, d.scopeText, false);
+  EXPECT_EQ(StationEditMessage(o), "\n\n  FIN.lst.txt could not be read; nothing was written  \n\n");
+
+  edited = d.fields;
+  edited.pi = "6299";
+  o = ApplyStationEdit(test.db, d, edited, "", true);
+  EXPECT_EQ(StationEditMessage(o), kEditNoScopeTextMessage);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // test main sets up; every test starts from an empty Quorvane/Farlo scope.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -15,12 +17,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "AboutDlg.h"
 #include "OstrinDlg.h"
+#include "OstrinPorts.h"
 #include "OstrinSettings.h"
+#include "rds/PosixSerialDevice.h"
 #include "config/Config.h"
 #include "platform/QtSettingsStore.h"
 
@@ -81,7 +86,7 @@ TEST(OstrinValueRules, ItemGivesPort) {
 // --- the dialog ----------------------------------------------------------------
 
 TEST_F(OstrinDlgTest, ShowsItsControls) {
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ostrin"));
   EXPECT_EQ(dlg.OkButton()->text(), QStringLiteral("OK"));
@@ -110,7 +115,7 @@ TEST_F(OstrinDlgTest, ShowsItsControls) {
 }
 
 TEST_F(OstrinDlgTest, NoStoredValueShowsCom1AndCancelStoresCom1) {
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   EXPECT_EQ(dlg.PortCombo()->currentIndex(), 0);
   EXPECT_EQ(dlg.PortCombo()->currentText(), QStringLiteral("COM1"));
@@ -124,7 +129,7 @@ TEST_F(OstrinDlgTest, NoStoredValueShowsCom1AndCancelStoresCom1) {
 
 TEST_F(OstrinDlgTest, StoredCom4ShowsFourthItemAndCancelStoresTheChoice) {
   Store(QStringLiteral("COM4"));
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   EXPECT_EQ(dlg.PortCombo()->currentIndex(), 3);
   EXPECT_EQ(dlg.PortCombo()->currentText(), QStringLiteral("COM4"));
@@ -142,7 +147,7 @@ TEST_F(OstrinDlgTest, StoredCom4ShowsFourthItemAndCancelStoresTheChoice) {
 
 TEST_F(OstrinDlgTest, ChoosingWithTheKeyboardAndOk) {
   Store(QStringLiteral("COM2"));
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   ASSERT_EQ(dlg.PortCombo()->currentIndex(), 1);
   QTest::keyClick(dlg.PortCombo(), Qt::Key_Down);
@@ -154,7 +159,7 @@ TEST_F(OstrinDlgTest, ChoosingWithTheKeyboardAndOk) {
 
 TEST_F(OstrinDlgTest, StoredCom10SelectsTheFirstItem) {
   Store(QStringLiteral("COM10"));
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   EXPECT_EQ(dlg.PortCombo()->currentIndex(), 0);
   EXPECT_EQ(dlg.PortCombo()->currentText(), QStringLiteral("COM1"));
@@ -164,7 +169,7 @@ TEST_F(OstrinDlgTest, StoredCom10SelectsTheFirstItem) {
 
 TEST_F(OstrinDlgTest, StoredCom7SelectsNothingAndClosesAsCom1) {
   Store(QStringLiteral("COM7"));
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   EXPECT_EQ(dlg.PortCombo()->currentIndex(), -1);
   EXPECT_EQ(dlg.PortCombo()->currentText(), QString());
@@ -174,7 +179,7 @@ TEST_F(OstrinDlgTest, StoredCom7SelectsNothingAndClosesAsCom1) {
 
 TEST_F(OstrinDlgTest, TypedTextThatMatchesNoItemClosesAsCom1) {
   Store(QStringLiteral("COM3"));
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   QLineEdit* edit = dlg.PortCombo()->lineEdit();
   ASSERT_NE(edit, nullptr);
@@ -187,7 +192,7 @@ TEST_F(OstrinDlgTest, TypedTextThatMatchesNoItemClosesAsCom1) {
 }
 
 TEST_F(OstrinDlgTest, TypedTextThatNamesAnItemSelectsIt) {
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   QLineEdit* edit = dlg.PortCombo()->lineEdit();
   ASSERT_NE(edit, nullptr);
@@ -198,7 +203,7 @@ TEST_F(OstrinDlgTest, TypedTextThatNamesAnItemSelectsIt) {
 }
 
 TEST_F(OstrinDlgTest, EnterInTheBoxPressesOk) {
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   QLineEdit* edit = dlg.PortCombo()->lineEdit();
   ASSERT_NE(edit, nullptr);
@@ -222,7 +227,7 @@ TEST_F(OstrinDlgTest, EveryWayOfClosingWritesOnce) {
   for (const auto& [name, closeIt] : closers) {
     SCOPED_TRACE(name);
     Store(QStringLiteral("COM2"));
-    COstrinDlg dlg(m_ostrinSettings);
+    COstrinDlg dlg(m_ostrinSettings, QStringList());
     dlg.show();
     ASSERT_EQ(dlg.PortCombo()->currentIndex(), 1);
     dlg.PortCombo()->setCurrentIndex(3);
@@ -247,7 +252,7 @@ TEST_F(OstrinDlgTest, EveryWayOfClosingWritesOnce) {
 
 TEST_F(OstrinDlgTest, ADialogThatNeverOpenedWritesNothing) {
   {
-    COstrinDlg dlg(m_ostrinSettings);
+    COstrinDlg dlg(m_ostrinSettings, QStringList());
     dlg.reject();
   }
   EXPECT_EQ(Stored(), std::nullopt);
@@ -263,6 +268,78 @@ TEST_F(OstrinDlgTest, OwnSettingsScopeIsFarlosScope) {
   farlo::CQtSettingsStore store;
   EXPECT_EQ(store.ReadString("Ostrin", "COMport"), std::optional<std::string>("COM3"));
 }
+
+// --- serial devices (everywhere but Windows) ---------------------------------------
+
+TEST(OstrinPorts, DevicesAreListedByFamilyInNumberOrderAfterTheComNames) {
+  QTemporaryDir dir;
+  const std::filesystem::path root(dir.path().toStdString());
+  for (const char* name : {"ttyS0", "ttyS3", "ttyS4", "ttyS10", "ttyS5", "ttyUSB1", "ttyUSB0", "ttyACM0", "tty0",
+                           "ttyUSBx", "console"}) {
+    std::ofstream(root / name) << "";
+  }
+  const QString d = dir.path() + "/";
+  const QStringList devices = ostrin::FindSerialDevices(dir.path());
+  EXPECT_EQ(devices, QStringList({d + "ttyUSB0", d + "ttyUSB1", d + "ttyACM0", d + "ttyS4", d + "ttyS5",
+                                  d + "ttyS10"}));
+  EXPECT_EQ(ostrin::PortItems({"/dev/ttyUSB0"}), QStringList({"COM1", "COM2", "COM3", "COM4", "/dev/ttyUSB0"}));
+  EXPECT_TRUE(ostrin::FindSerialDevices(dir.path() + "/missing").isEmpty());
+}
+
+TEST(OstrinPorts, TheStoredValueForEachChoice) {
+  const QStringList items = ostrin::PortItems({"/dev/ttyUSB0"});
+  EXPECT_EQ(ostrin::PortForChoice(items, "COM3", true), "COM3");
+  EXPECT_EQ(ostrin::PortForChoice(items, "/dev/ttyUSB0", true), "/dev/ttyUSB0");
+  EXPECT_EQ(ostrin::PortForChoice(items, " /dev/ttyACM1 ", true), "/dev/ttyACM1");  // not plugged in now
+  EXPECT_EQ(ostrin::PortForChoice(items, "/dev/ttyACM1", false), "COM1");           // Windows
+  EXPECT_EQ(ostrin::PortForChoice(items, "COM9", true), "COM1");
+  EXPECT_EQ(ostrin::PortForChoice(items, "/", true), "COM1");
+  EXPECT_EQ(ostrin::ItemIndexForStoredPort(items, "/dev/ttyUSB0"), 4);
+  EXPECT_EQ(ostrin::ItemIndexForStoredPort(items, "COM2"), 1);
+  EXPECT_EQ(ostrin::ItemIndexForStoredPort(items, "COM10"), 0);
+}
+
+#ifndef Q_OS_WIN
+TEST_F(OstrinDlgTest, AUsbAdapterCanBeChosenAndFarloOpensIt) {
+  COstrinDlg dlg(m_ostrinSettings, QStringList({"/dev/ttyUSB0", "/dev/ttyACM0"}));
+  dlg.show();
+  ASSERT_EQ(dlg.PortCombo()->count(), 6);
+  ASSERT_NE(dlg.DeviceNote(), nullptr);
+  EXPECT_TRUE(dlg.DeviceNote()->text().contains("/dev/ttyS0"));
+  EXPECT_EQ(dlg.PortCombo()->currentText(), "COM1");
+  for (int i = 0; i < 5; ++i) QTest::keyClick(dlg.PortCombo(), Qt::Key_Down);
+  EXPECT_EQ(dlg.PortCombo()->currentText(), "/dev/ttyACM0");
+  QTest::keyClick(dlg.PortCombo(), Qt::Key_Up);
+  EXPECT_EQ(dlg.PortCombo()->currentText(), "/dev/ttyUSB0");
+  // Cancel stores the selection too.
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(Stored(), QStringLiteral("/dev/ttyUSB0"));
+
+  farlo::CQtSettingsStore store;
+  farlo::CConfig config(store);
+  const std::string port = config.ReadStringSetting(210);
+  EXPECT_EQ(port, "/dev/ttyUSB0");
+  EXPECT_EQ(farlo::PosixPortPath(port), "/dev/ttyUSB0");
+}
+
+TEST_F(OstrinDlgTest, ATypedDevicePathIsStoredAndOfferedAgainWhenUnplugged) {
+  {
+    COstrinDlg dlg(m_ostrinSettings, QStringList());
+    dlg.show();
+    QLineEdit* edit = dlg.PortCombo()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("/dev/ttyUSB3"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Stored(), QStringLiteral("/dev/ttyUSB3"));
+  }
+  // Next time the adapter is not plugged in: the choice is shown and kept.
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
+  dlg.show();
+  EXPECT_EQ(dlg.PortCombo()->currentText(), "/dev/ttyUSB3");
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(Stored(), QStringLiteral("/dev/ttyUSB3"));
+}
+#endif
 
 // --- About ---------------------------------------------------------------------
 
@@ -292,7 +369,7 @@ void CloseAboutSoon(QString* seenTitle) {
 }
 
 TEST_F(OstrinDlgTest, ContextMenuAndF1OpenAbout) {
-  COstrinDlg dlg(m_ostrinSettings);
+  COstrinDlg dlg(m_ostrinSettings, QStringList());
   dlg.show();
   QAction* about = dlg.AboutAction();
   ASSERT_NE(about, nullptr);

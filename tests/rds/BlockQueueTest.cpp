@@ -73,24 +73,30 @@ TEST(PushBlock, Rules) {
   EXPECT_TRUE(h.decoder.PushBlock(1, 0x16201));  // only the 16-bit word is kept
   EXPECT_EQ(h.notify.queued, 1);
   h.decoder.DecodeNextBlock();
+  h.Block(2, 0x2540);
   EXPECT_EQ(h.state().lastPi, 0x6201u);
+  EXPECT_EQ(h.notify.queued, 2);
 
   h.settings.validityOn = 0;
   h.Apply(false);
   EXPECT_FALSE(h.decoder.PushBlock(1, 0x6201));
-  EXPECT_EQ(h.notify.queued, 1);
+  EXPECT_EQ(h.notify.queued, 2);
 }
 
 TEST(PushBlock, FullDecoderQueueDropsSilently) {
   DecoderHarness h;
   int accepted = 0;
-  for (int i = 0; i < 125; ++i) accepted += h.decoder.PushBlock(1, 0x6201) ? 1 : 0;
+  // Blocks A and B in turn: 60 A-B pairs fill the queue.
+  for (int i = 0; i < 125; ++i) {
+    const bool a = i % 2 == 0;
+    accepted += h.decoder.PushBlock(a ? 1 : 2, a ? 0x6201 : 0x2540) ? 1 : 0;
+  }
   EXPECT_EQ(accepted, 120);
   EXPECT_EQ(h.notify.queued, 120);
   EXPECT_EQ(h.decoder.QueuedBlocks(), 120u);
   std::uint32_t flags = 0;
   for (int i = 0; i < 120; ++i) flags |= h.decoder.DecodeNextBlock();
-  EXPECT_EQ(flags, rdsflag::kNewPi);
+  EXPECT_EQ(flags, rdsflag::kNewPi | rdsflag::kPty | rdsflag::kTp);
   EXPECT_EQ(h.decoder.BlocksTaken(), 120u);
   EXPECT_EQ(h.decoder.DecodeNextBlock(), 0u);
   EXPECT_EQ(h.decoder.BlocksTaken(), 120u);

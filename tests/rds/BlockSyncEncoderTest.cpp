@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,16 @@ TEST(BlockSyncEncoder, AsciiRoundTrip) {
   EXPECT_EQ(FromAscii("01 10\n1x1"), (Bits{0, 1, 1, 0, 1, 1}));
   EXPECT_EQ(RandomBits(300, 11), bits);
   EXPECT_NE(RandomBits(300, 12), bits);
+}
+
+TEST(BlockSyncEncoder, SparseBitsSitAtOneLevel) {
+  const Bits low = SparseBits(64000, 16, 3);
+  const Bits high = SparseBits(64000, 16, 3, 1);
+  EXPECT_EQ(SparseBits(64000, 16, 3), low);
+  const auto ones = std::count(low.begin(), low.end(), 1);
+  EXPECT_GT(ones, 3600);  // 4000 expected
+  EXPECT_LT(ones, 4400);
+  EXPECT_EQ(std::count(high.begin(), high.end(), 0), ones);  // the same flips, from the other level
 }
 
 TEST(BlockSyncEncoder, Damage) {

@@ -83,6 +83,15 @@ class FakeTuner : public ITunerSource {
   RetuneKeepRules rules;
 };
 
+// Block B: group type, version (0 A, 1 B), TP, PTY and the five low bits.
+constexpr int BlockB(int groupType, int version, int tp, int pty, int low5) {
+  return (groupType << 12) | (version << 11) | (tp << 10) | (pty << 5) | low5;
+}
+
+// The block B that Adopt sends behind each A: a 2A group of a station with
+// TP 1 and PTY 10.
+inline constexpr int kAdoptBlockB = BlockB(2, 0, 1, 10, 0);
+
 // A missing block in a group.
 inline constexpr int kMissing = -1;
 
@@ -121,10 +130,14 @@ struct DecoderHarness {
     return flags;
   }
 
-  // Sends block A with `pi` until it is adopted (ValidityOn times).
-  std::uint32_t Adopt(std::uint32_t pi) {
+  // Sends block A with `pi`, each followed by block B `b`, until the PI is
+  // adopted (ValidityOn times). The last B is decoded for the new station.
+  std::uint32_t Adopt(std::uint32_t pi, int b = kAdoptBlockB) {
     std::uint32_t flags = 0;
-    for (int i = 0; i < settings.validityOn; ++i) flags |= Block(1, pi);
+    for (int i = 0; i < settings.validityOn; ++i) {
+      flags |= Block(1, pi);
+      flags |= Block(2, static_cast<std::uint32_t>(b));
+    }
     return flags;
   }
 
@@ -139,11 +152,6 @@ struct DecoderHarness {
   RdsSettings settings;
   CRdsDecoder decoder;
 };
-
-// Block B: group type, version (0 A, 1 B), TP, PTY and the five low bits.
-constexpr int BlockB(int groupType, int version, int tp, int pty, int low5) {
-  return (groupType << 12) | (version << 11) | (tp << 10) | (pty << 5) | low5;
-}
 
 constexpr int Chars(char high, char low) {
   return (static_cast<unsigned char>(high) << 8) | static_cast<unsigned char>(low);

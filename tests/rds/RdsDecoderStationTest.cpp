@@ -28,8 +28,12 @@ TEST(PiValidation, ThirdRepeatAdoptsAndEarlierGroupsAreIgnored) {
   EXPECT_EQ(h.state().psText, "");
   EXPECT_EQ(h.state().tp, 255);
 
-  const std::uint32_t flags = h.Block(1, kPi);
-  EXPECT_EQ(flags, rdsflag::kNewPi);
+  // The third A counts only once its B has followed; that B adopts the PI
+  // and is then decoded for the new station.
+  EXPECT_EQ(h.Block(1, kPi), 0u);
+  EXPECT_EQ(h.state().pi, kNoPi);
+  EXPECT_EQ(h.Block(2, BlockB(0, 0, 1, 10, 0)),
+            rdsflag::kNewPi | rdsflag::kDi | rdsflag::kMs | rdsflag::kPty | rdsflag::kTa | rdsflag::kTp);
   EXPECT_EQ(h.decoder.CurrentPi(), 0x6201u);
   EXPECT_EQ(h.decoder.CurrentPiText(), "6201");
   EXPECT_EQ(h.decoder.SharedCurrentPi().load(), 0x6201u);
@@ -40,31 +44,51 @@ TEST(PiValidation, ThirdRepeatAdoptsAndEarlierGroupsAreIgnored) {
   EXPECT_EQ(h.state().frequencyAtPi, 94000);
 
   // Now the rest of the group is decoded.
-  EXPECT_EQ(h.Block(2, BlockB(0, 0, 1, 10, 0)),
-            rdsflag::kDi | rdsflag::kMs | rdsflag::kPty | rdsflag::kTa | rdsflag::kTp);
   EXPECT_EQ(h.Block(4, Chars('A', 'B')), rdsflag::kPs);
 }
 
 TEST(PiValidation, RulesForWordsAndRepeats) {
+  // One block A and what the decoder takes next: its block B ('B'), another
+  // A (its B was lost, 'A'), or its C or D (a hex line "A ---- C D", 'C').
+  // Then `gap` blocks D, which carry nothing without a station.
+  struct A {
+    int pi;
+    char next = 'B';
+    int gap = 0;
+  };
   struct Case {
     const char* name;
     int validityOn;
-    std::vector<int> aBlocks;
+    std::vector<A> aBlocks;
     std::uint32_t expectedPi;
     std::uint32_t expectedRepeats;
   };
+  static_assert(CRdsDecoder::kMaxBlocksBetweenRepeats == 50);
   const Case cases[] = {
-      {"ValidityOn 1 adopts at once", 1, {0x6201}, 0x6201, 1},
-      {"a PI below 0x1000 is ignored and keeps the count", 3, {0x6201, 0x0FFF, 0x6201, 0x6201}, 0x6201, 3},
-      {"a different PI restarts the count", 3, {0x6201, 0x6201, 0x6202, 0x6201, 0x6201}, kNoPi, 2},
-      {"the count never passes ValidityOn", 2, {0x6201, 0x6201, 0x6201, 0x6201}, 0x6201, 2},
-      {"PI 0x1000 is a PI", 2, {0x1000, 0x1000}, 0x1000, 2},
+      {"ValidityOn 1 adopts at once", 1, {{0x6201}}, 0x6201, 1},
+      {"a PI below 0x1000 is ignored and keeps the count", 3, {{0x6201}, {0x0FFF}, {0x6201}, {0x6201}}, 0x6201, 3},
+      {"a different PI restarts the count", 3, {{0x6201}, {0x6201}, {0x6202}, {0x6201}, {0x6201}}, kNoPi, 2},
+      {"the count never passes ValidityOn", 2, {{0x6201}, {0x6201}, {0x6201}, {0x6201}}, 0x6201, 2},
+      {"PI 0x1000 is a PI", 2, {{0x1000}, {0x1000}}, 0x1000, 2},
+      // Only an A followed by its B counts as a repetition.
+      {"ValidityOn 1 waits for the B too", 1, {{0x6201, 'A'}}, kNoPi, 0},
+      {"an A whose B was lost does not count", 3, {{0x6201}, {0x6201, 'A'}, {0x6201, 'C'}, {0x6201}}, kNoPi, 2},
+      {"a lone A of another PI does not end the run", 3, {{0x6201}, {0x6201}, {0x6202, 'A'}, {0x6201}}, 0x6201, 3},
+      {"nor start a run of its own", 3, {{0x6201}, {0x6202, 'C'}, {0x6202}, {0x6202}}, kNoPi, 2},
+      // Repetitions in a row lie at most kMaxBlocksBetweenRepeats (50) blocks apart.
+      {"repetitions 50 blocks apart are in a row", 3, {{0x6201, 'B', 48}, {0x6201, 'B', 48}, {0x6201}}, 0x6201, 3},
+      {"51 blocks apart the count starts again", 3, {{0x6201, 'B', 48}, {0x6201, 'B', 49}, {0x6201}}, kNoPi, 1},
   };
   for (const auto& c : cases) {
     RdsSettings s = DecoderHarness::DefaultSettings();
     s.validityOn = c.validityOn;
     DecoderHarness h(s);
-    for (int pi : c.aBlocks) h.Block(1, static_cast<std::uint32_t>(pi));
+    for (const A& a : c.aBlocks) {
+      h.Block(1, static_cast<std::uint32_t>(a.pi));
+      if (a.next == 'B') h.Block(2, BlockB(2, 0, 1, 10, 0));
+      if (a.next == 'C') h.Block(3, 0x4142);
+      for (int i = 0; i < a.gap; ++i) h.Block(4, 0x4142);
+    }
     EXPECT_EQ(h.state().pi, c.expectedPi) << c.name;
     EXPECT_EQ(h.state().repeatCount, c.expectedRepeats) << c.name;
   }
@@ -78,14 +102,19 @@ TEST(PiValidation, NewStationIsAnnouncedLostClearedThenAdopted) {
   h.notify.events.clear();
 
   // A different PI in the middle: the station stays until it has repeated.
+  // (Its blocks B are the old station's for now: TP and PTY as before.)
+  const auto b = static_cast<std::uint32_t>(BlockB(2, 0, 1, 10, 0));
   EXPECT_EQ(h.Block(1, 0x6202), 0u);
+  EXPECT_EQ(h.Block(2, b), 0u);
   EXPECT_EQ(h.state().repeatCount, 1u);
   EXPECT_EQ(h.state().pi, 0x6201u);
   EXPECT_EQ(h.Block(1, 0x6202), 0u);
+  EXPECT_EQ(h.Block(2, b), 0u);
   EXPECT_EQ(h.state().pi, 0x6201u);
   EXPECT_TRUE(h.notify.events.empty());
 
-  EXPECT_EQ(h.Block(1, 0x6202), rdsflag::kNewPi);
+  EXPECT_EQ(h.Block(1, 0x6202), 0u);
+  EXPECT_EQ(h.Block(2, b), rdsflag::kNewPi | rdsflag::kPty | rdsflag::kTp);
   EXPECT_EQ((std::vector<std::string>{"lost", "cleared", "quality0", "qualityreset"}), h.notify.events);
   EXPECT_EQ(h.state().pi, 0x6202u);
   EXPECT_EQ(h.state().piText, "6202");
@@ -146,7 +175,7 @@ TEST(ValidityOff, TimerExpiryLosesAndClearsTheStation) {
   h.Adopt(kPi);
   const int arms = h.timers.validityOff().arms;
   h.Block(1, kPi);
-  EXPECT_EQ(h.timers.validityOff().arms, arms + 1);  // each confirming A block re-arms it
+  EXPECT_EQ(h.timers.validityOff().arms, arms + 1);  // each A block of the station re-arms it
   h.notify.events.clear();
 
   h.decoder.OnValidityOffTimer();
@@ -180,7 +209,8 @@ TEST(ValidityOff, ForcedEvenWhenNothingWasReceivedSinceAClear) {
 TEST(Identification, RisesFromPiToCtToEcc) {
   DecoderHarness h;
   h.country.texts = {{1, "Finland"}, {2, "Finland (CT)"}, {3, "Finland (ECC)"}};
-  EXPECT_EQ(h.Adopt(kPi), rdsflag::kNewPi | rdsflag::kCountry);
+  // (With the PTY and TP of the B that confirmed the PI.)
+  EXPECT_EQ(h.Adopt(kPi), rdsflag::kNewPi | rdsflag::kCountry | rdsflag::kPty | rdsflag::kTp);
   EXPECT_EQ(h.state().countryText, "Finland");
   EXPECT_EQ(h.state().basedOn, "PI");
   EXPECT_EQ(h.state().identificationLevel, 1);

@@ -319,9 +319,11 @@ TEST(Replay, ObserverSeesEachChangeOnce) {
   st.Repeat(PsGroups(kYle, "YLE X3M "), 3);
   replay.Replay(st.HexText(), ReplayInput::kHex);
   ASSERT_FALSE(recorder.changes.empty());
-  // Adopted at the third A block (group 2), which also names the country.
-  EXPECT_EQ(recorder.changes[0].first, 2u * 104 + 26);
-  EXPECT_EQ(recorder.changes[0].second, rdsflag::kNewPi | rdsflag::kCountry);
+  // Adopted at the B block behind the third A (group 2), which also names
+  // the country and is decoded for the station.
+  EXPECT_EQ(recorder.changes[0].first, 2u * 104 + 52);
+  EXPECT_EQ(recorder.changes[0].second, rdsflag::kNewPi | rdsflag::kCountry | rdsflag::kDi | rdsflag::kMs |
+                                            rdsflag::kPty | rdsflag::kTa | rdsflag::kTp);
   std::uint32_t all = 0;
   for (const auto& c : recorder.changes) all |= c.second;
   EXPECT_EQ(all & rdsflag::kPs, rdsflag::kPs);

@@ -11,9 +11,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "rds/PosixSerialDevice.h"
@@ -43,15 +47,58 @@ TEST(PosixSerialDevice, PortsThatCannotBeOpened) {
   EXPECT_FALSE(device.Open("/dev/null"));  // not a terminal
 }
 
-// Waits up to two seconds for a condition that another thread brings about.
+// Waits for a condition that another thread brings about and that posts
+// nothing to wait on; the deadline is generous for a loaded machine.
 bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
+
+// The queued notifications, and a wait for them: the parser writes the tuner
+// state first and posts after, so a posted notification means the state it
+// names can be read.
+class WaitableNotifications final : public test::QueuedTunerNotifications {
+ public:
+  void PostRetune(const RetuneRequest& request) override {
+    QueuedTunerNotifications::PostRetune(request);
+    Signal();
+  }
+  void PostTunerState(std::uint32_t which) override {
+    QueuedTunerNotifications::PostTunerState(which);
+    Signal();
+  }
+  // Waits (at most 30 s, for a loaded machine) until `count` notifications
+  // of `which` have been posted.
+  bool WaitForState(std::uint32_t which, std::size_t count) {
+    return Wait([&] { return CountOf("state " + std::to_string(which)) >= count; });
+  }
+  bool WaitForRetunes(std::size_t count) {
+    return Wait([&] { return PendingRetunes() >= count; });
+  }
+
+ private:
+  void Signal() {
+    // Taking the lock orders the post before a waiter's next look.
+    { std::lock_guard lock(m_mutex); }
+    m_cv.notify_all();
+  }
+  std::size_t CountOf(const std::string& event) {
+    const auto all = Events();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), event));
+  }
+  // `done` reads the base's own records; a post signals only after them.
+  bool Wait(const std::function<bool()>& done) {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, std::chrono::seconds(30), done);
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+};
 
 struct PtyFixture : ::testing::Test {
   void SetUp() override {
@@ -83,7 +130,7 @@ struct PtyFixture : ::testing::Test {
 
   int master = -1;
   std::string path;
-  test::QueuedTunerNotifications notify;
+  WaitableNotifications notify;
   CManualClock clock;
   CTunerMonitor tuner;
   CRdsDecoder decoder{RdsDecoderLinks{nullptr, nullptr, nullptr, nullptr, &tuner, &clock}};
@@ -97,8 +144,10 @@ TEST_F(PtyFixture, ReceivedWordsReachTheParserOneChunkPerEvent) {
 
   const auto word = test::SonyFrequencyChunk(test::SonyDivider(100000));
   Send({word.begin(), word.end()});
-  ASSERT_TRUE(Eventually([&] { return Rows() == 1; }));
-  notify.RunPosted(tuner);
+  // The retune is posted after the frequency is stored and the row recorded.
+  ASSERT_TRUE(notify.WaitForRetunes(1));
+  EXPECT_EQ(Rows(), 1u);
+  EXPECT_EQ(notify.RunPosted(tuner), 1);
   EXPECT_EQ(tuner.FrequencyText(), "100.00");
 
   // The kernel may pass a write on in pieces; with character events off
@@ -114,8 +163,10 @@ TEST_F(PtyFixture, ReceivedWordsReachTheParserOneChunkPerEvent) {
   EXPECT_EQ(tuner.Recorder().RowsFrom(1).at(0).hexText, ChunkHexText(many.data(), 20));
 
   // The five left over were discarded: the next chunk is a word of its own.
+  // The FM mode is the last value a status word sets; once its notification
+  // is posted, the whole word has been taken.
   Send({0x94, 0x18, 0x00, 0x00});
-  ASSERT_TRUE(Eventually([&] { return Rows() >= 3; }));
+  ASSERT_TRUE(notify.WaitForState(tunerchange::kFmMode, 1));
   ASSERT_EQ(Rows(), 3u);
   EXPECT_EQ(tuner.Recorder().RowsFrom(2).at(0).hexText, "94 18 00 00 ");
   EXPECT_EQ(tuner.FmModeStateText(), "Stereo");

@@ -83,7 +83,7 @@ TEST_F(PrintToFileTest, WritesTheListWithRepeatedFrequenciesBlanked) {
   const PrintResult r = WritePrintFile(t.db, printFiles / "report.prn");
   ASSERT_TRUE(r.written);
   EXPECT_EQ(r.path, printFiles / "report.prn.txt");
-  EXPECT_EQ(r.message, "    " + (printFiles / "report.prn").string() + " written      \n\n");
+  EXPECT_EQ(r.message, "    " + (printFiles / "report.prn.txt").string() + " written      \n\n");
   std::string text;
   ASSERT_TRUE(ReadWholeFile(r.path, text));
   EXPECT_EQ(text,

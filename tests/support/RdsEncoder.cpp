@@ -110,6 +110,18 @@ Bits RandomBits(std::size_t count, std::uint32_t seed) {
   return bits;
 }
 
+Bits SparseBits(std::size_t count, std::uint32_t oneIn, std::uint32_t seed, std::uint8_t level) {
+  // The same threshold comparison as FlipRandomBits: platform-independent.
+  const std::uint64_t threshold = oneIn == 0 ? 0 : (std::uint64_t{1} << 32) / oneIn;
+  const auto rest = static_cast<std::uint8_t>(level != 0 ? 1 : 0);
+  SeededBits source(seed);
+  Bits bits(count, rest);
+  for (auto& bit : bits) {
+    if (source.Next() < threshold) bit = static_cast<std::uint8_t>(rest ^ 1u);
+  }
+  return bits;
+}
+
 Bits FlipBits(Bits bits, std::span<const std::size_t> positions) {
   for (std::size_t p : positions) {
     if (p < bits.size()) bits[p] ^= 1u;

@@ -75,6 +75,10 @@ Bits Concat(std::initializer_list<Bits> parts);
 Bits ZeroBits(std::size_t count);
 // `count` random bits from a seeded generator (same seed, same bits).
 Bits RandomBits(std::size_t count, std::uint32_t seed);
+// `count` bits of a dead input: the data line sits at `level` (0 or 1) and
+// shows the other value once in `oneIn` bits on average, reproducibly for a
+// seed, as a demodulator that keeps clocking without a signal delivers.
+Bits SparseBits(std::size_t count, std::uint32_t oneIn, std::uint32_t seed, std::uint8_t level = 0);
 
 // Bit positions count from 0 at the first bit of the stream.
 // Inverts the bits at the given positions (positions past the end are ignored).

@@ -49,6 +49,18 @@ TEST(QtTonePlayer, AStopEndsALongToneEarly) {
   EXPECT_LT(MsSince(start), 5000);
 }
 
+TEST(QtTonePlayer, TheAudioSystemIsReachedOnlyWhenAnAlarmStarts) {
+  CQtTonePlayer player;
+  EXPECT_FALSE(player.Prepared()) << "a start without alarms opens no audio";
+  EXPECT_FALSE(player.HasOutput());
+  AlarmSettings alarms;
+  CSidetone sidetone(player);
+  sidetone.SetDocument(&alarms);
+  ASSERT_TRUE(sidetone.TestAlarm(600, 700));
+  EXPECT_TRUE(player.Prepared());
+  sidetone.StopAlarm();
+}
+
 TEST(QtTonePlayer, TheSidetonePlaysATestAlarmToTheEnd) {
   CQtTonePlayer player;
   AlarmSettings alarms;

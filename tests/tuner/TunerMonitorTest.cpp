@@ -32,7 +32,15 @@ struct RetuneFixture : ::testing::Test {
     RdsSettings s;
     s.validityOff = 60;
     decoder.ApplySettings(s, false);
-    for (int i = 0; i < s.validityOn; ++i) decoder.DecodeBlock(1, kPi);
+    Adopt();
+  }
+
+  // Blocks A, each followed by its B (a 0A group), until the PI is adopted.
+  void Adopt() {
+    for (int i = 0; i < decoder.Settings().validityOn; ++i) {
+      decoder.DecodeBlock(1, kPi);
+      decoder.DecodeBlock(2, 0x0408);
+    }
   }
 
   // A retune as the parser makes it, completed as the posted call would be.
@@ -74,7 +82,7 @@ TEST_F(RetuneFixture, TheFlagsOfTheCaller) {
   EXPECT_EQ(notify.Events(), (std::vector<std::string>{"lost", "freq 1"}));
 
   // Stepping through the list without a tuner: no clear, no station lost.
-  for (int i = 0; i < 3; ++i) decoder.DecodeBlock(1, kPi);
+  Adopt();
   TunerRecord r = tuner.Record();
   r.tunerType = "None";
   tuner.SetRecord(r);

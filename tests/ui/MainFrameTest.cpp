@@ -63,13 +63,11 @@ TEST_F(FarloStart, MenusCarryTheirCaptionsAndOnlyWorkingCommandsAreEnabled) {
   QStringList titles;
   for (QAction* a : app->Frame()->menuBar()->actions()) titles << a->text();
   EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Logging", "&Options", "&Help"}));
-  for (const char* caption : {"Open &Station List", "Station &Edit", "PS && RT history", "&Properties"}) {
-    QAction* action = app->Frame()->MenuAction(caption);
-    ASSERT_NE(action, nullptr) << caption;
-    EXPECT_FALSE(action->isEnabled()) << caption;
-  }
   for (const char* caption : {"E&xit", "Print to file", "Number of displayed stations", "&Log Station",
-                              "&Screen Dump", "Hot&Keys"}) {
+                              "&Screen Dump", "Hot&Keys", "&Properties", "Open &Station List",
+                              "Create Location List", "Station &Edit", "&Partial Find", "&Country Info", "Open Log",
+                              "Notes", "&Recent loggings", "PS && RT history", "Screen Dump archive", "&Show on map",
+                              "Heard locators"}) {
     EXPECT_TRUE(app->Frame()->MenuAction(caption)->isEnabled()) << caption;
   }
   EXPECT_TRUE(app->Frame()->MenuAction("&About Farlo...")->isEnabled());

@@ -59,7 +59,12 @@ TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
   EXPECT_FALSE(m_started);
   EXPECT_EQ(m_app->Frame(), nullptr);
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)");
+  // The program's own text, then where it looked and where the samples are.
+  const QString& text = m_sink.messages[0];
+  EXPECT_TRUE(text.startsWith("Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\n\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Searched: " + QString::fromStdString((Folder() / "ListFiles").string())))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("sample/ListFiles") || text.contains("No sample lists")) << text.toStdString();
 }
 
 TEST_F(AppFixture, AMissingInitialCountryListEndsTheProgramWithItsMessage) {
@@ -300,7 +305,11 @@ TEST_F(AppFixture, AFailedPortLeavesTheQualityTimerOff) {
   options.source = (Folder() / "no-such-port").string();
   Start(options);
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "    COM-port opening failed    ");
+  // The message names the source and gives the system's reason.
+  const std::string text = m_sink.messages[0].toStdString();
+  EXPECT_EQ(text.rfind("    COM-port opening failed    \n\n", 0), 0u) << text;
+  EXPECT_NE(text.find(options.source + ": No such file or directory"), std::string::npos) << text;
+  EXPECT_EQ(m_app->Frame()->SourceText(), QString::fromStdString("Source: " + options.source + " - not open"));
   EXPECT_FALSE(m_app->Timers().IsActive(2));
   EXPECT_EQ(Panel(ctl::kQuality), "0");
 }
@@ -324,11 +333,27 @@ TEST_F(AppFixture, AReplayedCaptureReachesThePanelsThroughTheSerialReader) {
   ASSERT_TRUE(m_sink.messages.empty());
   ASSERT_NE(m_app->Frame()->Port(), nullptr);
   EXPECT_TRUE(m_app->Timers().IsActive(2));
+  EXPECT_EQ(m_app->Frame()->SourceText().toStdString(), "Source: replay of " + (Folder() / "session.hex").string());
   QElapsedTimer clock;
   clock.start();
   while (Panel(ctl::kPs) != "RADIOSOL" && clock.elapsed() < 5000) QTest::qWait(20);
   EXPECT_EQ(Panel(ctl::kPi), "E201");
   EXPECT_EQ(Panel(ctl::kPs), "RADIOSOL");
+}
+
+TEST_F(AppFixture, AReplayThatReachesItsEndSaysSoAndStopsShowingQuality) {
+  WriteFile("short.hex", "E201 0400 E341 5241\nE201 0401 E341 4449\nE201 0402 E341 4F53\n");
+  LaunchOptions options;
+  options.source = "hex:" + (Folder() / "short.hex").string();
+  Start(options);
+  ASSERT_NE(m_app->Frame()->Port(), nullptr);
+  View().ShowQuality(80, 75);  // as the last tick of the replay showed it
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_app->Frame()->SourceText().endsWith(" - ended"); }, 10000))
+      << m_app->Frame()->SourceText().toStdString();
+  EXPECT_FALSE(m_app->Timers().IsActive(2));
+  EXPECT_EQ(Panel(ctl::kQuality), "0");
+  EXPECT_EQ(Panel(ctl::kAverage), "0");
+  EXPECT_EQ(m_app->Frame()->PortOpenings(), 1);
 }
 
 TEST_F(AppFixture, TheDemoReplayStartsAgainWhenItsCaptureEnds) {
@@ -379,7 +404,12 @@ TEST(CommandLineOptions, ReadOurOptionsAndRefuseOthers) {
   EXPECT_TRUE(line.error.isEmpty());
   EXPECT_TRUE(ParseCommandLine({"farlo", "--help"}).help);
   EXPECT_FALSE(ParseCommandLine({"farlo", "--sauce"}).error.isEmpty());
-  EXPECT_FALSE(ParseCommandLine({"farlo", "--source"}).error.isEmpty());
+  // A missing value is named as such.
+  for (const QStringList& args : {QStringList{"farlo", "--source"}, QStringList{"farlo", "--source="},
+                                  QStringList{"farlo", "--source", "--demo"}}) {
+    const CommandLine bad = ParseCommandLine(args);
+    EXPECT_TRUE(bad.error.contains("'--source' needs a value")) << bad.error.toStdString();
+  }
 }
 
 TEST(ReplaySourceText, HexGroupsBecomeBlocksWithTheirOffsets) {
@@ -429,7 +459,8 @@ TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
     if (a->isEnabled()) enabled << a->text();
   }
   delete menu;
-  EXPECT_EQ(enabled, QStringList({"Number of displayed stations", "Log Station"}));
+  EXPECT_EQ(enabled, QStringList({"Notes", "&Partial Find", "Station Edit", "Po&wer Filter", "&Recent loggings",
+                                   "Show on map", "Number of displayed stations", "Log Station"}));
 }
 
 TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
@@ -449,7 +480,7 @@ TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_TRUE(m_sink.messages[0].contains("report.prn written")) << m_sink.messages[0].toStdString();
+  EXPECT_TRUE(m_sink.messages[0].contains("report.prn.txt written")) << m_sink.messages[0].toStdString();
 }
 
 TEST_F(AppFixture, NumberOfDisplayedStationsCountsTheRows) {
@@ -463,7 +494,9 @@ TEST_F(AppFixture, ColumnWidthsComeFromTheSettingsAndAreWrittenBack) {
   m_store.WriteString("Display", "StnsLbCols", " 60 30 50 60300 70 50 30 30 30");
   Start();
   QTableView* list = View().StationList();
-  EXPECT_EQ(list->columnWidth(4), 300);
+  // The station text may be wider: it takes the room the window leaves.
+  EXPECT_GE(list->columnWidth(4), 300);
+  EXPECT_EQ(list->columnWidth(3), 60);
   list->setColumnWidth(4, 250);
   View().EonList()->setColumnWidth(2, 99);
   m_app->Frame()->close();

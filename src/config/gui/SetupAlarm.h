@@ -1,0 +1,25 @@
+#pragma once
+// The "Alarms" page: the audible PI alarm with its tone, speed, test and
+// barring list, and the notes reminder.
+
+#include "config/gui/SetupPage.h"
+
+namespace farlo {
+
+class CSetupAlarm : public CSetupPage {
+  Q_OBJECT
+
+ public:
+  CSetupAlarm(DocumentSettings& copy, const SetupServices& services, QWidget* parent = nullptr);
+
+  SetupProblem Check() override;
+  void Store(CConfig& config) override;
+
+ private:
+  void Test();
+
+  QLineEdit* m_freq = nullptr;
+  QLineEdit* m_speed = nullptr;
+};
+
+}  // namespace farlo

@@ -1,0 +1,62 @@
+#include "config/gui/SetupSheet.h"
+
+#include <QDialogButtonBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "config/gui/SetupAlarm.h"
+#include "config/gui/SetupFinder.h"
+#include "config/gui/SetupLocator.h"
+#include "config/gui/SetupLogging.h"
+#include "config/gui/SetupRDS.h"
+#include "config/gui/SetupRemote.h"
+#include "platform/QtText.h"
+#include "ui/MessageSink.h"
+
+namespace farlo {
+
+CSetupSheet::CSetupSheet(const DocumentSettings& settings, const SetupServices& services, QWidget* parent)
+    : QDialog(parent), m_copy(settings), m_services(services), m_tabs(new QTabWidget(this)) {
+  setObjectName(QStringLiteral("setupSheet"));
+  setWindowTitle(QStringLiteral("Properties"));
+  m_tabs->setObjectName(QStringLiteral("tabs"));
+  m_pages = {new CSetupRDS(m_copy, m_services),     new CSetupFinder(m_copy, m_services),
+             new CSetupRemote(m_copy, m_services),  new CSetupAlarm(m_copy, m_services),
+             new CSetupLogging(m_copy, m_services), new CSetupLocator(m_copy, m_services)};
+  const std::array<const char*, kPageCount> captions = {"RDS", "Finder", "Remote", "Alarms", "Logging", "Own locator"};
+  for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    m_pages[i]->Load();
+    m_tabs->addTab(m_pages[i], QString::fromLatin1(captions[i]));
+  }
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("buttons"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_tabs, 1);
+  layout->addWidget(buttons);
+}
+
+void CSetupSheet::accept() {
+  // Nothing is written while any page holds something it cannot store.
+  for (CSetupPage* page : m_pages) {
+    if (const SetupProblem problem = page->Check()) {
+      m_tabs->setCurrentWidget(page);
+      ShowMessage(this, FromCp1252(problem.message));
+      if (problem.widget != nullptr) problem.widget->setFocus();
+      return;
+    }
+  }
+  // A running alarm test ends before the sheet closes.
+  if (m_services.stopAlarm) m_services.stopAlarm();
+  for (CSetupPage* page : m_pages) page->Store(*m_services.config);
+  QDialog::accept();
+}
+
+void CSetupSheet::reject() {
+  if (m_services.stopAlarm) m_services.stopAlarm();
+  QDialog::reject();
+}
+
+}  // namespace farlo

@@ -1,0 +1,47 @@
+#pragma once
+// The logbook's commands in the main window: File > Open Log, View > Notes,
+// Recent loggings, PS && RT history and Screen Dump archive, their keys
+// (Ctrl+N, Ctrl+R), the "Notes" button and the entries of the "Stations"
+// context menu. Each command opens its window modally and, where the window
+// asks for it, acts on the main view afterwards.
+
+#include <QObject>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+namespace farlo {
+
+class CFarloApp;
+class CMainFrame;
+
+class CLogbookCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  // Enables and connects the commands of `frame`; lives as its child.
+  CLogbookCommands(CFarloApp& app, CMainFrame& frame);
+
+  // "Open Log" after the files were chosen; refuses 400 or more.
+  void OpenLog(const std::vector<std::filesystem::path>& paths);
+  // "Open Log": the file dialog, then OpenLog.
+  void ChooseAndOpenLog();
+  void RecentLoggings();
+  // The note of the country of the first selected station.
+  void Notes();
+  void PsRtHistory();
+  void ScreenDumpArchive();
+
+  // The "Stations" context menu's entries of these commands.
+  void OfferInStationsMenu(QMenu& menu);
+
+ private:
+  void OpenLogWindow(const std::vector<std::filesystem::path>& paths, int mode);
+
+  CFarloApp& m_app;
+  CMainFrame& m_frame;
+};
+
+}  // namespace farlo

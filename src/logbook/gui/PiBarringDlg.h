@@ -1,0 +1,34 @@
+#pragma once
+// "PI barring": edits one of the three PI barring lists (audible alarm,
+// automatic logging, automatic screen dump). It reads its list from the
+// settings when it opens and writes it there on OK.
+
+#include <QDialog>
+
+#include "logbook/PiBarring.h"
+
+class QPlainTextEdit;
+
+namespace farlo {
+
+class CConfig;
+
+class CPiBarringDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  CPiBarringDlg(PiBarringKind kind, CConfig& config, QWidget* parent = nullptr);
+
+  QPlainTextEdit* Edit() const { return m_edit; }
+  void accept() override;
+
+ private:
+  // Typed letters become upper case and the text stops at the field's limit.
+  void KeepUpperCaseAndLimit();
+
+  PiBarringKind m_kind;
+  CConfig& m_config;
+  QPlainTextEdit* m_edit;
+};
+
+}  // namespace farlo

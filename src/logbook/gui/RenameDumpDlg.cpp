@@ -1,0 +1,32 @@
+#include "logbook/gui/RenameDumpDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "common/FixedColumns.h"
+#include "platform/QtText.h"
+
+namespace farlo {
+
+CRenameDumpDlg::CRenameDumpDlg(const std::string& nameText, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("RenameDumpDlg"));
+  setWindowTitle(QStringLiteral("Rename Screen Dump"));
+  m_edit = new QLineEdit(FromCp1252(std::string(Trim(nameText))), this);
+  m_edit->setObjectName(QStringLiteral("editStation"));
+  m_edit->setAccessibleName(QStringLiteral("Station"));
+  m_edit->setMinimumWidth(260);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Station"), m_edit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+std::string CRenameDumpDlg::Text() const { return ToCp1252(m_edit->text()); }
+
+}  // namespace farlo

@@ -1,0 +1,109 @@
+#include "logbook/gui/StationLogEditDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "common/FixedColumns.h"
+#include "logbook/LogEntry.h"
+#include "platform/QtText.h"
+#include "tuner/FrequencyText.h"
+#include "ui/MessageSink.h"
+
+namespace farlo {
+
+namespace {
+
+// Typed letters in upper case, as the PI and ID fields want them.
+void UpperCaseAsTyped(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    const QString upper = text.toUpper();
+    if (upper == text) return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(cursor);
+  });
+}
+
+}  // namespace
+
+CStationLogEditDlg::CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
+                                       QWidget* parent)
+    : QDialog(parent), m_flags(mismatchFlags), m_tunerIsNone(tunerIsNone) {
+  setObjectName(QStringLiteral("StationLogEditDlg"));
+  setWindowTitle(QStringLiteral("Station Log edit"));
+  LogEntry e = ParseFullEntryLine(fullEntryLine);
+  // The PS is shown as received: its blanks belong to it ("SATAMA  " is
+  // not "  SATAMA"), so only a PS of blanks alone becomes an empty field.
+  if (fullEntryLine.size() >= 20 && !Trim(Column(fullEntryLine, 12, 8)).empty()) e.ps = std::string(Column(fullEntryLine, 12, 8));
+
+  auto* form = new QFormLayout;
+  const auto field = [this, form](const char* label, const std::string& text, int maxLength) {
+    auto* edit = new QLineEdit(FromCp1252(text), this);
+    edit->setObjectName(QStringLiteral("edit%1").arg(QString::fromLatin1(label)));
+    edit->setAccessibleName(QString::fromLatin1(label));
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    form->addRow(QString::fromLatin1(label), edit);
+    return edit;
+  };
+  m_freq = field("Freq", e.frequency, 6);
+  m_pi = field("PI", e.pi, 4);
+  m_ps = field("PS", e.ps, 8);
+  m_date = field("Date", e.date, 10);
+  m_utc = field("UTC", e.utc, 7);
+  m_id = field("ID", e.country, 3);
+  m_station = field("Station", e.station, 0);
+  m_notes = field("Notes", e.notes, 0);
+  m_date->setReadOnly(true);
+  m_utc->setReadOnly(true);
+  UpperCaseAsTyped(m_pi);
+  UpperCaseAsTyped(m_id);
+  connect(m_freq, &QLineEdit::editingFinished, this, [this] { NormaliseFrequency(); });
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("buttons"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  m_station->setMinimumWidth(320);
+}
+
+QLineEdit* CStationLogEditDlg::Field(const char* label) const {
+  return findChild<QLineEdit*>(QStringLiteral("edit%1").arg(QString::fromLatin1(label)));
+}
+
+void CStationLogEditDlg::NormaliseFrequency() const {
+  std::string text = ToCp1252(m_freq->text());
+  // A text that is not a frequency stays as typed; the field holds six
+  // characters, so the line's columns stay intact either way.
+  if (NormaliseFrequencyText(text)) m_freq->setText(FromCp1252(text));
+}
+
+std::string CStationLogEditDlg::GetEditLine() const {
+  NormaliseFrequency();
+  LogEntry e;
+  e.frequency = ToCp1252(m_freq->text());
+  e.pi = ToCp1252(m_pi->text());
+  e.ps = ToCp1252(m_ps->text());
+  e.date = ToCp1252(m_date->text());
+  e.utc = ToCp1252(m_utc->text());
+  e.country = ToCp1252(m_id->text());
+  e.station = ToCp1252(m_station->text());
+  e.notes = ToCp1252(m_notes->text());
+  return FormatEditLine(e);
+}
+
+void CStationLogEditDlg::accept() {
+  const std::string_view message = EditDialogOkMessage(m_flags, m_tunerIsNone);
+  if (!message.empty()) {
+    // The listener has seen the warning; a second OK accepts.
+    ShowMessage(this, FromCp1252(message));
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace farlo

@@ -1,0 +1,46 @@
+#pragma once
+// "Station Log edit": one log entry in separate fields. Log Station shows it
+// with the mismatch flags of its cross-checks; the Station Log window shows
+// it for one row without flags. Date and UTC are read-only: an entry stays
+// in its day file.
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+
+namespace farlo {
+
+class CStationLogEditDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `fullEntryLine` in the full entry line form; `mismatchFlags` 1 PI, 2
+  // frequency; with `tunerIsNone` the flags are not asked about.
+  CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
+                     QWidget* parent = nullptr);
+
+  // The fields as an edit line, the frequency normalised first.
+  std::string GetEditLine() const;
+
+  QLineEdit* Field(const char* label) const;  // "Freq", "PI", ... "Notes"
+  int MismatchFlags() const { return m_flags; }
+
+  void accept() override;
+
+ private:
+  void NormaliseFrequency() const;
+
+  QLineEdit* m_freq;
+  QLineEdit* m_pi;
+  QLineEdit* m_ps;
+  QLineEdit* m_date;
+  QLineEdit* m_utc;
+  QLineEdit* m_id;
+  QLineEdit* m_station;
+  QLineEdit* m_notes;
+  int m_flags;
+  bool m_tunerIsNone;
+};
+
+}  // namespace farlo

@@ -1,0 +1,121 @@
+#include "map/gui/MapCommands.h"
+
+#include <QAction>
+#include <QShortcut>
+#include <QTableView>
+#include <algorithm>
+
+#include "config/DocumentSettings.h"
+#include "geo/HeardSquares.h"
+#include "geo/gui/HeardLocatorsDlg.h"
+#include "logbook/gui/MapLink.h"
+#include "map/gui/MapWindow.h"
+#include "platform/QtText.h"
+#include "stations/StationDatabase.h"
+#include "stations/StationEntry.h"
+#include "ui/FarloApp.h"
+#include "ui/FarloDoc.h"
+#include "ui/FarloView.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageSink.h"
+
+namespace farlo {
+
+namespace {
+
+CMapCommands::ShowHook& Hook() {
+  static CMapCommands::ShowHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void CMapCommands::SetShowHook(ShowHook hook) { Hook() = std::move(hook); }
+
+CMapCommands::~CMapCommands() { SetOpenLoggingMap(nullptr); }
+
+CMapCommands::CMapCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame), m_app(app), m_frame(frame) {
+  setObjectName(QStringLiteral("mapCommands"));
+  const auto started = std::chrono::steady_clock::now();
+  m_map.Load(m_app.Doc().ProgramFolder().DataFolder(kMapsFolder));
+  m_loadTime = std::chrono::steady_clock::now() - started;
+  // The Station Log's "Map" button: its logged areas in logging-count mode.
+  SetOpenLoggingMap([this](QWidget* parent, const LoggedAreas& areas) {
+    std::vector<MapEntry> entries;
+    entries.reserve(areas.size());
+    for (const auto& [locator, count] : areas) entries.push_back({count, locator});
+    return Open(mapmode::kLoggingCount, entries, parent) == 0;
+  });
+
+  if (QAction* show = frame.MenuAction(QStringLiteral("&Show on map"))) {
+    show->setEnabled(true);
+    connect(show, &QAction::triggered, this, [this] { ShowOnMap(); });
+  }
+  if (QAction* heard = frame.MenuAction(QStringLiteral("Heard locators"))) {
+    heard->setEnabled(true);
+    connect(heard, &QAction::triggered, this, &CMapCommands::ShowHeardLocators);
+  }
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &frame);
+  shortcut->setContext(Qt::WindowShortcut);
+  connect(shortcut, &QShortcut::activated, this, [this] { ShowOnMap(); });
+}
+
+CMapCommands* CMapCommands::Of(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const auto* frame = qobject_cast<const CMainFrame*>(w))
+      return frame->findChild<CMapCommands*>(QStringLiteral("mapCommands"), Qt::FindDirectChildrenOnly);
+  }
+  return nullptr;
+}
+
+int CMapCommands::Open(int mode, const std::vector<MapEntry>& entries, QWidget* parent) {
+  DocumentSettings& settings = m_app.Doc().Settings();
+  const auto active = static_cast<std::size_t>(std::clamp(settings.activeLocation, 0, setting::OwnLocationCount - 1));
+  const MapOpening opening =
+      PrepareMapOpening(m_map.LoadResult(), mode, entries, settings.ownLocations[active].coordinates);
+  if (opening.result != mapresult::kOk) {
+    const std::string_view load = MapLoadMessage(opening.result);
+    const std::string_view open = MapOpenMessage(opening.result);
+    const std::string_view text = load.empty() ? open : load;
+    if (!text.empty()) ShowMessage(parent, FromCp1252(std::string(text)));
+    return opening.result;
+  }
+  CMapWindow window(m_map, opening, m_app.Config(), settings.map, parent);
+  if (Hook()) {
+    Hook()(window);
+  } else {
+    window.exec();
+  }
+  // The "Map" search area needs marked squares; without any it falls back.
+  if (mode == mapmode::kAreaSelection) m_frame.View()->ReloadMapArea();
+  return mapresult::kOk;
+}
+
+int CMapCommands::ShowOnMap() {
+  CFarloView* view = m_frame.View();
+  const int row = view->SelectedRow();
+  const CStationDatabase& db = m_app.Stations();
+  std::string locator;
+  if (row >= 0 && row < db.GetResultCount()) locator = std::string(EntryField(db.GetResultEntry(row), field::kLocator));
+  return Open(mapmode::kAreaSelection, {MapEntry{1, locator}}, &m_frame);
+}
+
+void CMapCommands::ShowHeardLocators() {
+  const std::vector<HeardSquare> squares = CollectHeardSquares(m_app.Stations());
+  CHeardLocatorsDlg dlg(
+      squares,
+      [this](QWidget* parent, const std::vector<HeardSquare>& heard) {
+        std::vector<MapEntry> entries;
+        entries.reserve(heard.size());
+        for (const HeardSquare& h : heard) entries.push_back(MapEntry{h.count, h.square});
+        Open(mapmode::kStationCount, entries, parent);
+      },
+      &m_frame);
+  if (CHeardLocatorsDlg::Hook()) {
+    CHeardLocatorsDlg::Hook()(dlg);
+  } else {
+    dlg.exec();
+  }
+}
+
+}  // namespace farlo

@@ -1,0 +1,29 @@
+#pragma once
+// Moving about the result list shown in the main view: which row a new
+// frequency or a received PI selects, and which row Space steps to. Rows are
+// in ascending frequency order, and frequencies compare as 6-character texts.
+
+#include <string_view>
+
+namespace farlo {
+
+class CStationDatabase;
+
+// The row to select for row `row` (mode 1, 2 or 3). Mode 2 first moves the
+// row to the group of `frequency`. Every mode then moves it, within the rows
+// from `row` up to `frequency`, to the first row with the PI `pi`, or else
+// to the first whose PI equals it but for the second (coverage-area) digit.
+// An empty `pi`, or a row outside the list, leaves the row as it is.
+int RefineSelectedRow(const CStationDatabase& db, int row, int mode, std::string_view frequency,
+                      std::string_view pi);
+
+// The row Space steps to from row `row`: the next row (backwards: the
+// previous one) whose frequency differs from row `row`'s, wrapping round the
+// ends of the list. -1 when every row carries that frequency or `row` is
+// not a row.
+int NextFrequencyRow(const CStationDatabase& db, int row, bool backwards);
+
+// The first row of `frequency`, or -1.
+int FirstRowOfFrequency(const CStationDatabase& db, std::string_view frequency);
+
+}  // namespace farlo

@@ -1,0 +1,286 @@
+#include "stations/gui/StationCommands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QShortcut>
+#include <QTableView>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "config/gui/SetupDialogs.h"
+#include "platform/QtText.h"
+#include "stations/CountryInfo.h"
+#include "stations/LocationList.h"
+#include "stations/StationDatabase.h"
+#include "stations/StationEdit.h"
+#include "stations/StationEntry.h"
+#include "stations/gui/CountryInfoDlg.h"
+#include "stations/gui/PartialFindDlg.h"
+#include "stations/gui/PowerFilterDlg.h"
+#include "stations/gui/StationEditDlg.h"
+#include "ui/FarloApp.h"
+#include "ui/FarloDoc.h"
+#include "ui/FarloView.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageSink.h"
+#include "ui/ProgressDlg.h"
+#include "ui/StationListModel.h"
+
+namespace farlo {
+
+namespace {
+
+OpenListChooserFn& Chooser() {
+  static OpenListChooserFn chooser;
+  return chooser;
+}
+
+QString ChooseListFile(QWidget* parent, const QString& folder, const QString& filter) {
+  if (Chooser()) return Chooser()(parent, folder, filter);
+  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Station List"), folder, filter);
+}
+
+// "All files|*.lst.txt||" as a Qt filter: "All files (*.lst.txt)".
+QString QtFilter(std::string_view filter) {
+  const std::size_t bar = filter.find('|');
+  const std::string_view name = filter.substr(0, bar);
+  std::string_view pattern = bar == std::string_view::npos ? std::string_view() : filter.substr(bar + 1);
+  pattern = pattern.substr(0, pattern.find('|'));
+  return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name.data(), static_cast<int>(name.size())),
+                                       QString::fromLatin1(pattern.data(), static_cast<int>(pattern.size())));
+}
+
+}  // namespace
+
+void SetOpenListChooser(OpenListChooserFn chooser) { Chooser() = std::move(chooser); }
+
+CStationCommands::~CStationCommands() { SetPowerFilterOpener(nullptr); }
+
+CStationCommands::CStationCommands(CFarloApp& app, CMainFrame& frame)
+    : QObject(&frame), m_app(app), m_frame(frame) {
+  setObjectName(QStringLiteral("stationCommands"));
+  // The Finder setup page opens the same dialog; it stores the filter at its
+  // own OK, and the page's copy takes what was stored.
+  SetPowerFilterOpener([&config = m_app.Config()](QWidget* parent, PowerFilterSettings& filter) {
+    CPowerFilterDlg dlg(config, parent);
+    if (RunSetupDialog(dlg) != QDialog::Accepted) return false;
+    filter = dlg.Settings();
+    return true;
+  });
+  const auto route = [this](const char* caption, void (CStationCommands::*command)()) {
+    if (QAction* action = m_frame.MenuAction(QString::fromLatin1(caption))) {
+      action->setEnabled(true);
+      connect(action, &QAction::triggered, this, command);
+    }
+  };
+  route("Open &Station List", &CStationCommands::OpenStationList);
+  route("Create Location List", &CStationCommands::CreateLocationList);
+  route("Station &Edit", &CStationCommands::StationEdit);
+  route("&Partial Find", &CStationCommands::PartialFind);
+  route("&Country Info", &CStationCommands::CountryInfo);
+
+  const auto key = [this](QKeySequence keys, void (CStationCommands::*command)()) {
+    auto* shortcut = new QShortcut(keys, &m_frame);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, command);
+  };
+  key(QKeySequence(Qt::ALT | Qt::Key_S), &CStationCommands::OpenStationList);
+  key(QKeySequence(Qt::ALT | Qt::Key_C), &CStationCommands::CountryInfo);
+  key(QKeySequence(Qt::CTRL | Qt::Key_E), &CStationCommands::StationEdit);
+  key(QKeySequence(Qt::CTRL | Qt::Key_P), &CStationCommands::PartialFind);
+  key(QKeySequence(Qt::CTRL | Qt::Key_O), &CStationCommands::PowerFilter);
+
+  CFarloView& view = View();
+  connect(&view, &CFarloView::StationsMenuReady, this, &CStationCommands::OnStationsMenu);
+  // "Station Edit" needs a selected station.
+  connect(view.StationList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CStationCommands::UpdateCommands);
+  connect(view.StationModel(), &QAbstractItemModel::modelReset, this, &CStationCommands::UpdateCommands);
+  UpdateCommands();
+}
+
+CFarloView& CStationCommands::View() { return *m_frame.View(); }
+
+void CStationCommands::UpdateCommands() {
+  if (QAction* edit = m_frame.MenuAction(QStringLiteral("Station &Edit"))) edit->setEnabled(View().SelectedRow() >= 0);
+}
+
+void CStationCommands::OnStationsMenu(QMenu* menu) {
+  const bool selected = View().SelectedRow() >= 0;
+  for (QAction* action : menu->actions()) {
+    const QString caption = action->text();
+    void (CStationCommands::*command)() = nullptr;
+    bool enabled = true;
+    if (caption == QLatin1String("&Partial Find")) {
+      command = &CStationCommands::PartialFind;
+    } else if (caption == QLatin1String("Station Edit")) {
+      command = &CStationCommands::StationEdit;
+      enabled = selected;
+    } else if (caption == QLatin1String("Po&wer Filter")) {
+      command = &CStationCommands::PowerFilter;
+    }
+    if (command == nullptr) continue;
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, command);
+  }
+}
+
+void CStationCommands::ShowText(const std::string& text) { ShowMessage(&View(), FromCp1252(text)); }
+
+void CStationCommands::AfterActiveListChange(unsigned changes) {
+  if ((changes & change::kActiveList) == 0) return;
+  // The database stored "All files"; the document's copy and the quick keys
+  // follow.
+  m_app.Doc().Settings().finder.activeList = kAllFilesList;
+  View().RefreshQuickKeys();
+  m_frame.RefreshStatusPanes();
+}
+
+// ------------------------------------------------------------ Open Station List
+
+void CStationCommands::OpenStationList() {
+  const std::filesystem::path folder = m_app.Doc().ProgramFolder().DataFolder(kListFilesFolder);
+  const QString chosen =
+      ChooseListFile(&m_frame, QString::fromStdU16String(folder.u16string()), QtFilter(kOpenListFilter));
+  if (chosen.isEmpty()) return;
+  const std::string name = ToCp1252(QFileInfo(chosen).fileName());
+  CStationDatabase& db = m_app.Stations();
+  const OpenListResult r = db.OpenStationList(name, m_app.Doc().FrequencyText());
+  if (!r.message.empty()) {
+    ShowText(r.message);
+    return;
+  }
+  AfterActiveListChange(r.search.changes);
+  if (!View().ShowSearchResult(r.search)) {
+    // A file of a country whose list is not loaded (picked outside "ListFiles").
+    if (db.FindFileByCode(name.substr(0, 3)) < 0) ShowText(std::string(kListNotFoundMessage));
+  }
+  View().StationList()->setFocus();
+}
+
+// ------------------------------------------------------------ Country Info
+
+void CStationCommands::CountryInfo() {
+  CCountryInfoDlg dlg(m_app.Stations(), m_app.Config(), &m_frame);
+  if (dlg.exec() != QDialog::Accepted || dlg.ChosenCode().empty()) return;
+  const std::string& code = dlg.ChosenCode();
+  if (m_app.Stations().FindFileByCode(code) < 0) {
+    ShowText(std::string(kListNotFoundMessage));
+    return;
+  }
+  View().ShowSearch(search::kCountry, MakeCountryKey(m_app.Doc().FrequencyText(), code));
+  View().StationList()->setFocus();
+}
+
+// ------------------------------------------------------------ Partial Find
+
+void CStationCommands::PartialFind() {
+  CStationDatabase& db = m_app.Stations();
+  const std::string entry(db.GetResultEntry(View().SelectedRow()));
+  const std::string frequency =
+      entry.empty() ? m_app.Doc().FrequencyText() : std::string(EntryField(entry, field::kFrequency));
+  CPartialFindDlg dlg(db, entry, frequency, m_partialOptions, m_app.Doc().Settings().finder.countOfMatches != 0,
+                      &m_frame);
+  const int answer = dlg.exec();
+  m_partialOptions = dlg.Options();
+  if (answer != QDialog::Accepted) return;
+  View().ShowSearchResult(dlg.Outcome().search);
+  View().StationList()->setFocus();
+  if (!dlg.Outcome().message.empty()) ShowText(dlg.Outcome().message);
+}
+
+// ------------------------------------------------------------ Power filter
+
+void CStationCommands::PowerFilter() {
+  CPowerFilterDlg dlg(m_app.Config(), &m_frame);
+  if (dlg.exec() == QDialog::Accepted) m_app.Doc().Settings().powerFilter = dlg.Settings();
+  View().StationList()->setFocus();
+}
+
+// ------------------------------------------------------------ Station Edit
+
+void CStationCommands::StationEdit() {
+  CFarloView& view = View();
+  const int row = view.SelectedRow();
+  CStationDatabase& db = m_app.Stations();
+  if (row < 0 || row >= db.GetResultCount()) return;
+  const DocumentSettings& s = m_app.Doc().Settings();
+  StationEditContext context;
+  context.ownCoordinates =
+      s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))]
+          .coordinates;
+  context.summer = s.rds.dst != 0;
+  context.now = m_app.Clock().Now();
+  CStationEditDlg dlg(db, OpenStationEdit(m_app.Doc().ProgramFolder(), db.GetResultEntry(row), context),
+                      m_app.Clock(), context.summer, &m_frame);
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (dlg.Outcome().entryChanged) {
+    // The shown rows were brought up to date in place; the edited one is
+    // selected again. Reception may have replaced the list while the dialog
+    // was open, so the row is looked for by its new entry.
+    const int shownRow = view.SelectedRow();
+    view.StationModel()->Reload();
+    // "All" writes only the new PI, so the row may differ from the entry in
+    // its other fields; frequency, country, locator and text still name it.
+    const std::string& entry = dlg.Outcome().newEntry;
+    const auto same = [&](int i) {
+      const std::string_view shown = db.GetResultEntry(i);
+      for (int id : {field::kFrequency, field::kCountry, field::kLocator, field::kStationText}) {
+        if (EntryField(shown, id) != EntryField(entry, id)) return false;
+      }
+      return !shown.empty();
+    };
+    int edited = same(row) ? row : -1;
+    for (int i = 0; i < db.GetResultCount() && edited < 0; ++i) {
+      if (same(i)) edited = i;
+    }
+    if (edited < 0) edited = shownRow;
+    if (edited >= 0) {
+      const QModelIndex index = view.StationModel()->index(edited, 0);
+      view.StationList()->selectionModel()->setCurrentIndex(
+          index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      view.StationList()->scrollTo(index);
+    }
+  }
+  view.StationList()->setFocus();
+}
+
+// ------------------------------------------------------------ Create Location List
+
+void CStationCommands::CreateLocationList() {
+  std::unique_ptr<CProgressDlg> progress =
+      CProgressDlg::Begin(&m_frame, FromCp1252(std::string(kLocationListTitle)), 1);
+  if (!progress) return;
+  std::string phase;
+  const LocationListResult result = farlo::CreateLocationList(m_app.Stations(), [&](const LocationListProgress& p) {
+    if (p.phase != phase) {
+      phase.assign(p.phase);
+      progress->SetLine(0, FromCp1252(phase));
+      progress->SetSteps(p.steps);
+    }
+    progress->SetLine(1, FromCp1252(std::string(p.file)));
+    progress->SetDone(p.step + 1);
+  });
+  progress.reset();
+
+  // The lists were loaded again: show the selected station's country list
+  // from them.
+  CFarloView& view = View();
+  CStationDatabase& db = m_app.Stations();
+  const int row = std::max(0, view.SelectedRow());
+  if (row < db.GetResultCount()) {
+    const std::string_view entry = db.GetResultEntry(row);
+    view.ShowSearch(search::kCountry,
+                    MakeCountryKey(EntryField(entry, field::kFrequency), EntryField(entry, field::kCountry)));
+  }
+  view.RefreshQuickKeys();
+  view.StationList()->setFocus();
+  const std::string message = LocationListMessage(result);
+  if (!message.empty()) ShowText(message);
+}
+
+}  // namespace farlo

@@ -1,0 +1,231 @@
+// The main view's commands: the keyboard and its shortcuts, frequency entry,
+// Space and Enter, Clear RDS, print to file, logging and screen dumps, the
+// "Stations" menu, and the host the station log asks for the view's state.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "config/SettingIds.h"
+#include "config/SetupRules.h"
+#include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookUi.h"
+#include "logbook/gui/StationLogEditDlg.h"
+#include "platform/QtText.h"
+#include "stations/PrintToFile.h"
+#include "stations/ResultNavigation.h"
+#include "stations/StationDatabase.h"
+#include "ui/FarloApp.h"
+#include "ui/FarloDoc.h"
+#include "ui/FarloView.h"
+#include "ui/FrequencyDlg.h"
+#include "ui/HotKeysDlg.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageSink.h"
+#include "ui/SaveFileChooser.h"
+#include "ui/StationListModel.h"
+
+namespace farlo {
+
+// ---------------------------------------------------------------- commands
+
+void CFarloView::ClearRds() {
+  m_app.Decoder().Clear(false, true);
+  m_stationList->setFocus();
+}
+
+void CFarloView::FrequencyEntry(const std::string& initialText, bool focusAfList, bool focusListAfter) {
+  CFrequencyDlg dlg(initialText, m_app.Decoder().State().afText, this);
+  if (focusAfList) dlg.FocusAfList();
+  if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
+  const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
+  m_doc.Tuner().SetTunerFrequency(dlg.Result(), 1, clearRds, true);
+  if (focusListAfter) m_stationList->setFocus();
+}
+
+void CFarloView::NextOnList(bool backwards) {
+  if (!m_doc.TunerIsNone()) return;
+  const int next = NextFrequencyRow(m_app.Stations(), SelectedRow(), backwards);
+  if (next < 0) return;
+  const std::string target = RowFrequency(next);
+  if (target == m_doc.FrequencyText()) return;
+  // Stepping walks through the list shown: the lookup that follows selects
+  // the new frequency in it instead of replacing it by a frequency search.
+  m_steppedTo = target;
+  m_doc.Tuner().SetTunerFrequency(target, 0, false, true);
+}
+
+void CFarloView::TuneToSelected() {
+  if (!m_doc.TunerIsNone()) return;
+  const int r = SelectedRow();
+  if (r < 0) return;
+  const std::string f = RowFrequency(r);
+  if (f != m_doc.FrequencyText()) m_doc.Tuner().SetTunerFrequency(f, 0, false, true);
+}
+
+void CFarloView::LeaveDumpView() { m_app.ScreenDump().LeaveDumpView(); }
+
+void CFarloView::PrintToFile() {
+  CStationDatabase& db = m_app.Stations();
+  const std::string name = DefaultPrintFileName(db, m_doc.Settings().searchArea);
+  // What is shown now; live reception may change the list while the dialog is open.
+  const std::string text = FormatPrintFile(db.GetResult());
+  const std::filesystem::path folder = PrintFilesFolder(m_doc.ProgramFolder());
+  const QString chosen = SaveFileChooser()(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
+                                           QStringLiteral("Text Files (*.prn.txt)"));
+  if (chosen.isEmpty()) return;
+  const PrintResult result = WritePrintFile(text, std::filesystem::path(chosen.toStdU16String()));
+  if (result.written) ShowMessageText(result.message);
+}
+
+void CFarloView::ShowNumberOfStations() {
+  char text[96];
+  std::snprintf(text, sizeof text, "\n\n     %d displayed items     \n\n", m_model->rowCount());
+  ShowMessage(this, QString::fromLatin1(text));
+}
+
+LogStationContext CFarloView::LogContext() {
+  LogStationContext context;
+  context.folder = &m_doc.ProgramFolder();
+  context.clock = &m_app.Clock();
+  context.stations = &m_app.Stations();
+  context.host = this;
+  context.piCheck = m_doc.Settings().logging.piCheck != 0;
+  context.freqCheck = m_doc.Settings().logging.freqCheck != 0;
+  context.ownCoordinates = ActiveOwnCoordinates(m_doc.Settings());
+  return context;
+}
+
+void CFarloView::LogStationCommand() {
+  LogStation(ReceivedPi(), SelectedRow(), LogMode::kInteractive, LogContext());
+}
+
+void CFarloView::ScreenDumpCommand() {
+  const DumpWriteResult result = m_app.ScreenDump().WriteScreenDump(
+      ReceivedPi(), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
+  if (!result.message.empty()) ShowMessageText(result.message);
+}
+
+void CFarloView::ShowHotKeys() {
+  CHotKeysDlg dlg(this);
+  dlg.exec();
+}
+
+void CFarloView::ShowMessageText(const std::string& text) { ShowMessage(this, FromCp1252(text)); }
+
+QMenu* CFarloView::StationsMenu() {
+  auto* menu = new QMenu(QStringLiteral("Stations"), this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const bool dump = m_app.ScreenDump().IsDumpViewActive();
+  const bool noPi = ReceivedPi().empty();
+  const auto item = [menu](const char* caption, bool enabled) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setEnabled(enabled);
+    return action;
+  };
+  item("Notes", false);
+  item("&Partial Find", false);
+  item("Station Edit", false);
+  item("Po&wer Filter", false);
+  item("&Recent loggings", false);
+  connect(item("Show on map", true), &QAction::triggered, this, [this] {
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->MenuAction(QStringLiteral("&Show on map"))->trigger();
+  });
+  connect(item("Number of displayed stations", true), &QAction::triggered, this,
+          &CFarloView::ShowNumberOfStations);
+  connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
+  connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
+  emit StationsMenuReady(menu);
+  return menu;
+}
+
+void CFarloView::AddShortcuts(QMainWindow* frame) {
+  const auto bind = [frame](QKeySequence keys, auto handler) {
+    auto* shortcut = new QShortcut(keys, frame);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, frame, handler);
+  };
+  bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+    if (m_clearRds->isEnabled()) ClearRds();
+  });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+    if (!m_app.ScreenDump().IsDumpViewActive()) ScreenDumpCommand();
+  });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FrequencyEntry(m_doc.FrequencyText()); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { FrequencyEntry(m_doc.FrequencyText(), true); });
+  bind(QKeySequence(Qt::ALT | Qt::Key_K), [this] { ShowHotKeys(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { LogStationCommand(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+    if (m_findStn->isEnabled()) FindStn();
+  });
+}
+
+void CFarloView::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (event->modifiers() == Qt::NoModifier && (text == "1" || text == "8" || text == "9")) {
+    FrequencyEntry(ToCp1252(text), false, false);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      LeaveDumpView();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      TuneToSelected();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+bool CFarloView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_eonList && event->type() == QEvent::FocusIn) {
+    m_stationList->setFocus();
+    return false;
+  }
+  if (watched == m_stationList && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      NextOnList((key->modifiers() & Qt::ShiftModifier) != 0);
+      return true;
+    }
+    const QString text = key->text();
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 &&
+        (text == "1" || text == "8" || text == "9" || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+         key->key() == Qt::Key_Enter)) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- log host
+
+bool CFarloView::IsDumpViewActive() const { return m_app.ScreenDump().IsDumpViewActive(); }
+
+std::string CFarloView::FrequencyText() const { return m_doc.FrequencyText(); }
+
+std::string CFarloView::StationPs() const { return m_app.Decoder().State().psText; }
+
+bool CFarloView::TunerIsNone() const { return m_doc.TunerIsNone(); }
+
+void CFarloView::SetTunerFrequency(const std::string& frequencyText) {
+  m_doc.Tuner().SetTunerFrequency(frequencyText, 1, false, true);
+}
+
+std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags) {
+  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this);
+  if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
+  return dlg.GetEditLine();
+}
+
+}  // namespace farlo

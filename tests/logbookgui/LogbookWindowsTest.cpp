@@ -1,0 +1,518 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "logbook/ScreenDump.h"
+#include "logbook/StationLog.h"
+#include "logbook/gui/LogbookCommands.h"
+#include "logbook/gui/LogbookUi.h"
+#include "logbook/gui/MapLink.h"
+#include "logbook/gui/NotesDlg.h"
+#include "logbook/gui/PsRtHistoryDlg.h"
+#include "logbook/gui/RenameDumpDlg.h"
+#include "logbook/gui/ScreenDumpArchiveDlg.h"
+#include "logbook/gui/StationLogDlg.h"
+#include "logbook/gui/StationLogEditDlg.h"
+#include "tuner/gui/FixFrequencyDlg.h"
+#include "ui/ProgressDlg.h"
+#include "ui/FarloDoc.h"
+#include "ui/MainFrame.h"
+
+namespace farlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Two days: the older one with two entries, the newer one with one.
+constexpr const char* kDay25 =
+    " 97.50 6301 SATAMA   2215.07 FIN Satama FM,Kotka|\r\n"
+    " 87.90 6201 KLASSIK  2216.00 FIN Kaiku Klassinen,Espoo|strong\r\n";
+constexpr const char* kDay26 = " 94.00 E201          0100.00 SWE Radio Sol,Stockholm|\r\n";
+
+void ClickButton(QDialog& dlg, QDialogButtonBox::StandardButton which) {
+  auto* box = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box->button(which), Qt::LeftButton);
+}
+
+class LogbookGui : public test::AppFixture {
+ protected:
+  LogbookGui() {
+    fs::create_directories(Folder() / "Loggings");
+    WriteFile("Loggings/20061025.txt", kDay25);
+    WriteFile("Loggings/20061026.txt", kDay26);
+    SetQuestionAnswerer([this](QWidget*, const QString& text) {
+      questions.push_back(text);
+      return answer;
+    });
+  }
+  ~LogbookGui() override {
+    SetQuestionAnswerer(nullptr);
+    SetModalRunner(nullptr);
+    SetOpenLoggingMap(nullptr);
+  }
+
+  std::unique_ptr<CStationLogDlg> OpenTwoDays() {
+    auto dlg = std::make_unique<CStationLogDlg>(*m_app);
+    dlg->SetFiles({Folder() / "Loggings/20061026.txt", Folder() / "Loggings/20061025.txt"},
+                  CStationLog::Opening::kChosenFiles);
+    dlg->Load();
+    return dlg;
+  }
+  static QString Cell(CStationLogDlg& dlg, int row, int column) {
+    return dlg.Table()->model()->index(row, column).data().toString();
+  }
+  static QStringList Column(CStationLogDlg& dlg, int column) {
+    QStringList cells;
+    for (int r = 0; r < dlg.Table()->model()->rowCount(); ++r) cells << Cell(dlg, r, column);
+    return cells;
+  }
+  static void ClickHeader(QTableView& table, int section) {
+    QHeaderView* header = table.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
+    QApplication::processEvents();
+  }
+  static void SelectOnly(QTableView& table, int row) {
+    table.selectionModel()->select(table.model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  CLogbookCommands& Commands() { return *m_app->Frame()->findChild<CLogbookCommands*>(); }
+
+  std::vector<QString> questions;
+  bool answer = true;
+};
+
+// ------------------------------------------------------------ Station Log
+
+TEST_F(LogbookGui, LogWindowLoadsDaysInOrderAndSortsByTheClickedHeader) {
+  Start();
+  auto dlg = OpenTwoDays();
+  dlg->show();
+  EXPECT_EQ(dlg->CountText(), "3");
+  EXPECT_EQ(Column(*dlg, logcol::kDate), QStringList({"2006 10 25", "2006 10 25", "2006 10 26"}));
+  EXPECT_EQ(Column(*dlg, logcol::kUtc), QStringList({"2215.07", "2216.00", "0100.00"}));
+  // The area of a listed station is derived from its list file.
+  EXPECT_EQ(Cell(*dlg, 1, logcol::kArea), "KP20LE");
+
+  ClickHeader(*dlg->Table(), logcol::kFreq);
+  EXPECT_EQ(Column(*dlg, logcol::kFreq), QStringList({" 87.90", " 94.00", " 97.50"}));
+  ClickHeader(*dlg->Table(), logcol::kUtc);
+  EXPECT_EQ(Column(*dlg, logcol::kUtc), QStringList({"0100.00", "2215.07", "2216.00"}));
+  // Notes do not sort.
+  ClickHeader(*dlg->Table(), logcol::kNotes);
+  EXPECT_EQ(Column(*dlg, logcol::kUtc), QStringList({"0100.00", "2215.07", "2216.00"}));
+  // The columns keep their stored widths through loading and sorting; the
+  // zero-width "Area" stays hidden, and the widths go back on closing.
+  QHeaderView* header = dlg->Table()->horizontalHeader();
+  EXPECT_EQ(header->sectionSize(logcol::kStation), 256);
+  EXPECT_TRUE(header->isSectionHidden(logcol::kArea));
+  header->resizeSection(logcol::kNotes, 120);
+  dlg->accept();
+  EXPECT_EQ(m_store.ReadString("Display", "StationLogLbCols").value_or(""), " 40 38256 70 54 42 82 50120  0");
+  EXPECT_TRUE(dlg->findChild<QPushButton*>("printButton")->isEnabled());
+}
+
+TEST_F(LogbookGui, EditingARowNormalisesTheFrequencyAndOkRewritesOnlyThroughTheDayFiles) {
+  Start();
+  auto dlg = OpenTwoDays();
+  SetModalRunner([](QDialog& modal) {
+    auto* edit = qobject_cast<CStationLogEditDlg*>(&modal);
+    EXPECT_NE(edit, nullptr);
+    if (edit == nullptr) return static_cast<int>(QDialog::Rejected);
+    EXPECT_TRUE(edit->Field("Date")->isReadOnly());
+    EXPECT_EQ(edit->Field("Station")->text(), "Satama FM,Kotka");
+    edit->Field("Freq")->setText("97,6");
+    edit->Field("Notes")->setText("faded");
+    ClickButton(*edit, QDialogButtonBox::Ok);
+    return edit->result();
+  });
+  SelectOnly(*dlg->Table(), 0);
+  QTest::keyClick(dlg->Table(), Qt::Key_Return);
+  EXPECT_EQ(Cell(*dlg, 0, logcol::kFreq), " 97.60");
+  EXPECT_EQ(Cell(*dlg, 0, logcol::kNotes), "faded");
+  // Nothing is written before OK.
+  EXPECT_EQ(ReadAll(Folder() / "Loggings/20061025.txt"), kDay25);
+  dlg->accept();
+  EXPECT_EQ(ReadAll(Folder() / "Loggings/20061025.txt"),
+            " 97.60 6301 SATAMA   2215.07 FIN Satama FM,Kotka|faded\r\n"
+            " 87.90 6201 KLASSIK  2216.00 FIN Kaiku Klassinen,Espoo|strong\r\n");
+  EXPECT_EQ(ReadAll(Folder() / "Loggings/20061026.txt"), kDay26);
+}
+
+TEST_F(LogbookGui, DeleteAsksAndAnEmptiedDayLosesItsFileOnOkWhileCancelAsksFirst) {
+  Start();
+  auto dlg = OpenTwoDays();
+  SelectOnly(*dlg->Table(), 2);
+  answer = false;
+  QTest::keyClick(dlg->Table(), Qt::Key_Delete);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Delete selected items?");
+  EXPECT_EQ(dlg->CountText(), "3");
+
+  answer = true;
+  QTest::keyClick(dlg->Table(), Qt::Key_Delete);
+  EXPECT_EQ(dlg->CountText(), "2");
+
+  // Closing with unsaved changes asks; No keeps the window and the files.
+  answer = false;
+  dlg->reject();
+  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_EQ(dlg->result(), 0);
+  EXPECT_TRUE(fs::exists(Folder() / "Loggings/20061026.txt"));
+
+  dlg->accept();
+  EXPECT_EQ(dlg->result(), QDialog::Accepted);
+  EXPECT_FALSE(fs::exists(Folder() / "Loggings/20061026.txt"));
+  EXPECT_EQ(ReadAll(Folder() / "Loggings/20061025.txt"), kDay25);
+}
+
+TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAreas) {
+  Start();
+  auto dlg = OpenTwoDays();
+  QTest::mouseClick(dlg->findChild<QPushButton*>("printButton"), Qt::LeftButton);
+  const fs::path summary = Folder() / "PrintFiles/20061025 - 20061026.log.txt";
+  ASSERT_TRUE(fs::exists(summary));
+  const std::string text = ReadAll(summary);
+  EXPECT_EQ(text.rfind("FM loggings 2006 10 25 - 2006 10 26", 0), 0u) << text;
+  EXPECT_NE(text.find("FIN: Satama FM,Kotka. PI 6301, PS \"SATAMA  \". "), std::string::npos) << text;
+  ASSERT_FALSE(m_sink.messages.empty());
+  EXPECT_EQ(m_sink.messages.back(), "\n\n   20061025 - 20061026.log printed to file   \n\n");
+
+  // Map: nothing selected, then the map window (here without its picture,
+  // so it says why it cannot open), then an opener of the test's own.
+  QPushButton* map = dlg->findChild<QPushButton*>("mapButton");
+  QTest::mouseClick(map, Qt::LeftButton);
+  EXPECT_EQ(m_sink.messages.back(), "\n   No selected items   \n");
+  dlg->Table()->selectAll();
+  const std::size_t before = m_sink.messages.size();
+  QTest::mouseClick(map, Qt::LeftButton);
+  ASSERT_EQ(m_sink.messages.size(), before + 1);
+  EXPECT_TRUE(m_sink.messages.back().contains(QStringLiteral("map"))) << m_sink.messages.back().toStdString();
+  LoggedAreas handed;
+  SetOpenLoggingMap([&](QWidget*, const LoggedAreas& areas) {
+    handed = areas;
+    return true;
+  });
+  QTest::mouseClick(map, Qt::LeftButton);
+  EXPECT_EQ(handed, (LoggedAreas{{"KP30", 1}, {"KP20LE", 1}, {"JO99", 1}}));
+}
+
+// Three files or more load under the progress window ("Station Log"); the
+// timer queued before the load runs while the window paints, so it sees the
+// run.
+TEST_F(LogbookGui, ThreeDayFilesLoadUnderTheProgressWindowAndOpenLogRefuses400) {
+  WriteFile("Loggings/20061027.txt", kDay26);
+  Start();
+  for (const int files : {2, 3}) {
+    bool seen = false;
+    QString line;
+    QTimer::singleShot(0, [&] {
+      seen = CProgressDlg::Running();
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<CProgressDlg*>(w); progress && progress->isVisible()) {
+          line = progress->windowTitle();
+        }
+      }
+    });
+    CStationLogDlg dlg(*m_app);
+    std::vector<fs::path> paths = {Folder() / "Loggings/20061025.txt", Folder() / "Loggings/20061026.txt",
+                                   Folder() / "Loggings/20061027.txt"};
+    paths.resize(static_cast<std::size_t>(files));
+    dlg.SetFiles(paths, CStationLog::Opening::kChosenFiles);
+    dlg.Load();
+    QApplication::processEvents();
+    EXPECT_EQ(seen, files == 3) << files;
+    EXPECT_EQ(line, files == 3 ? QString("Station Log") : QString()) << files;
+    EXPECT_FALSE(CProgressDlg::Running());
+  }
+
+  int windows = 0;
+  SetModalRunner([&](QDialog&) {
+    ++windows;
+    return 0;
+  });
+  Commands().OpenLog(std::vector<fs::path>(400, Folder() / "Loggings/20061025.txt"));
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(m_sink.messages.back(), "Maximum number of files (400) exceeded   ");
+  Commands().OpenLog(std::vector<fs::path>(399, Folder() / "Loggings/20061025.txt"));
+  EXPECT_EQ(windows, 1);
+}
+
+TEST_F(LogbookGui, RecentLoggingsOfAnEmptyDayDisablesPrintAndMap) {
+  Start();
+  int runs = 0;
+  SetModalRunner([&](QDialog& modal) {
+    auto* log = qobject_cast<CStationLogDlg*>(&modal);
+    EXPECT_NE(log, nullptr);
+    if (log != nullptr) {
+      ++runs;
+      EXPECT_EQ(log->CountText(), "0");
+      EXPECT_FALSE(log->findChild<QPushButton*>("printButton")->isEnabled());
+      EXPECT_FALSE(log->findChild<QPushButton*>("mapButton")->isEnabled());
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  QTest::keyClick(m_app->Frame(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(runs, 1);
+}
+
+// Log Station's edit dialog with a tuner selected: the mismatch is shown on
+// the first OK; the listener may then cancel (nothing is written) or press
+// OK again (the entry is written with the received PI).
+TEST_F(LogbookGui, LogStationWarnsOfAPiMismatchAndWritesOnlyWhenConfirmed) {
+  m_store.WriteString("Remote", "TunerType", "Sony ST-SE520");
+  Start();
+  Receive(0x6999, "NEW  FM ");
+  const fs::path today = TodayDayFilePath(m_app->Doc().ProgramFolder(), m_app->Clock());
+  struct Case {
+    bool confirm;
+    bool written;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    m_sink.messages.clear();
+    SetModalRunner([&](QDialog& modal) {
+      auto* edit = qobject_cast<CStationLogEditDlg*>(&modal);
+      EXPECT_NE(edit, nullptr);
+      if (edit == nullptr) return static_cast<int>(QDialog::Rejected);
+      EXPECT_EQ(edit->Field("PI")->text(), "6999");
+      ClickButton(*edit, QDialogButtonBox::Ok);
+      EXPECT_EQ(edit->result(), 0) << "the first OK only warns";
+      ClickButton(*edit, c.confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+      return edit->result();
+    });
+    View().LogStationCommand();
+    ASSERT_EQ(m_sink.messages.size(), 1u);
+    EXPECT_EQ(m_sink.messages[0], "PI mismatch     ");
+    EXPECT_EQ(fs::exists(today), c.written);
+  }
+  EXPECT_NE(ReadAll(today).find("6999 NEW  FM "), std::string::npos);
+
+  // The entry is in Recent loggings.
+  int rows = -1;
+  SetModalRunner([&](QDialog& modal) {
+    if (auto* log = qobject_cast<CStationLogDlg*>(&modal)) rows = log->Log().RowCount();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  Commands().RecentLoggings();
+  EXPECT_EQ(rows, 1);
+}
+
+// ------------------------------------------------------------ archive
+
+class ArchiveGui : public LogbookGui {
+ protected:
+  fs::path WriteDump() {
+    Receive(0x6203, "KAIKUPOP");
+    const DumpWriteResult written = m_app->ScreenDump().WriteScreenDump("6203", DumpMode::kCommand, false);
+    EXPECT_EQ(written.status, DumpWriteStatus::kWritten);
+    return written.path;
+  }
+  static int ClickOk(QDialog& dlg) {
+    dlg.accept();
+    return dlg.result();
+  }
+};
+
+TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLine) {
+  Start();
+  const fs::path dump = WriteDump();
+  fs::copy_file(dump, Folder() / "ScreenDumps/6203 Taken.txt");
+  m_app->ScreenDump().ScanArchive();
+  CScreenDumpArchiveDlg dlg(*m_app);
+  dlg.show();
+  ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
+  EXPECT_EQ(dlg.CountText(), "2 Screen Dumps");
+
+  // Sorted by "Station": the dated name sorts before "Taken".
+  QTest::mouseClick(dlg.List()->header()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(dlg.List()->header()->sectionViewportPosition(1) + dlg.List()->header()->sectionSize(1) / 2, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.SortColumn(), 1);
+  EXPECT_EQ(dlg.List()->topLevelItem(1)->text(1), "Taken");
+  dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
+
+  QString typed = "Taken";
+  SetModalRunner([&](QDialog& modal) {
+    auto* rename = qobject_cast<CRenameDumpDlg*>(&modal);
+    EXPECT_NE(rename, nullptr);
+    if (rename == nullptr) return 0;
+    rename->Edit()->setText(typed);
+    return ClickOk(*rename);
+  });
+  dlg.Rename();
+  EXPECT_EQ(m_sink.messages.back(), " \n\nFilename already exists  \n\n");
+  EXPECT_TRUE(fs::exists(dump));
+  typed = " Kaiku Pop ";
+  dlg.Rename();
+  EXPECT_FALSE(fs::exists(dump));
+  EXPECT_TRUE(fs::exists(Folder() / "ScreenDumps/6203 Kaiku Pop.txt"));
+  EXPECT_EQ(dlg.List()->topLevelItem(0)->text(1), "Kaiku Pop");
+
+  SetModalRunner([&](QDialog& modal) {
+    auto* fix = qobject_cast<CFixFrequencyDlg*>(&modal);
+    EXPECT_NE(fix, nullptr);
+    if (fix == nullptr) return 0;
+    EXPECT_EQ(fix->Edit()->text(), "94.00");
+    fix->Edit()->setText("101,1");
+    return ClickOk(*fix);
+  });
+  dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
+  dlg.FixFrequency();
+  const std::string text = ReadAll(Folder() / "ScreenDumps/6203 Kaiku Pop.txt");
+  EXPECT_EQ(text.substr(text.find("ver 3.00")).substr(36, 6), "101.10") << text;
+  bool listed = false;
+  for (int i = 0; i < dlg.List()->topLevelItemCount(); ++i) {
+    listed = listed || (dlg.List()->topLevelItem(i)->text(1) == "Kaiku Pop" &&
+                        dlg.List()->topLevelItem(i)->text(2) == "101.10");
+  }
+  EXPECT_TRUE(listed);
+
+  // Delete asks; Yes removes the file and the row.
+  dlg.List()->clearSelection();
+  dlg.List()->topLevelItem(0)->setSelected(true);
+  const QString gone = dlg.List()->topLevelItem(0)->text(1);
+  dlg.DeleteSelected();
+  EXPECT_EQ(questions.back(), "Delete selected items?");
+  EXPECT_EQ(dlg.List()->topLevelItemCount(), 1);
+  EXPECT_FALSE(fs::exists(Folder() / ("ScreenDumps/6203 " + gone.toStdString() + ".txt")));
+}
+
+TEST_F(ArchiveGui, ShowOpensTheDumpInTheMainViewAndEscReturnsToLiveReception) {
+  Start();
+  WriteDump();
+  QTest::mouseClick(View().findChild<QPushButton*>("button1030"), Qt::LeftButton);  // Clear RDS
+  ASSERT_EQ(Panel(ctl::kPs), "");
+  SetModalRunner([](QDialog& modal) {
+    auto* archive = qobject_cast<CScreenDumpArchiveDlg*>(&modal);
+    EXPECT_NE(archive, nullptr);
+    if (archive == nullptr) return 0;
+    archive->List()->setCurrentItem(archive->List()->topLevelItem(0));
+    QTest::keyClick(archive->List(), Qt::Key_Return);
+    return archive->result();
+  });
+  m_app->Frame()->MenuAction("Screen Dump archive")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(m_app->ScreenDump().IsDumpViewActive());
+  EXPECT_EQ(Panel(ctl::kPs), "KAIKUPOP");
+  EXPECT_EQ(Panel(ctl::kPi), "6203");
+  QAction* logStation = m_app->Frame()->MenuAction("&Log Station");
+  auto* logging = qobject_cast<QMenu*>(logStation->associatedObjects().value(0));
+  ASSERT_NE(logging, nullptr);
+  emit logging->aboutToShow();
+  EXPECT_FALSE(logStation->isEnabled());
+
+  QTest::keyClick(View().StationList(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(m_app->ScreenDump().IsDumpViewActive());
+  EXPECT_EQ(Panel(ctl::kPs), "");
+  emit logging->aboutToShow();
+  EXPECT_TRUE(logStation->isEnabled());
+}
+
+// ------------------------------------------------------------ notes
+
+TEST_F(LogbookGui, NotesRoundTripWindows1252TextAndTheMarkersFollow) {
+  Start();
+  View().StationList()->selectRow(0);  // a Finnish station
+  QLabel* marker = View().findChild<QLabel*>(QStringLiteral("panel%1").arg(ctl::kNotesMarker1));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->isVisibleTo(&View()));
+
+  const QString note = QString::fromUtf8("Hyvä kuuluvuus – 5 € Öisin\nToinen rivi");
+  QString title;
+  QString seen;
+  QString typed = note;
+  SetModalRunner([&](QDialog& modal) {
+    auto* notes = qobject_cast<CNotesDlg*>(&modal);
+    EXPECT_NE(notes, nullptr);
+    if (notes == nullptr) return 0;
+    title = notes->windowTitle();
+    seen = notes->Edit()->toPlainText();
+    notes->Edit()->setPlainText(typed);
+    ClickButton(*notes, QDialogButtonBox::Ok);
+    return notes->result();
+  });
+  QTest::keyClick(m_app->Frame(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(title, "Notes  (FIN)");
+  EXPECT_EQ(ReadAll(Folder() / "Notes/FIN.nte"), "Hyv\xE4 kuuluvuus \x96 5 \x80 \xD6isin\r\nToinen rivi");
+  EXPECT_TRUE(marker->isVisibleTo(&View()));
+
+  // Opened again it shows the same text; emptied, the note goes.
+  typed.clear();
+  QTest::mouseClick(View().findChild<QPushButton*>("button1162"), Qt::LeftButton);
+  EXPECT_EQ(seen, note);
+  EXPECT_FALSE(fs::exists(Folder() / "Notes/FIN.nte"));
+  EXPECT_FALSE(marker->isVisibleTo(&View()));
+}
+
+TEST_F(LogbookGui, ANoteBeyondTheLimitIsRefusedAndNothingIsWritten) {
+  Start();
+  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "SWE");
+  dlg.Edit()->setPlainText(QString(65500, QLatin1Char('x')) + "\n");
+  dlg.accept();
+  EXPECT_EQ(m_sink.messages.back(), kNoteTooLong);
+  EXPECT_EQ(fs::file_size(Folder() / "Notes/SWE.nte"), 0u);
+  dlg.Edit()->setPlainText(QString(65500, QLatin1Char('x')));
+  dlg.accept();
+  EXPECT_EQ(fs::file_size(Folder() / "Notes/SWE.nte"), 65500u);
+
+  // A note that cannot be stored says so and keeps the window open.
+  CNotesDlg outside(m_app->Doc().ProgramFolder(), "../x");
+  outside.Edit()->setPlainText("text");
+  outside.accept();
+  EXPECT_EQ(m_sink.messages.back(), kNoteNotSaved);
+  EXPECT_EQ(outside.result(), 0);
+}
+
+// ------------------------------------------------------------ history
+
+TEST_F(LogbookGui, HistoryWindowListsNewestFirstAndFollowsTheStation) {
+  Start();
+  Receive(0x6201, "AAAAAAAA");
+  PushPs(0x6201, "BBBBBBBB");
+  PushPs(0x6201, "BBBBBBBB");
+  RdsStationState& state = m_app->Decoder().MutableState();
+  state.rtTime = "1200.05";
+  state.rtText = "Second text";
+  state.rtHistory = {{"1159.00", "First text"}};
+  CPsRtHistoryDlg dlg(m_app->Decoder().State(), m_app->Config());
+  QComboBox* ps = dlg.PsList();
+  ASSERT_EQ(ps->count(), 2);
+  EXPECT_TRUE(ps->itemText(0).endsWith(": BBBBBBBB")) << ps->itemText(0).toStdString();
+  EXPECT_TRUE(ps->itemText(1).endsWith(": AAAAAAAA")) << ps->itemText(1).toStdString();
+  ASSERT_EQ(dlg.RtList()->topLevelItemCount(), 2);
+  EXPECT_EQ(dlg.RtList()->topLevelItem(0)->text(1), "Second text");
+  EXPECT_EQ(dlg.RtList()->topLevelItem(1)->text(0), "1159.00");
+
+  dlg.show();
+  PushPs(0x6201, "CCCCCCCC");
+  PushPs(0x6201, "CCCCCCCC");
+  QTRY_COMPARE(ps->count(), 3);
+  EXPECT_TRUE(ps->itemText(0).endsWith(": CCCCCCCC"));
+}
+
+}  // namespace
+}  // namespace farlo

@@ -1,0 +1,280 @@
+// The station list as the listener drives it: typed frequencies, Space and
+// Shift+Space, header clicks, the power filter, the active list, and the
+// selection that follows a received PI.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "stations/StationDatabase.h"
+#include "stations/StationEntry.h"
+#include "ui/FarloDoc.h"
+#include "ui/FrequencyDlg.h"
+#include "ui/MainFrame.h"
+#include "ui/SaveFileChooser.h"
+#include "ui/StationListModel.h"
+
+namespace farlo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AppFixture;
+
+QString Cell(CFarloView& view, int row, int column) { return view.StationModel()->CellText(row, column); }
+
+void SelectRow(CFarloView& view, int row) {
+  view.StationList()->selectionModel()->setCurrentIndex(view.StationModel()->index(row, 0),
+                                                        QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+}
+
+// A click on a header section, where the listener would put the mouse.
+void ClickHeader(QTableView* list, int column) {
+  QHeaderView* header = list->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Pushes the blocks of `groups` 0A groups of `pi` straight into the queue,
+// with no chance for the window to look in between: one batch.
+void QueueGroups(CRdsDecoder& decoder, std::uint16_t pi, int groups) {
+  for (int i = 0; i < groups; ++i) {
+    ASSERT_TRUE(decoder.PushBlock(1, pi));
+    ASSERT_TRUE(decoder.PushBlock(2, static_cast<std::uint16_t>(0x0408 | (i & 3))));
+    ASSERT_TRUE(decoder.PushBlock(3, 0xE341));
+    ASSERT_TRUE(decoder.PushBlock(4, 0x4B41));
+  }
+}
+
+class StationList : public AppFixture {
+ protected:
+  StationList() { m_store.WriteInt("Remote", "OnFreqTimer", 100); }
+
+  // Space (or Shift+Space) in the list, then the lookup after the
+  // on-frequency delay.
+  void Step(bool backwards, const std::string& expected) {
+    QTableView* list = View().StationList();
+    QTest::keyClick(list, Qt::Key_Space, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(m_app->Doc().FrequencyText(), expected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SelectedFrequency() == expected; }, 5000)) << SelectedFrequency();
+  }
+  std::string SelectedFrequency() {
+    const int row = View().SelectedRow();
+    return std::string(EntryField(m_app->Stations().GetResultEntry(row), field::kFrequency));
+  }
+};
+
+TEST_F(StationList, TypingAFrequencyKeepsEveryDigit) {
+  Start();
+  QString shown;
+  QString selected = "unset";
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CFrequencyDlg*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return;
+    auto* edit = dlg->findChild<QLineEdit*>("edit1029");
+    selected = edit->selectedText();
+    // The listener goes on typing the rest of "101.1".
+    QTest::keyClicks(edit, "01.1");
+    shown = edit->text();
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QTest::keyClick(View().StationList(), Qt::Key_1);
+  QApplication::processEvents();
+  EXPECT_EQ(selected, "");
+  EXPECT_EQ(shown, "101.1");
+  EXPECT_EQ(m_app->Doc().FrequencyText(), "101.10");
+}
+
+TEST_F(StationList, SpaceWalksTheWholeListAndWrapsAtBothEnds) {
+  m_store.WriteString("Direct", "InitFreq", " 87.90");
+  Start();
+  CFarloView& view = View();
+  view.StationList()->setFocus();
+  const int rows = view.StationModel()->rowCount();
+  ASSERT_EQ(rows, 5);  // 87.90, 94.00 twice, 97.50, 101.10
+  SelectRow(view, 0);
+  for (const char* f : {" 94.00", " 97.50", "101.10", " 87.90", " 94.00"}) {
+    SCOPED_TRACE(f);
+    Step(false, f);
+    EXPECT_EQ(view.StationModel()->rowCount(), rows) << "the list stays while Space walks it";
+    EXPECT_EQ(view.PanelText(ctl::kFrequency), QString::fromLatin1(f));
+  }
+  // Shift+Space from the first row wraps to the last frequency.
+  SelectRow(view, 0);
+  Step(true, "101.10");
+  EXPECT_EQ(view.SelectedRow(), 4);
+  Step(true, " 97.50");
+  Step(true, " 94.00");
+  EXPECT_EQ(view.StationModel()->rowCount(), rows);
+}
+
+TEST_F(StationList, AFrequencyEnteredByHandStillShowsEveryStationOnIt) {
+  Start();
+  // Not a step along the list: a frequency search across the lists.
+  m_app->Doc().Tuner().SetTunerFrequency(" 99.30", 1, false, true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return View().StationModel()->rowCount() == 1; }, 5000));
+  EXPECT_EQ(Cell(View(), 0, 2), "E202");
+}
+
+TEST_F(StationList, ANewPiDecodedInOneBatchSelectsItsStation) {
+  Start();
+  // 94.00 carries 6202 and 6203; the one with 6203 is selected.
+  int row6203 = -1;
+  for (int r = 0; r < View().StationModel()->rowCount(); ++r) {
+    if (Cell(View(), r, 0) == " 94.00" && Cell(View(), r, 2) == "6203") row6203 = r;
+  }
+  ASSERT_GE(row6203, 0);
+  SelectRow(View(), row6203);
+  QueueGroups(m_app->Decoder(), 0x6202, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(Panel(ctl::kPi), "6202");
+  EXPECT_EQ(Cell(View(), View().SelectedRow(), 2), "6202");
+}
+
+TEST_F(StationList, AStationLostWithinOneBatchIsLoggedWithItsPi) {
+  m_store.WriteInt("Logging", "AutoLog", 1);
+  Start();
+  QueueGroups(m_app->Decoder(), 0x6202, 3);
+  QueueGroups(m_app->Decoder(), 0x6203, 3);  // a new PI: 6202 is lost
+  QApplication::processEvents();
+  EXPECT_EQ(Panel(ctl::kPi), "6203");
+  std::string logged;
+  for (const auto& entry : fs::directory_iterator(Folder() / "Loggings")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    logged.append(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(logged.find("6202"), std::string::npos) << logged;
+}
+
+TEST_F(StationList, AHeaderClickKeepsTheClickedStationSelected) {
+  Start();
+  CFarloView& view = View();
+  QTableView* list = view.StationList();
+  // The second station on 94.00, not the first row of its frequency.
+  SelectRow(view, 2);
+  ASSERT_EQ(Cell(view, 1, 0), Cell(view, 2, 0));
+  const QString pi = Cell(view, 2, 2);
+  const QString station = Cell(view, 2, 4);
+  for (int column : {0, 3, 6}) {
+    SCOPED_TRACE(column);
+    ClickHeader(list, column);
+    const int row = view.SelectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(view, row, 2), pi);
+    EXPECT_EQ(Cell(view, row, 4), station);
+  }
+}
+
+TEST_F(StationList, ThePowerHeaderShowsItsRangeUntilAnotherSearchReplacesTheList) {
+  m_store.WriteInt("PwrFilter", "PwrFilterNbr", 9);  // 1 to 10 kW
+  Start();
+  CMainFrame& frame = *m_app->Frame();
+  auto* label = View().findChild<QLabel*>("powerFilterLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "");
+  EXPECT_EQ(frame.PaneText(kPanePowerFilter), "PwrFilter: - kW");
+
+  SelectRow(View(), 1);
+  ClickHeader(View().StationList(), 5);
+  ASSERT_EQ(View().StationModel()->rowCount(), 2);  // 10.000 and 1.000 kW
+  EXPECT_EQ(label->text(), "1.000 - 10.000 kW");
+  frame.RefreshStatusPanes();
+  EXPECT_EQ(frame.PaneText(kPanePowerFilter), "PwrFilter: 1.000 - 10.000 kW");
+
+  // The FIN quick key shows the whole list again: no filter is in force.
+  QTest::mouseClick(View().findChild<QPushButton*>("button1700"), Qt::LeftButton);
+  EXPECT_EQ(View().StationModel()->rowCount(), 5);
+  EXPECT_EQ(label->text(), "");
+  frame.RefreshStatusPanes();
+  EXPECT_EQ(frame.PaneText(kPanePowerFilter), "PwrFilter: - kW");
+}
+
+TEST_F(StationList, AFindStnThatSwitchesToAllFilesUpdatesTheListsPaneAndTheQuickKeys) {
+  // List 0 holds Finland only; the SWE key of set 0 cannot be used, the one
+  // of set 9 ("All countries", used for "All files") can.
+  std::string flags(243, '0');
+  flags[static_cast<std::size_t>(CountryRowOfCode("FIN"))] = '1';
+  m_store.WriteString("Finder", "CountryList0", flags);
+  m_store.WriteString("Finder\\Files", "QuickKey0_1", "SWE");
+  m_store.WriteString("Finder\\Files", "QuickKey9_1", "SWE");
+  Start();
+  CMainFrame& frame = *m_app->Frame();
+  auto* swe = View().findChild<QPushButton*>("button1701");
+  ASSERT_NE(swe, nullptr);
+  EXPECT_FALSE(swe->isEnabled());
+  EXPECT_EQ(frame.PaneText(kPaneActiveList), "Lists: List1");
+
+  Receive(0xE201, "RADIOSOL");
+  QTest::mouseClick(View().findChild<QPushButton*>("button1032"), Qt::LeftButton);
+  EXPECT_EQ(Cell(View(), View().SelectedRow(), 2), "E201");
+  EXPECT_EQ(m_store.ReadInt("Finder", "ActiveList"), 10);
+  EXPECT_EQ(frame.PaneText(kPaneActiveList), "Lists: All files");
+  EXPECT_TRUE(swe->isEnabled());
+}
+
+TEST_F(StationList, FieldsKeepTheirWidthsAndAWiderWindowWidensTheStationTextAndRt) {
+  Start();
+  CMainFrame& frame = *m_app->Frame();
+  frame.resize(1024, 736);
+  QApplication::processEvents();
+  const auto widthOf = [&](int id) { return View().findChild<QLabel*>(QStringLiteral("panel%1").arg(id))->width(); };
+  const std::vector<int> fixedIds = {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin,
+                                     ctl::kDi, ctl::kEcc, ctl::kPs, ctl::kCountry, ctl::kLanguage};
+  std::vector<int> before;
+  for (int id : fixedIds) before.push_back(widthOf(id));
+
+  // A long country text and an emptied PTY move nothing.
+  View().findChild<QLabel*>("panel1012")->setText("Bosnia and Herzegovina, Republika Srpska");
+  View().findChild<QLabel*>("panel1001")->setText("");
+  QApplication::processEvents();
+  for (std::size_t i = 0; i < fixedIds.size(); ++i) EXPECT_EQ(widthOf(fixedIds[i]), before[i]) << fixedIds[i];
+
+  QTableView* list = View().StationList();
+  QTreeWidget* eon = View().EonList();
+  const int station = list->columnWidth(4);
+  const int ta = eon->columnWidth(6);
+  const int rt = widthOf(ctl::kRt);
+  frame.resize(1400, 736);
+  QApplication::processEvents();
+  EXPECT_GT(list->columnWidth(4), station);
+  EXPECT_GT(widthOf(ctl::kRt), rt);
+  EXPECT_EQ(eon->columnWidth(6), ta);
+  for (std::size_t i = 0; i < fixedIds.size(); ++i) EXPECT_EQ(widthOf(fixedIds[i]), before[i]) << fixedIds[i];
+}
+
+TEST_F(StationList, PrintToFileWritesTheListShownWhenTheCommandWasGiven) {
+  Start();
+  SetSaveFileChooser([&](QWidget*, const QString& folder, const QString&, const QString&) {
+    // While the dialog is open, a retune replaces the list.
+    View().ShowFrequency(" 99.30");
+    EXPECT_EQ(View().StationModel()->rowCount(), 1);
+    return folder + "/96.70.prn";
+  });
+  View().PrintToFile();
+  SetSaveFileChooser({});
+  const fs::path file = Folder() / "PrintFiles" / "96.70.prn.txt";
+  ASSERT_TRUE(fs::exists(file));
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
+  EXPECT_EQ(text.find("E202"), std::string::npos);
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_EQ(m_sink.messages[0],
+            "    " + QString::fromStdString(file.string()) + " written      \n\n");
+}
+
+}  // namespace
+}  // namespace farlo
