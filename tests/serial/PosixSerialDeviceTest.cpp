@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "rds/PosixSerialDevice.h"
+#include "support/Eventually.h"
 #include "rds/RdsDecoder.h"
 #include "rds/SerialPort.h"
 #include "tuner/TunerHarness.h"
@@ -47,16 +48,7 @@ TEST(PosixSerialDevice, PortsThatCannotBeOpened) {
   EXPECT_FALSE(device.Open("/dev/null"));  // not a terminal
 }
 
-// Waits for a condition that another thread brings about and that posts
-// nothing to wait on; the deadline is generous for a loaded machine.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test::Eventually;
 
 // The queued notifications, and a wait for them: the parser writes the tuner
 // state first and posts after, so a posted notification means the state it

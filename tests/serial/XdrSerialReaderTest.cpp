@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "rds/PosixSerialDevice.h"
+#include "support/Eventually.h"
 #include "rds/RdsDecoder.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
@@ -26,15 +27,7 @@
 namespace farlo {
 namespace {
 
-// Waits up to five seconds for what the reader thread brings about.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test::Eventually;
 
 struct XdrPty : ::testing::Test {
   void SetUp() override {
