@@ -33,13 +33,6 @@ constexpr std::array<LogColumnSpec, logcol::kCount> kColumns = {{
 
 std::string DateTimeKey(const LogEntry& e) { return e.date + ' ' + e.utc; }
 
-bool DistanceLess(const LogEntry& a, const LogEntry& b) {
-  const int da = ParseLeadingInt(a.distance);
-  const int db = ParseLeadingInt(b.distance);
-  if (da != db) return da < db;
-  return DateTimeKey(a) < DateTimeKey(b);
-}
-
 }  // namespace
 
 const LogColumnSpec& LogColumn(int column) {
@@ -279,17 +272,27 @@ bool CStationLog::Sort(int column) {
   if (column < logcol::kFreq || column > logcol::kDistance || column == m_sortColumn) return false;
   std::vector<std::size_t> order(m_rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Keys are built once; a comparison would otherwise unpack rows and build
+  // strings, hundreds of thousands of times over.
+  std::vector<std::string> keys;
+  std::vector<int> distances;
+  keys.reserve(m_rows.size());
+  if (column == logcol::kDistance) distances.reserve(m_rows.size());
+  for (const PackedRow& r : m_rows) {
+    const LogEntry e = Unpack(r.fields);
+    if (column == logcol::kDistance) {
+      distances.push_back(ParseLeadingInt(e.distance));
+      keys.push_back(DateTimeKey(e));
+    } else {
+      keys.push_back(LogSortKey(e, column));
+    }
+  }
   if (column == logcol::kDistance) {
-    std::vector<LogEntry> entries;
-    entries.reserve(m_rows.size());
-    for (const PackedRow& r : m_rows) entries.push_back(Unpack(r.fields));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return DistanceLess(entries[a], entries[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (distances[a] != distances[b]) return distances[a] < distances[b];
+      return keys[a] < keys[b];
+    });
   } else {
-    // Keys are built once; a comparison would otherwise build two strings.
-    std::vector<std::string> keys;
-    keys.reserve(m_rows.size());
-    for (const PackedRow& r : m_rows) keys.push_back(LogSortKey(Unpack(r.fields), column));
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   }
   std::vector<PackedRow> sorted;
