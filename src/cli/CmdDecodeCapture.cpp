@@ -112,8 +112,12 @@ bool Parse(const std::vector<std::string>& args, CaptureArgs& a, std::ostream& e
       } else if (arg == "--keep-rds") {
         ok = ParseInt(v, 0, 3, a.keepRdsWindow);
       } else if (arg == "--freq") {
-        ok = NormaliseFrequencyText(v);
-        a.frequency = v;
+        const FrequencyCheck check = CheckFrequencyText(v);
+        if (!check.ok) {
+          err << "farlo-cli decode: --freq: " << check.reason << '\n';
+          return false;
+        }
+        a.frequency = check.text;
       } else if (arg == "--validity-on") {
         ok = ParseInt(v, 0, 60, a.rds.validityOn);
       } else if (arg == "--validity-off") {

@@ -96,3 +96,15 @@ TEST(CaptureCli, UsageErrorsAndMissingFiles) {
 
 }  // namespace
 }  // namespace farlo::cli
+
+namespace farlo::cli {
+namespace {
+
+TEST(CaptureCli, AFreqThatIsNoFrequencySaysWhy) {
+  const Result r = RunCapture({"--input", "capture", "--freq", "94..3"}, "");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--freq: \"94..3\" is not a frequency"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace farlo::cli
