@@ -233,7 +233,8 @@ std::string CMainFrame::ChosenSource() const {
 }
 
 bool CMainFrame::TuneLiveSource(const std::string& frequencyText) {
-  if (!m_live || !m_live->CanTune()) return false;
+  // A source that failed or ended tunes nothing: the frequency changes here.
+  if (!m_live || m_liveStopped || !m_live->CanTune()) return false;
   const std::int32_t khz = FrequencyTextToKhz(frequencyText);
   // Asked, not done: the receiver's own report retunes the display. A
   // receiver not (yet) connected takes no command and nothing changes.
