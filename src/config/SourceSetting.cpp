@@ -1,5 +1,7 @@
 #include "config/SourceSetting.h"
 
+#include "rds/XdrProtocol.h"
+
 namespace farlo {
 
 namespace {
@@ -38,6 +40,18 @@ bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
   store.WriteString(kSourceSection, "Kind", kind);
   store.WriteString(kSourceSection, "Address", address);
   return true;
+}
+
+bool CheckSourceSetting(std::string_view source, std::string& error) {
+  if (source.empty()) return true;
+  if (source.starts_with(kServerPrefix)) {
+    xdr::ServerAddress address;
+    return xdr::ParseServerAddress(source, address, error);
+  }
+  if (source.starts_with(kSerialPrefix) && source.size() > kSerialPrefix.size()) return true;
+  error = "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0) or "
+          "xdr://[password@]host[:port]";
+  return false;
 }
 
 }  // namespace farlo

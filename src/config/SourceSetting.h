@@ -22,5 +22,8 @@ std::string ReadSourceSetting(const ISettingsStore& store);
 // Keeps `source` when it is a kind that is kept (an XDR receiver or tuner
 // server); "" forgets the choice. False, changing nothing, for other kinds.
 bool WriteSourceSetting(ISettingsStore& store, std::string_view source);
+// Whether `source` may be kept, as typed on the setup sheet: "" (none), an
+// XDR receiver's port or a tuner server's address. False with the reason.
+bool CheckSourceSetting(std::string_view source, std::string& error);
 
 }  // namespace farlo

@@ -32,5 +32,17 @@ TEST(SourceSetting, OtherKindsAreNotKeptAndChangeNothing) {
   EXPECT_EQ(ReadSourceSetting(store), "");
 }
 
+TEST(SourceSetting, WhatTheSetupSheetAccepts) {
+  std::string error;
+  for (const char* ok : {"", "xdr-serial:COM3", "xdr://secret@192.168.1.20:7373", "xdr://[::1]"}) {
+    EXPECT_TRUE(CheckSourceSetting(ok, error)) << ok << ": " << error;
+  }
+  for (const char* bad : {"/dev/ttyUSB0", "xdr-serial:", "xdr://host:port", "xdr://"}) {
+    error.clear();
+    EXPECT_FALSE(CheckSourceSetting(bad, error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace farlo
