@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/XdrTcpClient.h"
+#include "rds/BlockSync.h"
 #include "rds/RdsDecoder.h"
 #include "rds/Replay.h"
 #include "rds/SerialDevice.h"
@@ -74,6 +75,7 @@ class CXdrSerialSource final : public CLiveSource {
   bool Tune(std::int32_t khz) override { return m_reader.Send(xdr::TuneCommand(khz)); }
   bool HasSignal() const override { return m_receiver.HasSignal(); }
   double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
   std::string ReaderFailure() const override {
     return m_reader.ReaderFailed() ? "the receiver was unplugged or stopped answering" : std::string();
   }
@@ -146,6 +148,7 @@ class CXdrServerSource final : public CLiveSource {
   }
   bool HasSignal() const override { return m_receiver.HasSignal(); }
   double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
 
  private:
   xdr::ServerAddress m_address;
@@ -229,6 +232,7 @@ class CXdrFileSource final : public CThreadedSource {
   }
   bool HasSignal() const override { return m_receiver.HasSignal(); }
   double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
 
  private:
   void Run() override {
@@ -256,13 +260,18 @@ class CXdrFileSource final : public CThreadedSource {
 
 class CHexStreamSource final : public CThreadedSource {
  public:
-  CHexStreamSource(std::string path, const LiveSourceLinks& links) : m_path(std::move(path)), m_decoder(links.decoder) {
+  CHexStreamSource(std::string path, const LiveSourceLinks& links)
+      : m_path(std::move(path)),
+        m_decoder(links.decoder),
+        m_quality(links.decoder != nullptr ? &links.decoder->SharedCurrentPi() : nullptr) {
     m_description = m_path == "-" ? std::string("groups from standard input") : "groups from " + m_path;
   }
   ~CHexStreamSource() override {
     Stop();
     CloseFds();
   }
+
+  CBlockSync* QualityHistory() override { return &m_quality; }
 
   bool Open(std::string& error) override {
 #ifdef _WIN32
@@ -334,6 +343,8 @@ class CHexStreamSource final : public CThreadedSource {
       HexGroup group;
       if (m_line.size() <= kMaxHexLineLength && ReadHexLine(m_line, group) == HexLineKind::kGroup &&
           m_decoder != nullptr) {
+        for (std::size_t i = 0; i < 4; ++i)
+          m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), group.words[i], group.received[i]);
         const int delivered = DeliveredBlocks(group);
         for (int i = 0; i < delivered; ++i)
           m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), group.words[static_cast<std::size_t>(i)]);
@@ -356,6 +367,7 @@ class CHexStreamSource final : public CThreadedSource {
 
   std::string m_path;
   CRdsDecoder* m_decoder;
+  CBlockSync m_quality;
   std::string m_line;
   int m_fd = -1;
   bool m_ownFd = false;

@@ -23,6 +23,7 @@
 
 namespace farlo {
 
+class CBlockSync;
 class CRdsDecoder;
 class CTunerMonitor;
 
@@ -44,6 +45,9 @@ class CLiveSource : public QObject {
   // The signal level the receiver last reported, in dBf.
   virtual bool HasSignal() const { return false; }
   virtual double SignalLevel() const { return 0.0; }
+  // The history of good and lost blocks the RDS quality comes from, when
+  // the source keeps one.
+  virtual CBlockSync* QualityHistory() { return nullptr; }
   // Why a reader thread stopped by itself (the receiver was unplugged), or
   // "" while it runs; polled by the frame's status update.
   virtual std::string ReaderFailure() const { return {}; }

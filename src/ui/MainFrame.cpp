@@ -290,6 +290,9 @@ void CMainFrame::OnLiveFailed(int generation, const QString& reason) {
   if (m_closed || generation != m_liveGeneration || !m_live) return;
   m_liveStopped = true;
   m_view->SignalLevel()->ShowLevel(false, 0.0);
+  // Nothing more arrives: the last quality is no longer live.
+  m_doc.SetQuality(0, 0);
+  m_view->ShowQuality(0, 0);
   ShowSource("failed");
   // The reason names the source; the program runs on and File > Reconnect
   // source tries again.
@@ -304,6 +307,8 @@ void CMainFrame::OnLiveEnded(int generation) {
     return;
   }
   m_liveStopped = true;
+  m_doc.SetQuality(0, 0);
+  m_view->ShowQuality(0, 0);
   ShowSource("ended");
 }
 
@@ -361,15 +366,17 @@ void CMainFrame::OnReplayEnded() {
 
 void CMainFrame::ResetQuality() {
   if (m_port) m_port->BlockSync().ResetQuality();
+  if (m_live && m_live->QualityHistory() != nullptr) m_live->QualityHistory()->ResetQuality();
 }
 
 void CMainFrame::QualityTick() {
   // The live receiver's level beside the quality, on the same tick.
   m_view->SignalLevel()->ShowLevel(m_live && !m_liveStopped && m_live->HasSignal(),
                                    m_live ? m_live->SignalLevel() : 0.0);
+  CBlockSync* history = m_port ? &m_port->BlockSync() : (m_live ? m_live->QualityHistory() : nullptr);
   // While a stored dump is shown, its own quality stays on display.
-  if (m_doc.IsDumpShown() || !m_port || m_replayEnded) return;
-  const QualityReading q = m_port->BlockSync().ComputeQuality();
+  if (m_doc.IsDumpShown() || history == nullptr || m_replayEnded || (m_live && m_liveStopped)) return;
+  const QualityReading q = history->ComputeQuality();
   m_doc.SetQuality(q.percent, q.average);
   QMetaObject::invokeMethod(
       m_view,

@@ -109,6 +109,8 @@ TEST_F(LiveSourceTest, ATunerServerShowsItsStationAndTheSignalLevel) {
   // The level comes with the quality timer's tick.
   ASSERT_TRUE(Eventually([&] { return Level()->isVisible(); }));
   EXPECT_EQ(Level()->text(), "Signal 41.5 dBf");
+  // The RDS quality counts the reported blocks.
+  ASSERT_TRUE(Eventually([&] { return !Panel(ctl::kQuality).isEmpty() && Panel(ctl::kQuality) != "0"; }));
   EXPECT_TRUE(m_sink.messages.empty());
 }
 
