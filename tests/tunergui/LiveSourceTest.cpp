@@ -62,7 +62,7 @@ std::string ServerSource(const TestServer& server, const std::string& password) 
 // QTest's QTRY macros only return on a timeout, which GoogleTest would not
 // count as a failure.
 template <typename Condition>
-bool Eventually(Condition condition) {
+bool WaitUntil(Condition condition) {
   return QTest::qWaitFor(condition, 5000);
 }
 
@@ -103,14 +103,14 @@ TEST_F(LiveSourceTest, ATunerServerShowsItsStationAndTheSignalLevel) {
   StartOn(ServerSource(server, "secret"));
   ASSERT_TRUE(m_started);
   EXPECT_TRUE(Frame().SourceText().contains("tuner server 127.0.0.1")) << Frame().SourceText().toStdString();
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPi) == QString("6202"); }));
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPs) == QString("PUHE    "); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("PUHE    "); }));
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
   // The level comes with the quality timer's tick.
-  ASSERT_TRUE(Eventually([&] { return Level()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Level()->isVisible(); }));
   EXPECT_EQ(Level()->text(), "Signal 41.5 dBf");
   // The RDS quality counts the reported blocks.
-  ASSERT_TRUE(Eventually([&] { return !Panel(ctl::kQuality).isEmpty() && Panel(ctl::kQuality) != "0"; }));
+  ASSERT_TRUE(WaitUntil([&] { return !Panel(ctl::kQuality).isEmpty() && Panel(ctl::kQuality) != "0"; }));
   EXPECT_TRUE(m_sink.messages.empty());
 }
 
@@ -118,14 +118,14 @@ TEST_F(LiveSourceTest, AWrongPasswordNamesTheReasonAndTheProgramRunsOn) {
   TestServer server("secret", StationScript());
   StartOn(ServerSource(server, "guess"));
   ASSERT_TRUE(m_started);
-  ASSERT_TRUE(Eventually([&] { return m_sink.messages.size() == std::size_t{1}; }));
+  ASSERT_TRUE(WaitUntil([&] { return m_sink.messages.size() == std::size_t{1}; }));
   EXPECT_TRUE(m_sink.messages[0].contains("refused the password")) << m_sink.messages[0].toStdString();
   EXPECT_TRUE(m_sink.messages[0].contains("127.0.0.1"));
   EXPECT_TRUE(Frame().SourceText().endsWith(" - failed")) << Frame().SourceText().toStdString();
   EXPECT_FALSE(Level()->isVisible());
   // Still running: the listener's own retune works here.
   TypeFrequency("97.5");
-  ASSERT_TRUE(Eventually([&] { return m_app->Doc().FrequencyText() == std::string(" 97.50"); }));
+  ASSERT_TRUE(WaitUntil([&] { return m_app->Doc().FrequencyText() == std::string(" 97.50"); }));
 }
 
 TEST_F(LiveSourceTest, AServerThatNeverAnswersOrDoesNotExistIsReported) {
@@ -136,7 +136,7 @@ TEST_F(LiveSourceTest, AServerThatNeverAnswersOrDoesNotExistIsReported) {
     port = static_cast<quint16>(gone.Address("").port);
   }
   StartOn("xdr://secret@127.0.0.1:" + std::to_string(port));
-  ASSERT_TRUE(Eventually([&] { return m_sink.messages.size() == std::size_t{1}; }));
+  ASSERT_TRUE(WaitUntil([&] { return m_sink.messages.size() == std::size_t{1}; }));
   EXPECT_TRUE(m_sink.messages[0].contains("Cannot connect to the tuner server at 127.0.0.1"))
       << m_sink.messages[0].toStdString();
   EXPECT_TRUE(m_sink.messages[0].contains("Reconnect source"));
@@ -145,9 +145,9 @@ TEST_F(LiveSourceTest, AServerThatNeverAnswersOrDoesNotExistIsReported) {
 TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
   TestServer server("secret", StationScript());
   StartOn(ServerSource(server, "secret"));
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
   TypeFrequency("101.1");
-  ASSERT_TRUE(Eventually([&] { return server.received.contains("T101100\n"); }));
+  ASSERT_TRUE(WaitUntil([&] { return server.received.contains("T101100\n"); }));
   // Asked, not done: the receiver's report moves the display, not the dialog.
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
 }
@@ -165,18 +165,18 @@ TEST_F(LiveSourceTest, TheServerChoiceIsKeptAndReadAgainAtTheNextStart) {
   ASSERT_TRUE(WriteSourceSetting(m_store, ServerSource(second, "secret")));
   StartWithStoredSource();
   ASSERT_TRUE(m_started);
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
 }
 
 TEST_F(LiveSourceTest, ReconnectingAndClosingWhileConnectedEndCleanly) {
   auto server = std::make_unique<TestServer>("secret", StationScript());
   StartOn(ServerSource(*server, "secret"));
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
   QAction* reconnect = Frame().MenuAction("&Reconnect source");
   ASSERT_NE(reconnect, nullptr);
   reconnect->trigger();
   EXPECT_EQ(Frame().PortOpenings(), 2);
-  ASSERT_TRUE(Eventually([&] { return Level()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Level()->isVisible(); }));
   EXPECT_TRUE(m_sink.messages.empty());
   // Connected: closing joins the network thread and aborts the socket.
   Frame().close();
@@ -201,13 +201,13 @@ TEST_F(LiveSourceTest, AReceiverOnASerialPortIsStartedAndTuned) {
   ASSERT_TRUE(m_started);
   EXPECT_TRUE(Frame().SourceText().contains("XDR receiver on " + QString::fromStdString(port)));
   // The receiver is started after its reset, then reports.
-  ASSERT_TRUE(Eventually([&] { return hear().find("x\n") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] { return hear().find("x\n") != std::string::npos; }));
   const QByteArray script = StationScript();
   ASSERT_EQ(::write(master, script.constData(), static_cast<std::size_t>(script.size())), script.size());
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPi) == QString("6202"); }));
-  ASSERT_TRUE(Eventually([&] { return Level()->text() == QString("Signal 41.5 dBf"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Level()->text() == QString("Signal 41.5 dBf"); }));
   TypeFrequency("99.3");
-  ASSERT_TRUE(Eventually([&] { return hear().find("T99300\n") != std::string::npos; }));
+  ASSERT_TRUE(WaitUntil([&] { return hear().find("T99300\n") != std::string::npos; }));
   Frame().close();
   m_app.reset();
   ::close(master);
@@ -236,11 +236,11 @@ TEST_F(LiveSourceTest, GroupLinesFromANamedPipeArriveAsTheyAreWritten) {
     }
   }
   ASSERT_EQ(::write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPi) == QString("6201"); }));
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPs) == QString("KAIKU   "); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6201"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("KAIKU   "); }));
   // The writer goes: the source has ended, the program runs on.
   ::close(writer);
-  ASSERT_TRUE(Eventually([&] { return Frame().SourceText().endsWith(" - ended"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
   EXPECT_TRUE(m_sink.messages.empty());
 }
 
@@ -252,22 +252,22 @@ TEST_F(LiveSourceTest, ARecordedLineLogIsReplayedWithItsLevel) {
   for (int i = 0; i < 8; ++i) log += PsLines(0x6202, "PUHE    ");
   WriteFile("session.xdr", log.toStdString());
   StartOn("xdr-file:" + (Folder() / "session.xdr").string());
-  ASSERT_TRUE(Eventually([&] { return Panel(ctl::kPs) == QString("PUHE    "); }));
-  ASSERT_TRUE(Eventually([&] { return Level()->text() == QString("Signal 38.0 dBf"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("PUHE    "); }));
+  ASSERT_TRUE(WaitUntil([&] { return Level()->text() == QString("Signal 38.0 dBf"); }));
   EXPECT_TRUE(Level()->isVisible());
 }
 
 TEST_F(LiveSourceTest, ARecordedLineLogEndsAndTheProgramRunsOn) {
   WriteFile("short.xdr", "T99300\nSs20.0\nR6202040BE341202000\n");
   StartOn("xdr-file:" + (Folder() / "short.xdr").string());
-  ASSERT_TRUE(Eventually([&] { return Frame().SourceText().endsWith(" - ended"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 99.30");
   // The level of a log that ended is not live: it is not shown.
   m_app->Frame()->QualityTick();
   EXPECT_FALSE(Level()->isVisible());
   // A log is no receiver: a typed frequency changes the display here.
   TypeFrequency("97.5");
-  ASSERT_TRUE(Eventually([&] { return m_app->Doc().FrequencyText() == std::string(" 97.50"); }));
+  ASSERT_TRUE(WaitUntil([&] { return m_app->Doc().FrequencyText() == std::string(" 97.50"); }));
 }
 
 }  // namespace
