@@ -259,7 +259,11 @@ void CMainFrame::ReconnectSource() {
 
 bool CMainFrame::OpenLiveSource(const std::string& source) {
   m_source = SourceDevice{};
-  m_source.description = source;
+  // A tuner server's password never shows in the status bar or a message.
+  const std::size_t at = source.rfind('@');
+  m_source.description = source.starts_with("xdr://") && at != std::string::npos
+                             ? "tuner server " + source.substr(at + 1)
+                             : source;
   std::string error;
   LiveSourceLinks links;
   links.decoder = &m_app.Decoder();

@@ -142,6 +142,14 @@ TEST_F(LiveSourceTest, AServerThatNeverAnswersOrDoesNotExistIsReported) {
   EXPECT_TRUE(m_sink.messages[0].contains("Reconnect source"));
 }
 
+TEST_F(LiveSourceTest, AMalformedServerAddressIsNamedWithoutItsPassword) {
+  StartOn("xdr://hush@127.0.0.1:port");
+  ASSERT_EQ(m_sink.messages.size(), std::size_t{1});
+  EXPECT_TRUE(m_sink.messages[0].contains("tuner server 127.0.0.1:port: ")) << m_sink.messages[0].toStdString();
+  EXPECT_FALSE(m_sink.messages[0].contains("hush"));
+  EXPECT_FALSE(Frame().SourceText().contains("hush"));
+}
+
 TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
   TestServer server("secret", StationScript());
   StartOn(ServerSource(server, "secret"));
