@@ -194,7 +194,7 @@ TEST_F(LiveSourceTest, ReconnectingAndClosingWhileConnectedEndCleanly) {
 
 #ifndef _WIN32
 
-TEST_F(LiveSourceTest, AReceiverOnASerialPortIsStartedAndTuned) {
+TEST_F(LiveSourceTest, AReceiverOnASerialPortIsStartedTunedAndUnplugged) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr)
     GTEST_SKIP() << "no pseudo-terminals here";
@@ -216,9 +216,16 @@ TEST_F(LiveSourceTest, AReceiverOnASerialPortIsStartedAndTuned) {
   ASSERT_TRUE(WaitUntil([&] { return Level()->text() == QString("Signal 41.5 dBf"); }));
   TypeFrequency("99.3");
   ASSERT_TRUE(WaitUntil([&] { return hear().find("T99300\n") != std::string::npos; }));
+  // Unplugged: the status bar says so and a typed frequency changes here.
+  ::close(master);
+  ASSERT_TRUE(WaitUntil([&] {
+    Frame().RefreshStatusPanes();
+    return Frame().SourceText().contains("stopped: the receiver was unplugged");
+  })) << Frame().SourceText().toStdString();
+  TypeFrequency("97.5");
+  ASSERT_TRUE(WaitUntil([&] { return m_app->Doc().FrequencyText() == std::string(" 97.50"); }));
   Frame().close();
   m_app.reset();
-  ::close(master);
 }
 
 TEST_F(LiveSourceTest, AMissingSerialPortIsNamedWithTheSystemsReason) {
