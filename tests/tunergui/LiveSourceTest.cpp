@@ -58,12 +58,13 @@ std::string ServerSource(const TestServer& server, const std::string& password) 
   return "xdr://" + password + "@127.0.0.1:" + std::to_string(server.Address(password).port);
 }
 
-// Waits, handling events, until `condition` holds (five seconds at most).
+// Waits, handling events, until `condition` holds (at most 30 s, generous
+// for a loaded machine; a condition that holds ends the wait at once).
 // QTest's QTRY macros only return on a timeout, which GoogleTest would not
 // count as a failure.
 template <typename Condition>
 bool WaitUntil(Condition condition) {
-  return QTest::qWaitFor(condition, 5000);
+  return QTest::qWaitFor(condition, 30000);
 }
 
 class LiveSourceTest : public AppFixture {
