@@ -7,7 +7,7 @@
 # Layout below the prefix:
 #   bin/farlo, bin/ostrin, bin/farlo-cli        (those that were built)
 #   share/farlo/sample/ListFiles/*.lst.txt
-#   share/farlo/demo/session.capture
+#   share/farlo/demo/session.capture, session-xdr.txt
 #   share/farlo/Maps/World.bmp                  (the map window's picture)
 #   share/applications/farlo.desktop, ostrin.desktop
 #   share/icons/hicolor/scalable/apps/farlo.svg, ostrin.svg
@@ -28,7 +28,7 @@ endforeach()
 install(DIRECTORY "${_farlo_data}/sample/ListFiles"
         DESTINATION "${FARLO_INSTALL_DATADIR}/sample"
         FILES_MATCHING PATTERN "*.lst.txt")
-install(FILES "${_farlo_data}/demo/session.capture"
+install(FILES "${_farlo_data}/demo/session.capture" "${_farlo_data}/demo/session-xdr.txt"
         DESTINATION "${FARLO_INSTALL_DATADIR}/demo")
 install(FILES "${_farlo_data}/Maps/World.bmp"
         DESTINATION "${FARLO_INSTALL_DATADIR}/Maps")

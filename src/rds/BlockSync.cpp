@@ -151,6 +151,19 @@ void CBlockSync::AddEntry(std::uint32_t good) noexcept {
   if (count < kHistorySize) m_historyCount.store(count + 1, std::memory_order_release);
 }
 
+void CBlockSync::RecordBlock(std::uint8_t index, std::uint16_t word, bool received) noexcept {
+  if (!received) {
+    AddEntry(0);
+    return;
+  }
+  if (index == kBlockA) {
+    const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
+    AddEntry(pi != kNoPi && word == pi ? 1 : 0);
+    return;
+  }
+  AddEntry(1);
+}
+
 void CBlockSync::ResetQuality() noexcept {
   for (auto& entry : m_history) entry.store(0, std::memory_order_relaxed);
   m_historyCount.store(0, std::memory_order_release);

@@ -101,6 +101,12 @@ class CBlockSync {
   // returns both. User-interface thread only (it alone keeps the average).
   QualityReading ComputeQuality() noexcept;
 
+  // A block that a receiver synchronised itself (an XDR receiver reports
+  // whole groups): it enters the quality history as a block found here
+  // would, block A good only with the current PI. `received` false for a
+  // block lost or beyond the accepted error class. Reader thread.
+  void RecordBlock(std::uint8_t index, std::uint16_t word, bool received) noexcept;
+
   // The syndrome of a 26-bit block (bit 25 received first): bits 25..16 give
   // 0x200..0x001 and each lower bit i the parity-check row x^(i-16) mod g(x).
   static std::uint32_t Syndrome(std::uint32_t block26) noexcept;

@@ -108,4 +108,15 @@ bool NormaliseFrequencyText(std::string& text) {
   return true;
 }
 
+std::int32_t FrequencyTextToKhz(std::string_view text) {
+  const FrequencyCheck check = CheckFrequencyText(text);
+  if (!check.ok) return 0;
+  // The checked text has exactly two decimals: hundredths of a MHz.
+  std::int32_t hundredths = 0;
+  for (char c : check.text) {
+    if (c >= '0' && c <= '9') hundredths = hundredths * 10 + (c - '0');
+  }
+  return hundredths * 10;
+}
+
 }  // namespace farlo

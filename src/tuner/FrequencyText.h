@@ -38,4 +38,8 @@ FrequencyCheck CheckFrequencyText(std::string_view typed);
 // false leaving the text as it was.
 bool NormaliseFrequencyText(std::string& text);
 
+// A frequency text (or what a listener typed) in kHz, as a receiver is told
+// to tune; 0 when it is no frequency of the band.
+std::int32_t FrequencyTextToKhz(std::string_view text);
+
 }  // namespace farlo

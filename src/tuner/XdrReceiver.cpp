@@ -8,7 +8,10 @@
 namespace farlo {
 
 CXdrReceiver::CXdrReceiver(CRdsDecoder* decoder, CTunerMonitor* tuner, int maxErrorClass)
-    : m_decoder(decoder), m_tuner(tuner), m_reader(maxErrorClass) {}
+    : m_decoder(decoder),
+      m_tuner(tuner),
+      m_reader(maxErrorClass),
+      m_quality(decoder != nullptr ? &decoder->SharedCurrentPi() : nullptr) {}
 
 void CXdrReceiver::TakeBytes(std::string_view bytes) {
   m_reader.Feed(bytes, [this](const xdr::Report& r) { Take(r); });
@@ -20,6 +23,8 @@ void CXdrReceiver::Take(const xdr::Report& report) {
   switch (report.kind) {
     case xdr::ReportKind::kGroup: {
       m_groups.fetch_add(1, std::memory_order_relaxed);
+      for (std::size_t i = 0; i < 4; ++i)
+        m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), report.group.words[i], report.group.received[i]);
       if (m_decoder == nullptr) return;
       const int delivered = DeliveredBlocks(report.group);
       for (int i = 0; i < delivered; ++i)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rds/BlockSync.h"
 #include "rds/XdrProtocol.h"
 
 namespace farlo {
@@ -39,6 +40,9 @@ class CXdrReceiver {
   // Lines that were no report of the protocol.
   std::uint64_t Malformed() const { return m_malformed.load(std::memory_order_relaxed); }
   std::uint64_t Groups() const { return m_groups.load(std::memory_order_relaxed); }
+  // The history of good and lost blocks that the RDS quality is computed
+  // from (ResetQuality and ComputeQuality on the user-interface thread).
+  CBlockSync& Quality() { return m_quality; }
 
  private:
   void Take(const xdr::Report& report);
@@ -46,6 +50,7 @@ class CXdrReceiver {
   CRdsDecoder* m_decoder;
   CTunerMonitor* m_tuner;
   xdr::CLineReader m_reader;
+  CBlockSync m_quality;
   std::atomic<bool> m_hasSignal{false};
   std::atomic<int> m_centiDbf{0};
   std::atomic<std::uint64_t> m_malformed{0};

@@ -4,6 +4,7 @@
 // dumps, the alarm and the country identification, then the document and
 // the main frame; and runs the start-up order.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ struct LaunchOptions {
   bool loopReplay = false;   // start a replay again when it ends (the demo)
   bool openPort = true;      // false: no reader at all (tests that push blocks)
   ITonePlayer* tonePlayer = nullptr;  // nullptr: the sound card
+  // How long an XDR receiver on a serial port needs after its reset.
+  std::chrono::milliseconds serialResetTime{2500};
 };
 
 class CFarloApp {

@@ -36,6 +36,7 @@ class CFarloApp;
 class CFarloDoc;
 class CStationListModel;
 class CStretchColumn;
+class CSignalLevelLabel;
 struct SearchResult;
 
 // Control identifiers of the panels and buttons; widgets are named
@@ -87,6 +88,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void OnRdsBlock(int what, std::uint32_t flags, int source);
   void ShowQuality(std::uint32_t quality, std::uint32_t average);
   void ApplyQualityLayout();
+  // The live receiver's signal level, below the quality.
+  CSignalLevelLabel* SignalLevel() const { return m_signalLevel; }
   void OnStationLost();
   void OnTunerFrequency(int immediate);
   void OnTunerState(std::uint32_t which);
@@ -153,6 +156,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The listener's own retune: through the frame's live receiver when it
+  // can tune, else the tuner's frequency change.
+  void TuneTo(const std::string& frequencyText, int immediate, bool clearRds);
   // ILogStationHost
   bool IsDumpViewActive() const override;
   std::string FrequencyText() const override;
@@ -202,6 +208,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QGroupBox* m_qualityAvgGroup = nullptr;
   QHBoxLayout* m_qualityLayout = nullptr;
   QHBoxLayout* m_qualityAvgLayout = nullptr;
+  CSignalLevelLabel* m_signalLevel = nullptr;
   QWidget* m_qualityPercentBox = nullptr;
   QWidget* m_averageBox = nullptr;
   QTableView* m_stationList = nullptr;

@@ -12,6 +12,7 @@
 #include "config/Config.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
+#include "config/SourceSetting.h"
 #include "config/gui/SetupCommands.h"
 #include "logbook/ScreenDump.h"
 #include "logbook/gui/LogbookCommands.h"
@@ -20,11 +21,14 @@
 #include "rds/SerialPort.h"
 #include "stations/PowerFilter.h"
 #include "stations/gui/StationCommands.h"
+#include "tuner/FrequencyText.h"
 #include "ui/AboutDlg.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
+#include "ui/LiveSource.h"
 #include "ui/MessageSink.h"
+#include "ui/SignalLevelLabel.h"
 #include "ui/TimerService.h"
 #include "ui/ViewLink.h"
 
@@ -110,6 +114,14 @@ void CMainFrame::BuildMenus() {
   route("&Log Station", [this] { m_view->LogStationCommand(); });
   route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
   route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
+  // Opens the source again without a restart (a dropped connection, a
+  // receiver plugged in again, a new choice in the settings).
+  QAction* exitAction = MenuAction(QStringLiteral("E&xit"));
+  auto* reconnect = new QAction(QStringLiteral("&Reconnect source"), this);
+  reconnect->setObjectName(QStringLiteral("reconnectSource"));
+  menuBar()->actions().constFirst()->menu()->insertAction(exitAction, reconnect);
+  m_actions[reconnect->text()] = reconnect;
+  connect(reconnect, &QAction::triggered, this, &CMainFrame::ReconnectSource);
   new CSetupCommands(m_app, *this);
   m_view->AddShortcuts(this);
   new CMapCommands(m_app, *this);
@@ -178,6 +190,13 @@ void CMainFrame::RefreshStatusPanes() {
   }
   // A port that went away (a pulled USB adapter) ends its reader.
   if (m_port && !m_source.replay && m_port->ReaderFailed()) ShowSource("stopped: the device went away");
+  if (m_live && !m_liveStopped) {
+    const std::string failure = m_live->ReaderFailure();
+    if (!failure.empty()) {
+      m_liveStopped = true;
+      ShowSource("stopped: " + failure);
+    }
+  }
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -192,6 +211,9 @@ void CMainFrame::OnFirstActivation() {
   // Applying the settings arms the decoder's timers, the quality timer too;
   // it runs only while a port delivers bits.
   m_app.Decoder().ApplySettings(m_doc.Settings().rds, true);
+  // A receiver named on the command line is the one to read next time too.
+  if (m_app.Options().openPort && !m_app.Options().loopReplay && !m_app.Options().source.empty())
+    WriteSourceSetting(m_config.Store(), m_app.Options().source);
   if (m_app.Options().openPort && OpenPort()) {
     m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
     ShowSource({});
@@ -205,9 +227,100 @@ void CMainFrame::OnFirstActivation() {
                         QString::fromStdString(m_source.description + ": " + m_sourceFailure));
 }
 
+std::string CMainFrame::ChosenSource() const {
+  if (!m_app.Options().source.empty()) return m_app.Options().source;
+  return ReadSourceSetting(m_config.Store());
+}
+
+bool CMainFrame::TuneLiveSource(const std::string& frequencyText) {
+  // A source that failed or ended tunes nothing: the frequency changes here.
+  if (!m_live || m_liveStopped || !m_live->CanTune()) return false;
+  const std::int32_t khz = FrequencyTextToKhz(frequencyText);
+  // Asked, not done: the receiver's own report retunes the display. A
+  // receiver not (yet) connected takes no command and nothing changes.
+  if (khz != 0) m_live->Tune(khz);
+  return true;
+}
+
+void CMainFrame::ReconnectSource() {
+  if (m_closed || !m_app.Options().openPort) return;
+  m_app.Link().DrainAll();
+  m_replayEnded = false;
+  if (OpenPort()) {
+    m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
+    ShowSource({});
+    return;
+  }
+  m_app.Timers().StopTimer(timerid::kQuality);
+  ShowSource("not open");
+  ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
+                        QString::fromStdString(m_source.description + ": " + m_sourceFailure));
+}
+
+bool CMainFrame::OpenLiveSource(const std::string& source) {
+  m_source = SourceDevice{};
+  // A tuner server's password never shows in the status bar or a message.
+  const std::size_t at = source.rfind('@');
+  m_source.description = source.starts_with("xdr://") && at != std::string::npos
+                             ? "tuner server " + source.substr(at + 1)
+                             : source;
+  std::string error;
+  LiveSourceLinks links;
+  links.decoder = &m_app.Decoder();
+  links.tuner = &m_doc.Tuner();
+  links.serialResetTime = m_app.Options().serialResetTime;
+  std::unique_ptr<CLiveSource> live = CreateLiveSource(source, links, error);
+  if (!live) {
+    m_sourceFailure = error;
+    return false;
+  }
+  m_source.description = live->Description();
+  const int generation = ++m_liveGeneration;
+  connect(live.get(), &CLiveSource::Failed, this,
+          [this, generation](const QString& reason) { OnLiveFailed(generation, reason); }, Qt::QueuedConnection);
+  connect(live.get(), &CLiveSource::Ended, this, [this, generation] { OnLiveEnded(generation); },
+          Qt::QueuedConnection);
+  if (!live->Open(error)) {
+    m_sourceFailure = error;
+    return false;
+  }
+  m_live = std::move(live);
+  m_liveStopped = false;
+  ++m_portOpenings;
+  return true;
+}
+
+void CMainFrame::OnLiveFailed(int generation, const QString& reason) {
+  if (m_closed || generation != m_liveGeneration || !m_live) return;
+  m_liveStopped = true;
+  m_view->SignalLevel()->ShowLevel(false, 0.0);
+  // Nothing more arrives: the last quality is no longer live.
+  m_doc.SetQuality(0, 0);
+  m_view->ShowQuality(0, 0);
+  ShowSource("failed");
+  // The reason names the source; the program runs on and File > Reconnect
+  // source tries again.
+  ShowMessage(this, reason + QStringLiteral("\n\nFile > Reconnect source tries again."));
+}
+
+void CMainFrame::OnLiveEnded(int generation) {
+  if (m_closed || generation != m_liveGeneration || !m_live) return;
+  m_app.Link().DrainAll();
+  if (m_app.Options().loopReplay) {
+    if (!OpenPort()) m_app.Timers().StopTimer(timerid::kQuality);
+    return;
+  }
+  m_liveStopped = true;
+  m_doc.SetQuality(0, 0);
+  m_view->ShowQuality(0, 0);
+  ShowSource("ended");
+}
+
 bool CMainFrame::OpenPort() {
   StopPort();
-  m_source = OpenSource(m_app.Options().source, m_doc.Settings().rds.portName, &m_app.Link());
+  const std::string chosen = ChosenSource();
+  if (IsLiveSource(chosen)) return OpenLiveSource(chosen);
+  m_source = OpenSource(chosen, m_doc.Settings().rds.portName, &m_app.Link());
   if (!m_source.device) {
     m_sourceFailure = m_source.error;
     return false;
@@ -226,6 +339,11 @@ bool CMainFrame::OpenPort() {
 }
 
 void CMainFrame::StopPort() {
+  if (m_live) {
+    ++m_liveGeneration;
+    m_live->Stop();
+    m_live.reset();
+  }
   if (m_port) {
     m_port->Stop();
     m_port.reset();
@@ -252,12 +370,17 @@ void CMainFrame::OnReplayEnded() {
 
 void CMainFrame::ResetQuality() {
   if (m_port) m_port->BlockSync().ResetQuality();
+  if (m_live && m_live->QualityHistory() != nullptr) m_live->QualityHistory()->ResetQuality();
 }
 
 void CMainFrame::QualityTick() {
+  // The live receiver's level beside the quality, on the same tick.
+  m_view->SignalLevel()->ShowLevel(m_live && !m_liveStopped && m_live->HasSignal(),
+                                   m_live ? m_live->SignalLevel() : 0.0);
+  CBlockSync* history = m_port ? &m_port->BlockSync() : (m_live ? m_live->QualityHistory() : nullptr);
   // While a stored dump is shown, its own quality stays on display.
-  if (m_doc.IsDumpShown() || !m_port || m_replayEnded) return;
-  const QualityReading q = m_port->BlockSync().ComputeQuality();
+  if (m_doc.IsDumpShown() || history == nullptr || m_replayEnded || (m_live && m_liveStopped)) return;
+  const QualityReading q = history->ComputeQuality();
   m_doc.SetQuality(q.percent, q.average);
   QMetaObject::invokeMethod(
       m_view,

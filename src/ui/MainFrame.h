@@ -24,6 +24,7 @@ class CFarloApp;
 class CFarloDoc;
 class CFarloView;
 class CSerialPort;
+class CLiveSource;
 
 inline constexpr const char* kPortFailedMessage = "    COM-port opening failed    ";
 
@@ -61,6 +62,18 @@ class CMainFrame : public QMainWindow {
   // How often the port was opened (a looping replay opens it again).
   int PortOpenings() const { return m_portOpenings; }
 
+  // The live receiver (XDR, hex groups from a pipe) when one is read.
+  CLiveSource* LiveSource() const { return m_live.get(); }
+  // The source read: --source, else the one kept in the settings, else the
+  // serial port of the settings ("").
+  std::string ChosenSource() const;
+  // Asks a live receiver that can tune to tune to `frequencyText`; false
+  // when there is none (the frequency then changes here).
+  bool TuneLiveSource(const std::string& frequencyText);
+  // Opens the source again ("Reconnect source"): after a failure, a dropped
+  // connection, or a new choice in the settings.
+  void ReconnectSource();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -73,6 +86,9 @@ class CMainFrame : public QMainWindow {
   void StopPort();
   void ShowAbout();
   void ShowSource(const std::string& state);
+  bool OpenLiveSource(const std::string& source);
+  void OnLiveFailed(int generation, const QString& reason);
+  void OnLiveEnded(int generation);
 
   CFarloApp& m_app;
   CConfig& m_config;
@@ -85,6 +101,9 @@ class CMainFrame : public QMainWindow {
   QTimer* m_paneTimer = nullptr;
   SourceDevice m_source;               // the replayed input outlives the port
   std::unique_ptr<CSerialPort> m_port;
+  std::unique_ptr<CLiveSource> m_live;
+  int m_liveGeneration = 0;      // a late signal of a source already replaced is ignored
+  bool m_liveStopped = false;    // the live source failed or ended
   QRect m_createdRect;
   int m_portOpenings = 0;
   bool m_activated = false;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/FarloView.h"
+#include "ui/SignalLevelLabel.h"
 #include "ui/StationListModel.h"
 #include "ui/StretchColumn.h"
 
@@ -164,6 +165,8 @@ QWidget* CFarloView::BuildMiddlePanels() {
   m_qualityAvgLayout = new QHBoxLayout(m_qualityAvgGroup);
   qualityBox->addWidget(m_qualityGroup);
   qualityBox->addWidget(m_qualityAvgGroup);
+  m_signalLevel = new CSignalLevelLabel(box);
+  qualityBox->addWidget(m_signalLevel);
 
   // Bearing and distance, and the tuner state below the quality.
   m_bearingGroup = new QGroupBox(box);

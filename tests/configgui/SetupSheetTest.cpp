@@ -236,6 +236,35 @@ TEST_F(SheetFixture, RemotePageEnablesByTunerTypeAndStoresDisabledValuesToo) {
   EXPECT_TRUE(View().findChild<QWidget*>(QStringLiteral("panel%1").arg(ctl::kFmMode))->isVisibleTo(&View()));
 }
 
+TEST_F(SheetFixture, RemotePageKeepsTheXdrSourceAcrossARestart) {
+  Start();
+  {
+    CSetupSheet& sheet = OpenSheet();
+    sheet.Tabs()->setCurrentIndex(kRemote);
+    auto* edit = Find<QLineEdit>(sheet, "editXdrSource");
+    EXPECT_TRUE(edit->text().isEmpty());
+    Type(edit, "xdr://secret@");
+    EXPECT_FALSE(Confirm(sheet)) << "an address without a host is not kept";
+    ASSERT_EQ(m_sink.messages.size(), 1u);
+    EXPECT_TRUE(m_sink.messages[0].contains("XDR source: ")) << m_sink.messages[0].toStdString();
+    Type(edit, " xdr://secret@192.168.1.20:7373 ");
+    ASSERT_TRUE(Confirm(sheet));
+  }
+  EXPECT_EQ(m_store.ReadString("Source", "Kind"), "xdr");
+  EXPECT_EQ(m_store.ReadString("Source", "Address"), "secret@192.168.1.20:7373");
+  // The next start reads it back into the page and the frame.
+  Frame().close();
+  m_app.reset();
+  Start();
+  EXPECT_EQ(Frame().ChosenSource(), "xdr://secret@192.168.1.20:7373");
+  CSetupSheet& sheet = OpenSheet();
+  EXPECT_EQ(Find<QLineEdit>(sheet, "editXdrSource")->text(), "xdr://secret@192.168.1.20:7373");
+  // Emptied: the choice is forgotten.
+  Type(Find<QLineEdit>(sheet, "editXdrSource"), "");
+  ASSERT_TRUE(Confirm(sheet));
+  EXPECT_EQ(Frame().ChosenSource(), "");
+}
+
 TEST_F(SheetFixture, PllTestRecordsTheTunerWordsWhileItIsOpen) {
   Start();
   CTunerRecorder& recorder = m_app->Doc().Tuner().Recorder();

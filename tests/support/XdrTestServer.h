@@ -23,6 +23,9 @@ class TestServer : public QObject {
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
       m_peer = m_server.nextPendingConnection();
+      // Each connection logs in anew (a listener may reconnect).
+      m_answered = false;
+      m_login.clear();
       if (m_silent) return;
       m_peer->write("5f3a0c9e\n");
       connect(m_peer, &QTcpSocket::readyRead, this, [this] { OnRead(); });
@@ -35,12 +38,15 @@ class TestServer : public QObject {
 
  private:
   void OnRead() {
-    received += m_peer->readAll();
-    const qsizetype end = received.indexOf('\n');
-    if (end < 0 || m_answered) return;
+    const QByteArray bytes = m_peer->readAll();
+    received += bytes;
+    if (m_answered) return;
+    m_login += bytes;
+    const qsizetype end = m_login.indexOf('\n');
+    if (end < 0) return;
     m_answered = true;
     const std::string expected = CXdrTcpClient::Sha1Hex("5f3a0c9e" + m_password.toStdString());
-    if (received.left(end).toStdString() == expected) {
+    if (m_login.left(end).toStdString() == expected) {
       m_peer->write("OK\n" + m_script);
     } else {
       m_peer->write("a0\n");
@@ -52,6 +58,7 @@ class TestServer : public QObject {
   QTcpSocket* m_peer = nullptr;
   QByteArray m_password;
   QByteArray m_script;
+  QByteArray m_login;  // what this connection sent before the verdict
   bool m_silent;
   bool m_answered = false;
 };

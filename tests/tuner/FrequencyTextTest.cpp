@@ -16,6 +16,18 @@ TEST(FrequencyText, FromKilohertzDropsTheKilohertzDigit) {
   EXPECT_EQ(KhzToFrequencyText(108000), "108.00");
 }
 
+TEST(FrequencyText, ToKilohertzForATuneCommand) {
+  EXPECT_EQ(FrequencyTextToKhz(" 94.00"), 94000);
+  EXPECT_EQ(FrequencyTextToKhz("100.05"), 100050);
+  EXPECT_EQ(FrequencyTextToKhz(" 87.50"), 87500);
+  EXPECT_EQ(FrequencyTextToKhz("108.00"), 108000);
+  EXPECT_EQ(FrequencyTextToKhz("883"), 88300);
+  // No frequency of the band: nothing to tune to.
+  EXPECT_EQ(FrequencyTextToKhz("120.00"), 0);
+  EXPECT_EQ(FrequencyTextToKhz(""), 0);
+  EXPECT_EQ(FrequencyTextToKhz("9x.00"), 0);
+}
+
 TEST(NormaliseFrequencyText, TypedTexts) {
   struct Case {
     const char* typed;

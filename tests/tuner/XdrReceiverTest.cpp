@@ -66,5 +66,20 @@ TEST_F(XdrReceiverFixture, AFrequencyReportRetunesTheTunerAndALevelIsKept) {
   EXPECT_EQ(tuner.State().fmMode, 0);
 }
 
+TEST_F(XdrReceiverFixture, TheQualityCountsLostBlocksAndTheStationsPi) {
+  // No station yet: no quality, however clean the blocks.
+  receiver.TakeBytes("R62010408E20D544500\n");
+  EXPECT_EQ(receiver.Quality().ComputeQuality().percent, 0u);
+  for (int i = 0; i < 3; ++i) receiver.TakeBytes("R62010408E20D544500\n");
+  Drain();
+  ASSERT_EQ(decoder.CurrentPi(), 0x6201u);
+  receiver.Quality().ResetQuality();
+  // One clean group, one with D uncorrectable, one of another PI.
+  receiver.TakeBytes("R62010408E20D544500\nR62010408E20D544503\nR62020408E20D544500\n");
+  // 12 blocks: D of the second and A of the third are not good.
+  EXPECT_EQ(receiver.Quality().HistoryCount(), 12u);
+  EXPECT_EQ(receiver.Quality().ComputeQuality().percent, 83u);
+}
+
 }  // namespace
 }  // namespace farlo

@@ -12,6 +12,7 @@
 #include "config/Config.h"
 #include "config/SetupRules.h"
 #include "config/SetupStore.h"
+#include "config/SourceSetting.h"
 #include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
 #include "tuner/gui/RemoteTestDlg.h"
@@ -84,6 +85,20 @@ CSetupRemote::CSetupRemote(DocumentSettings& copy, const SetupServices& services
   m_se520Group = se520;
   (new QVBoxLayout(se520))->addWidget(new QLabel(QStringLiteral("Reports the FM mode only"), se520));
 
+  // A receiver speaking the XDR line protocol, read when farlo starts
+  // without --source; File > Reconnect source opens a new choice at once.
+  QGroupBox* receiver = MakeGroup(0, QStringLiteral("Receiver"));
+  auto* receiverRow = new QHBoxLayout(receiver);
+  m_receiverEdit = new QLineEdit(receiver);
+  m_receiverEdit->setObjectName(QStringLiteral("editXdrSource"));
+  m_receiverEdit->setAccessibleName(QStringLiteral("XDR source"));
+  m_receiverEdit->setPlaceholderText(QStringLiteral("xdr-serial:/dev/ttyUSB0 or xdr://password@host:7373"));
+  auto* receiverLabel = new QLabel(QStringLiteral("&XDR source:"), receiver);
+  receiverLabel->setBuddy(m_receiverEdit);
+  receiverRow->addWidget(receiverLabel);
+  receiverRow->addWidget(m_receiverEdit, 1);
+  m_binder.Text(m_receiverEdit, m_receiver);
+
   auto* grid = new QGridLayout(this);
   grid->addWidget(typeLabel, 0, 0);
   grid->addWidget(m_tunerType, 0, 1);
@@ -93,10 +108,12 @@ CSetupRemote::CSetupRemote(DocumentSettings& copy, const SetupServices& services
   grid->addWidget(fmMode, 3, 0, 1, 2);
   grid->addWidget(sony, 4, 0, 1, 2);
   grid->addWidget(se520, 4, 2);
-  grid->setRowStretch(5, 1);
+  grid->addWidget(receiver, 5, 0, 1, 3);
+  grid->setRowStretch(6, 1);
 }
 
 void CSetupRemote::Load() {
+  m_receiver = m_services.config != nullptr ? ReadSourceSetting(m_services.config->Store()) : std::string();
   CSetupPage::Load();
   m_tunerType->setCurrentIndex(TunerTypeIndex(m_copy.tuner.tunerType));
   m_keepWindow->setCurrentIndex(std::clamp(m_copy.tuner.keepRdsWindowIndex, 0, 3));
@@ -127,9 +144,18 @@ void CSetupRemote::hideEvent(QHideEvent* event) {
   CSetupPage::hideEvent(event);
 }
 
+SetupProblem CSetupRemote::Check() {
+  if (SetupProblem problem = CSetupPage::Check()) return problem;
+  std::string error;
+  if (!CheckSourceSetting(m_receiverEdit->text().trimmed().toStdString(), error)) return {"XDR source: " + error, m_receiverEdit};
+  return {};
+}
+
 void CSetupRemote::Store(CConfig& config) {
   TrimLabels();
+  m_receiverEdit->setText(m_receiverEdit->text().trimmed());
   m_binder.Store();
+  WriteSourceSetting(config.Store(), m_receiver);
   TunerRecord& tuner = m_copy.tuner;
   tuner.tunerType = ToCp1252(m_tunerType->currentText());
   tuner.keepRdsWindowIndex = std::max(0, m_keepWindow->currentIndex());

@@ -2,6 +2,8 @@
 // The "Remote" page: the tuner model and how its words are used, with the
 // controls that apply only to some models enabled for those.
 
+#include <string>
+
 #include "config/gui/SetupPage.h"
 
 class QComboBox;
@@ -15,6 +17,7 @@ class CSetupRemote : public CSetupPage {
   CSetupRemote(DocumentSettings& copy, const SetupServices& services, QWidget* parent = nullptr);
 
   void Load() override;
+  SetupProblem Check() override;
   void Store(CConfig& config) override;
 
  protected:
@@ -32,6 +35,9 @@ class CSetupRemote : public CSetupPage {
   QWidget* m_se520Group = nullptr;
   QLineEdit* m_antA = nullptr;
   QLineEdit* m_antB = nullptr;
+  // The live receiver kept in the "Source" settings, edited as typed.
+  QLineEdit* m_receiverEdit = nullptr;
+  std::string m_receiver;
 };
 
 }  // namespace farlo

@@ -1,0 +1,406 @@
+#include "ui/LiveSource.h"
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/XdrTcpClient.h"
+#include "rds/BlockSync.h"
+#include "rds/RdsDecoder.h"
+#include "rds/Replay.h"
+#include "rds/SerialDevice.h"
+#include "rds/XdrProtocol.h"
+#include "tuner/XdrReceiver.h"
+#include "tuner/XdrSerialReader.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace farlo {
+
+namespace {
+
+constexpr std::string_view kXdrSerialPrefix = "xdr-serial:";
+constexpr std::string_view kXdrFilePrefix = "xdr-file:";
+constexpr std::string_view kXdrServerPrefix = "xdr://";
+constexpr std::string_view kHexPrefix = "hex:";
+
+// A hex source is live when it reads standard input or a named pipe; a
+// plain file stays a replay through the capture reader.
+bool IsHexStream(const std::string& path) {
+  if (path == "-") return true;
+#ifndef _WIN32
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+#else
+  return false;
+#endif
+}
+
+// ------------------------------------------------------------ serial receiver
+
+class CXdrSerialSource final : public CLiveSource {
+ public:
+  CXdrSerialSource(std::string port, const LiveSourceLinks& links)
+      : m_port(std::move(port)),
+        m_receiver(links.decoder, links.tuner),
+        m_reader(CreateSystemSerialDevice(), m_receiver, links.serialResetTime) {
+    m_description = "XDR receiver on " + m_port;
+  }
+  ~CXdrSerialSource() override { Stop(); }
+
+  bool Open(std::string& error) override {
+    std::string reason;
+    if (m_reader.OpenAndStart(m_port, reason)) return true;
+    error = reason;
+    if (reason.find("ermission") != std::string::npos)
+      error += " (the user needs access to the device, often through the group dialout)";
+    return false;
+  }
+  void Stop() override { m_reader.Stop(); }
+  bool CanTune() const override { return true; }
+  bool Tune(std::int32_t khz) override { return m_reader.Send(xdr::TuneCommand(khz)); }
+  bool HasSignal() const override { return m_receiver.HasSignal(); }
+  double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
+  std::string ReaderFailure() const override {
+    return m_reader.ReaderFailed() ? "the receiver was unplugged or stopped answering" : std::string();
+  }
+
+ private:
+  std::string m_port;
+  CXdrReceiver m_receiver;
+  CXdrSerialReader m_reader;
+};
+
+// ---------------------------------------------------------------- tuner server
+
+// The network client runs on a worker thread of its own: its bytes are
+// parsed and queued there (a direct connection), so a busy window never
+// holds up the stream and the stream never holds up the window.
+class CXdrServerSource final : public CLiveSource {
+ public:
+  CXdrServerSource(const xdr::ServerAddress& address, const LiveSourceLinks& links)
+      : m_address(address), m_receiver(links.decoder, links.tuner) {
+    m_description = "tuner server " + address.host + ":" + std::to_string(address.port);
+  }
+  ~CXdrServerSource() override { Stop(); }
+
+  bool Open(std::string& /*error*/) override {
+    Stop();
+    m_receiver.Restart();
+    m_authorised.store(false, std::memory_order_release);
+    m_client = new CXdrTcpClient;
+    m_client->moveToThread(&m_thread);
+    // The client goes with its thread, on that thread.
+    connect(&m_thread, &QThread::finished, m_client, &QObject::deleteLater);
+    connect(m_client, &CXdrTcpClient::BytesReceived, m_client,
+            [this](const QByteArray& bytes) {
+              m_receiver.TakeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            },
+            Qt::DirectConnection);
+    connect(m_client, &CXdrTcpClient::Authorised, m_client,
+            [this] { m_authorised.store(true, std::memory_order_release); }, Qt::DirectConnection);
+    connect(m_client, &CXdrTcpClient::Failed, m_client,
+            [this](const QString& reason) {
+              m_authorised.store(false, std::memory_order_release);
+              emit Failed(reason);  // queued: the frame lives on the window's thread
+            },
+            Qt::DirectConnection);
+    m_thread.start();
+    CXdrTcpClient* client = m_client;
+    const xdr::ServerAddress address = m_address;
+    QMetaObject::invokeMethod(client, [client, address] { client->Open(address); }, Qt::QueuedConnection);
+    return true;
+  }
+
+  void Stop() override {
+    if (m_client == nullptr) return;
+    CXdrTcpClient* client = m_client;
+    m_client = nullptr;
+    // Closing on the client's thread aborts the socket; no signal follows.
+    QMetaObject::invokeMethod(client, [client] { client->Close(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    m_authorised.store(false, std::memory_order_release);
+  }
+
+  bool CanTune() const override { return true; }
+  bool Tune(std::int32_t khz) override {
+    if (m_client == nullptr || !m_authorised.load(std::memory_order_acquire)) return false;
+    CXdrTcpClient* client = m_client;
+    const QByteArray bytes = QByteArray::fromStdString(xdr::TuneCommand(khz));
+    QMetaObject::invokeMethod(client, [client, bytes] { client->Send(bytes); }, Qt::QueuedConnection);
+    return true;
+  }
+  bool HasSignal() const override { return m_receiver.HasSignal(); }
+  double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
+
+ private:
+  xdr::ServerAddress m_address;
+  CXdrReceiver m_receiver;
+  QThread m_thread;
+  CXdrTcpClient* m_client = nullptr;
+  std::atomic<bool> m_authorised{false};
+};
+
+// --------------------------------------------------- stoppable reader thread
+
+// A reader thread that sleeps and can be woken to stop at once.
+class CThreadedSource : public CLiveSource {
+ public:
+  ~CThreadedSource() override = default;
+
+  void Stop() override {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    WakeReader();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ protected:
+  void Start() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = false;
+    }
+    m_thread = std::thread([this] { Run(); });
+  }
+  // True when Stop() came during the wait.
+  bool WaitFor(std::chrono::milliseconds time) {
+    std::unique_lock lock(m_mutex);
+    return m_wake.wait_for(lock, time, [this] { return m_stopping; });
+  }
+  bool Stopping() {
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+  }
+  virtual void Run() = 0;
+  virtual void WakeReader() {}
+
+ private:
+  std::thread m_thread;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_stopping = false;
+};
+
+// ------------------------------------------------------- recorded line log
+
+class CXdrFileSource final : public CThreadedSource {
+ public:
+  // A receiver reports about 11.4 groups a second.
+  static constexpr std::chrono::milliseconds kGroupTime{88};
+
+  CXdrFileSource(std::string path, const LiveSourceLinks& links)
+      : m_path(std::move(path)), m_receiver(links.decoder, links.tuner) {
+    m_description = "replay of " + m_path;
+  }
+  ~CXdrFileSource() override { Stop(); }
+
+  bool Open(std::string& error) override {
+    Stop();
+    errno = 0;
+    std::ifstream file(m_path, std::ios::binary);
+    if (!file) {
+      error = errno != 0 ? std::strerror(errno) : "the file cannot be read";
+      return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    m_text = text.str();
+    m_receiver.Restart();
+    Start();
+    return true;
+  }
+  bool HasSignal() const override { return m_receiver.HasSignal(); }
+  double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
+
+ private:
+  void Run() override {
+    std::size_t at = 0;
+    while (at < m_text.size()) {
+      std::size_t end = m_text.find('\n', at);
+      end = end == std::string::npos ? m_text.size() : end + 1;
+      const std::string_view line(m_text.data() + at, end - at);
+      at = end;
+      // Frequency and level reports come at once; groups at a receiver's pace.
+      if (!line.empty() && (line[0] == 'R') && WaitFor(kGroupTime)) return;
+      if (Stopping()) return;
+      m_receiver.TakeBytes(line);
+    }
+    m_receiver.TakeBytes("\n");
+    if (!Stopping()) emit Ended();
+  }
+
+  std::string m_path;
+  std::string m_text;
+  CXdrReceiver m_receiver;
+};
+
+// --------------------------------------------- hex group lines from a pipe
+
+class CHexStreamSource final : public CThreadedSource {
+ public:
+  CHexStreamSource(std::string path, const LiveSourceLinks& links)
+      : m_path(std::move(path)),
+        m_decoder(links.decoder),
+        m_quality(links.decoder != nullptr ? &links.decoder->SharedCurrentPi() : nullptr) {
+    m_description = m_path == "-" ? std::string("groups from standard input") : "groups from " + m_path;
+  }
+  ~CHexStreamSource() override {
+    Stop();
+    CloseFds();
+  }
+
+  CBlockSync* QualityHistory() override { return &m_quality; }
+
+  bool Open(std::string& error) override {
+#ifdef _WIN32
+    error = "reading groups from a pipe is not supported here";
+    return false;
+#else
+    Stop();
+    CloseFds();
+    if (m_path == "-") {
+      m_fd = STDIN_FILENO;
+    } else {
+      // Not blocking: a pipe without a writer yet must not hold up the window.
+      m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (m_fd < 0) {
+        error = std::strerror(errno);
+        return false;
+      }
+      m_ownFd = true;
+    }
+    if (::pipe(m_wakePipe) != 0) {
+      error = std::strerror(errno);
+      CloseFds();
+      return false;
+    }
+    m_line.clear();
+    Start();
+    return true;
+#endif
+  }
+
+ private:
+#ifndef _WIN32
+  void WakeReader() override {
+    if (m_wakePipe[1] >= 0) {
+      const char c = 'x';
+      [[maybe_unused]] const auto n = ::write(m_wakePipe[1], &c, 1);
+    }
+  }
+
+  void Run() override {
+    char buffer[4096];
+    for (;;) {
+      pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (fds[1].revents != 0 || Stopping()) return;
+      if (fds[0].revents == 0) continue;
+      const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (n <= 0) break;  // the writer has gone
+      Take(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    if (!Stopping()) emit Ended();
+  }
+#else
+  void Run() override {}
+#endif
+
+  // Whole lines through the replays' hex line reader; an overlong line is
+  // dropped whole.
+  void Take(std::string_view bytes) {
+    for (char c : bytes) {
+      if (c != '\n') {
+        if (m_line.size() <= kMaxHexLineLength) m_line += c;
+        continue;
+      }
+      HexGroup group;
+      if (m_line.size() <= kMaxHexLineLength && ReadHexLine(m_line, group) == HexLineKind::kGroup &&
+          m_decoder != nullptr) {
+        for (std::size_t i = 0; i < 4; ++i)
+          m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), group.words[i], group.received[i]);
+        const int delivered = DeliveredBlocks(group);
+        for (int i = 0; i < delivered; ++i)
+          m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), group.words[static_cast<std::size_t>(i)]);
+      }
+      m_line.clear();
+    }
+  }
+
+  void CloseFds() {
+#ifndef _WIN32
+    if (m_ownFd && m_fd >= 0) ::close(m_fd);
+    for (int& fd : m_wakePipe) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+#endif
+    m_fd = -1;
+    m_ownFd = false;
+  }
+
+  std::string m_path;
+  CRdsDecoder* m_decoder;
+  CBlockSync m_quality;
+  std::string m_line;
+  int m_fd = -1;
+  bool m_ownFd = false;
+  int m_wakePipe[2] = {-1, -1};
+};
+
+}  // namespace
+
+bool IsLiveSource(const std::string& source) {
+  if (source.starts_with(kXdrSerialPrefix) || source.starts_with(kXdrFilePrefix) ||
+      source.starts_with(kXdrServerPrefix))
+    return true;
+  return source.starts_with(kHexPrefix) && IsHexStream(source.substr(kHexPrefix.size()));
+}
+
+std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const LiveSourceLinks& links,
+                                              std::string& error) {
+  if (source.starts_with(kXdrServerPrefix)) {
+    xdr::ServerAddress address;
+    if (!xdr::ParseServerAddress(source, address, error)) return nullptr;
+    return std::make_unique<CXdrServerSource>(address, links);
+  }
+  const auto colon = source.find(':');
+  const std::string path = colon == std::string::npos ? std::string() : source.substr(colon + 1);
+  if (path.empty()) {
+    error = "the source names no port or file";
+    return nullptr;
+  }
+  if (source.starts_with(kXdrSerialPrefix)) return std::make_unique<CXdrSerialSource>(path, links);
+  if (source.starts_with(kXdrFilePrefix)) return std::make_unique<CXdrFileSource>(path, links);
+  if (source.starts_with(kHexPrefix)) return std::make_unique<CHexStreamSource>(path, links);
+  error = "not a live source";
+  return nullptr;
+}
+
+}  // namespace farlo

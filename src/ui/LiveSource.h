@@ -1,0 +1,82 @@
+#pragma once
+// The sources that deliver whole groups rather than a bit clock, read by the
+// frame beside the serial port path:
+//
+//   xdr-serial:PORT              an XDR receiver on a (USB) serial port
+//   xdr://[password@]host[:port] a tuner server on the network
+//   xdr-file:FILE                a recorded XDR line log, replayed at the pace
+//                                a receiver reports (groups ~11 a second)
+//   hex:-  hex:FIFO              group lines from standard input or a named
+//                                pipe, taken as they arrive (an SDR decoder's
+//                                output); a plain hex:FILE stays a replay
+//
+// Each reads on a thread of its own and puts the blocks onto the decoder's
+// queue; the queue tells the view to drain, as for the serial port. What the
+// frame needs of every kind is behind this one class.
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace farlo {
+
+class CBlockSync;
+class CRdsDecoder;
+class CTunerMonitor;
+
+class CLiveSource : public QObject {
+  Q_OBJECT
+
+ public:
+  ~CLiveSource() override = default;
+
+  // Starts reading. False, with the reason in `error`, when the source
+  // cannot be used at all; a connection that fails later ends in Failed().
+  virtual bool Open(std::string& error) = 0;
+  // Ends the reader and waits for it; nothing is delivered afterwards.
+  virtual void Stop() = 0;
+  // Asks the receiver to tune to `khz`; false when this source cannot tune
+  // (or is not connected yet). The receiver's own report then retunes.
+  virtual bool Tune(std::int32_t /*khz*/) { return false; }
+  virtual bool CanTune() const { return false; }
+  // The signal level the receiver last reported, in dBf.
+  virtual bool HasSignal() const { return false; }
+  virtual double SignalLevel() const { return 0.0; }
+  // The history of good and lost blocks the RDS quality comes from, when
+  // the source keeps one.
+  virtual CBlockSync* QualityHistory() { return nullptr; }
+  // Why a reader thread stopped by itself (the receiver was unplugged), or
+  // "" while it runs; polled by the frame's status update.
+  virtual std::string ReaderFailure() const { return {}; }
+
+  // For the status bar: "XDR receiver on /dev/ttyUSB0", ...
+  const std::string& Description() const { return m_description; }
+
+ signals:
+  // Queued to the user-interface thread; nothing more arrives after either.
+  void Failed(const QString& reason);
+  void Ended();
+
+ protected:
+  std::string m_description;
+};
+
+// True when `source` names one of the kinds above.
+bool IsLiveSource(const std::string& source);
+
+struct LiveSourceLinks {
+  CRdsDecoder* decoder = nullptr;
+  CTunerMonitor* tuner = nullptr;
+  // How long a serial receiver needs after its reset (tests shorten it).
+  std::chrono::milliseconds serialResetTime{2500};
+};
+
+// nullptr, with the reason in `error`, when `source` is malformed (an
+// address that does not parse, an empty path).
+std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const LiveSourceLinks& links,
+                                              std::string& error);
+
+}  // namespace farlo
