@@ -23,7 +23,11 @@ void CStretchColumn::TakeBaseWidth() {
 }
 
 bool CStretchColumn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_table->viewport() && event->type() == QEvent::Resize) Fit();
+  // While the table is being destroyed its viewport still gets events, and
+  // the table is no table any more: qobject_cast asks the object itself.
+  if (event->type() == QEvent::Resize && qobject_cast<QTableView*>(parent()) != nullptr &&
+      watched == m_table->viewport())
+    Fit();
   return QObject::eventFilter(watched, event);
 }
 

@@ -510,7 +510,7 @@ TEST_F(LogbookGui, HistoryWindowListsNewestFirstAndFollowsTheStation) {
   dlg.show();
   PushPs(0x6201, "CCCCCCCC");
   PushPs(0x6201, "CCCCCCCC");
-  QTRY_COMPARE(ps->count(), 3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ps->count() == 3; }, 5000)) << "ps->count() == 3";
   EXPECT_TRUE(ps->itemText(0).endsWith(": CCCCCCCC"));
 }
 

@@ -65,7 +65,7 @@ class MapFixture : public test::AppFixture {
       // Activation repaints the whole window; it is over before the test acts.
       w.activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-      QTRY_VERIFY(w.PaintCount() > 0);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 0; }, 5000));
       QApplication::processEvents();
       drive(w);
     });
@@ -95,14 +95,14 @@ TEST_F(MapFixture, AreaSelectionMarksSquaresThatTheMapSearchAreaThenUses) {
     EXPECT_NE(w.TargetPixelNow(), ClientPoint{});
     EXPECT_FALSE(Child<QGroupBox>(w, "group1235")->isVisible());
     EXPECT_FALSE(Child<QPushButton>(w, "button1162")->isEnabled());
-    QTRY_VERIFY(w.PaintCount() > 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 0; }, 5000));
     const QRect section(kMapLeftEdge, kMapTopEdge, kSectionWidth, kSectionHeight);
     for (const char* square : {"KP20", "KP30"}) {
       const QRect rect = CMapWindow::SquareRect(w.View(), *SquareCorner(square));
       w.ResetPaintedRegion();
       QTest::mouseClick(&w, Qt::LeftButton, {}, InSquare(w, square));
       // Of the map, only the marked square is painted again.
-      QTRY_VERIFY(w.PaintedRegion().contains(rect));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintedRegion().contains(rect); }, 5000));
       EXPECT_EQ(w.PaintedRegion().intersected(section), QRegion(rect)) << square;
     }
     EXPECT_TRUE(Child<QPushButton>(w, "button1162")->isEnabled());
@@ -192,9 +192,9 @@ TEST_F(MapFixture, ACorruptedMapAreaIsReportedOnceAndMarksNothing) {
   SelectRowWithSquare("KP20");
   OnMap([this](CMapWindow& w) {
     EXPECT_TRUE(w.Selection().Empty());
-    QTRY_COMPARE(m_sink.messages.size(), std::size_t{1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sink.messages.size() == std::size_t{1}; }, 5000)) << "m_sink.messages.size() == std::size_t{1}";
     w.update();
-    QTRY_VERIFY(w.PaintCount() > 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 1; }, 5000));
     QApplication::processEvents();
     w.reject();
   });
@@ -381,13 +381,13 @@ TEST_F(MapFixture, LoadingOpeningAndFirstPaintAreQuick) {
   qint64 markPaint = 0;
   QElapsedTimer timer;
   OnMap([&](CMapWindow& w) {
-    QTRY_VERIFY(w.PaintCount() > 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 0; }, 5000));
     firstPaint = timer.elapsed();
     const int paints = w.PaintCount();
     QElapsedTimer mark;
     mark.start();
     QTest::mouseClick(&w, Qt::LeftButton, {}, InSquare(w, "KP20"));
-    QTRY_VERIFY(w.PaintCount() > paints);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > paints; }, 5000));
     markPaint = mark.elapsed();
     w.reject();
   });
@@ -418,7 +418,7 @@ TEST_F(MapFixture, PicturesOfTheThreeModes) {
   Start();
   const auto save = [&](const char* name) {
     OnMap([&folder, name](CMapWindow& w) {
-      QTRY_VERIFY(w.PaintCount() > 0);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 0; }, 5000));
       EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(folder) + "/" + name));
       w.reject();
     });
