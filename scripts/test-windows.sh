@@ -48,10 +48,29 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE" wineboot -i >/dev/null 2>&1 || true
 fi
 
-# The serial device's test opens a real port only when FARLO_TEST_SERIAL_PORT
-# names one (for example COM1 on a Windows machine with a port); here it
-# checks the missing port and the device that a failed open leaves.
+# A COM port for the serial device's test: Wine's COM42 is a pseudo-terminal
+# that a small helper holds open for the length of the run. Without python3
+# the test of an open port is skipped (FARLO_TEST_SERIAL_PORT unset).
+pty_pid=""
+if command -v python3 >/dev/null 2>&1; then
+  pty_name="$WIN/pty-name"
+  rm -f "$pty_name"
+  python3 -c '
+import os, pty, signal, sys
+master, slave = pty.openpty()
+with open(sys.argv[1] + ".tmp", "w") as f: f.write(os.ttyname(slave))
+os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+signal.pause()' "$pty_name" &
+  pty_pid=$!
+  for _ in $(seq 100); do [ -f "$pty_name" ] && break; sleep 0.05; done
+  if [ -f "$pty_name" ]; then
+    mkdir -p "$WINEPREFIX/dosdevices"
+    ln -sfn "$(cat "$pty_name")" "$WINEPREFIX/dosdevices/com42"
+    export FARLO_TEST_SERIAL_PORT=COM42
+  fi
+fi
 cleanup() {
+  if [ -n "$pty_pid" ]; then kill "$pty_pid" 2>/dev/null || true; fi
   # Ends the Wine server of this prefix only.
   if [ -n "$WINESERVER" ]; then "$WINESERVER" -k >/dev/null 2>&1 || true; fi
 }

@@ -130,8 +130,8 @@ TEST_F(TempFolder, LongAndNonAsciiFolderNamesWorkForEveryFileOperation) {
   fs::remove(file);
   fs::remove(logs / fs::path(u8"ÅÄÖ.txt"));
   for (fs::path p = logs; p != nonAscii; p = p.parent_path()) ASSERT_TRUE(fs::remove(p)) << p;
-  // Listing a folder: the MinGW runtime's directory reading stops at 260
-  // characters, so that is shown on the shorter folder.
+  // Listing a folder is shown on the shorter one: beyond 260 characters
+  // the MinGW runtime lists the current directory instead.
   ASSERT_TRUE(ReplaceFileContent(nonAscii / fs::path(u8"Ø.txt"), "new.tmp", "x"));
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(nonAscii)) {

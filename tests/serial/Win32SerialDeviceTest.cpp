@@ -1,8 +1,9 @@
 // The Windows serial device, run under Wine or on Windows. A port that does
 // not exist must fail with the system's reason and leave a device that
 // refuses everything; a port that opens must stop a waiting reader at once.
-// The second needs a port: FARLO_TEST_SERIAL_PORT names one (COM1 on a
-// Windows machine with a port); without it the test is skipped.
+// The second needs a port: FARLO_TEST_SERIAL_PORT names one (the Windows
+// test script makes Wine's COM42 a pseudo-terminal: a number above 9, which
+// only the device namespace reaches); without it the test is skipped.
 
 #ifdef _WIN32
 
