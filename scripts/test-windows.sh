@@ -82,7 +82,7 @@ for exe in "$WIN"/tests/*/*.exe; do
   name=$(basename "$exe" .exe)
   log="$WIN/$name.log"
   if (cd "$(dirname "$exe")" && "$WINE" "./$name.exe" --gtest_brief=1 >"$log" 2>&1); then
-    echo "   $name: $(grep -E '^\[  PASSED  \]' "$log" | sed 's/\[  PASSED  \] //')$(grep -E '^\[  SKIPPED \]' "$log" | sed 's/\[  SKIPPED \]/, skipped/')"
+    echo "   $name: passed $(grep -E '^\[  PASSED  \]' "$log" | sed 's/\[  PASSED  \] //; s/\.$//')$(grep -E '^\[  SKIPPED \]' "$log" | sed 's/\[  SKIPPED \]/, skipped/; s/\.$//')"
   else
     echo "   $name: FAILED"
     grep -v '^Running main' "$log" | tail -40
