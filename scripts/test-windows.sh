@@ -43,6 +43,9 @@ built=$(date +%s)
 export WINEPREFIX="$WIN/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No TZ: Wine takes the system's zone, and the tests set their own.
 unset TZ
+# One Wine server for the whole run: one that ends between two programs
+# races with the next program's start ("recvmsg: Connection reset by peer").
+if [ -n "$WINESERVER" ]; then "$WINESERVER" -p >/dev/null 2>&1; fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "-- Creating the Wine prefix"
   "$WINE" wineboot -i >/dev/null 2>&1 || true
@@ -82,7 +85,8 @@ for exe in "$WIN"/tests/*/*.exe; do
   name=$(basename "$exe" .exe)
   log="$WIN/$name.log"
   if (cd "$(dirname "$exe")" && "$WINE" "./$name.exe" --gtest_brief=1 >"$log" 2>&1); then
-    echo "   $name: passed $(grep -E '^\[  PASSED  \]' "$log" | sed 's/\[  PASSED  \] //; s/\.$//')$(grep -E '^\[  SKIPPED \]' "$log" | sed 's/\[  SKIPPED \]/, skipped/; s/\.$//')"
+    summary=$(tr -d '\r' <"$log" | { grep -E '^\[  (PASSED  |SKIPPED )\]' || true; } | sed 's/\[  PASSED  \] /passed /; s/\[  SKIPPED \]/, skipped/; s/\.$//' | tr -d '\n')
+    echo "   $name: $summary"
   else
     echo "   $name: FAILED"
     grep -v '^Running main' "$log" | tail -40
