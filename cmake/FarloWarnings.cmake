@@ -1,5 +1,12 @@
 # Warnings apply to our own targets only, never to the system headers of Qt or GoogleTest.
 function(farlo_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /utf-8)
+    if(FARLO_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
   if(FARLO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

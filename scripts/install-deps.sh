@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64 wine64
   xvfb xauth
 )
 

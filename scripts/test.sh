@@ -15,8 +15,8 @@ echo "== Build and test (debug, warnings as errors, benchmarks built) =="
 farlo_build "$FARLO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_BUILD_BENCH=ON
 ctest --test-dir "$FARLO_ROOT/build/test" -j "$FARLO_JOBS" --timeout 300
 
-echo "== The Windows serial device compiles with the MinGW-w64 cross compiler =="
-"$FARLO_ROOT/scripts/check-win32.sh"
+echo "== Windows: the core, farlo-cli and the core tests built with MinGW-w64 and run under Wine =="
+FARLO_LINUX_CLI="$FARLO_ROOT/build/test/src/cli/farlo-cli" "$FARLO_ROOT/scripts/test-windows.sh"
 
 echo "== Build and test under AddressSanitizer + UndefinedBehaviorSanitizer =="
 farlo_build "$FARLO_ROOT/build/asan" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_SANITIZE=address,undefined

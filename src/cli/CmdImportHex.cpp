@@ -70,7 +70,7 @@ int RunImportHex(const std::vector<std::string>& args, CliStreams& io) {
       }
       const std::string& v = args[++i];
       if (a == "--folder") {
-        folder = std::filesystem::path(v);
+        folder = ArgumentPath(v);
       } else if (a == "--freq") {
         if (!ParseFrequency(v, tuner.frequencyText)) {
           io.err << "farlo-cli import-hex: not a frequency from 87.5 to 108 MHz: '" << v << "'\n";

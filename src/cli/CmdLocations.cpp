@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/InputFile.h"
 #include "common/FixedColumns.h"
 #include "common/ProgramFolder.h"
 #include "config/Config.h"
@@ -47,7 +48,7 @@ int RunLocations(const std::vector<std::string>& args, CliStreams& io) {
 
   CMemorySettingsStore store;
   CConfig config(store);
-  CStationDatabase db(haveFolder ? CProgramFolder(folder) : CProgramFolder(), config);
+  CStationDatabase db(haveFolder ? CProgramFolder(ArgumentPath(folder)) : CProgramFolder(), config);
 
   io.out << kLocationListTitle << '\n';
   const LocationListResult r = CreateLocationList(db, [&io](const LocationListProgress& p) {

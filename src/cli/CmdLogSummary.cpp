@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/InputFile.h"
 #include "common/FixedColumns.h"
 #include "common/ProgramFolder.h"
 #include "config/Config.h"
@@ -59,7 +60,7 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   const std::map<std::string, std::string>& values = parsed.values;
   std::vector<std::filesystem::path> files;
   for (const std::string& a : parsed.positional) {
-    if (!a.empty()) files.emplace_back(a);
+    if (!a.empty()) files.push_back(ArgumentPath(a));
   }
   if (files.empty()) {
     io.err << "farlo-cli log-summary: DAYFILE needed (one or more day files, e.g. Loggings/20061025.txt)\n";
@@ -80,7 +81,7 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   CMemorySettingsStore store;
   CConfig config(store);
   auto folder = values.find("--folder");
-  const CProgramFolder program = folder != values.end() ? CProgramFolder(folder->second) : CProgramFolder();
+  const CProgramFolder program = folder != values.end() ? CProgramFolder(ArgumentPath(folder->second)) : CProgramFolder();
   CStationDatabase stations(program, config);
   // Without station lists the summary is still made, only without distances.
   const bool haveLists = stations.LoadStationLists().Ok();

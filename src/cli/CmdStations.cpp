@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/InputFile.h"
 #include "common/FixedColumns.h"
 #include "common/ProgramFolder.h"
 #include "config/Config.h"
@@ -90,7 +91,7 @@ int OpenSession(const ParsedArgs& p, Session& s, CliStreams& io, const std::stri
   }
   auto folder = p.values.find("--folder");
   s.db = std::make_unique<CStationDatabase>(
-      folder != p.values.end() ? CProgramFolder(folder->second) : CProgramFolder(), s.config);
+      folder != p.values.end() ? CProgramFolder(ArgumentPath(folder->second)) : CProgramFolder(), s.config);
   if (!s.db->LoadStationLists().Ok()) {
     ReportNoStationLists(io.err, s.db->GetProgramFolder());
     return 1;

@@ -8,7 +8,7 @@ namespace farlo::cli {
 bool OpenInputFile(const std::string& path, std::ifstream& file, std::string& problem) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status status = fs::status(fs::path(path), ec);
+  const fs::file_status status = fs::status(ArgumentPath(path), ec);
   if (ec) {
     problem = ec.message();
     return false;
@@ -17,12 +17,16 @@ bool OpenInputFile(const std::string& path, std::ifstream& file, std::string& pr
     problem = "it is a folder, not a file";
     return false;
   }
-  file.open(fs::path(path), std::ios::binary);
+  file.open(ArgumentPath(path), std::ios::binary);
   if (!file) {
     problem = "it cannot be opened for reading";
     return false;
   }
   return true;
+}
+
+std::filesystem::path ArgumentPath(const std::string& argument) {
+  return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
 }
 
 std::string InputName(const std::string& path) { return path == "-" ? std::string("standard input") : "'" + path + "'"; }

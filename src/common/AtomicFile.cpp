@@ -4,7 +4,44 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace farlo {
+
+namespace {
+// Puts `temp` in the place of `target` in one step.
+bool RenameOver(const std::filesystem::path& temp, const std::filesystem::path& target) {
+#ifdef _WIN32
+  // A file that another program holds open (a virus scanner, an indexer, an
+  // editor showing the list) cannot be replaced while it is open. Such holds
+  // are mostly short, so the rename is tried for about a second before the
+  // rewrite is given up; the old file stays as it was either way.
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+    if (error == ERROR_ACCESS_DENIED) {
+      // A read-only file or a folder of that name is refused at once.
+      const DWORD attributes = GetFileAttributesW(target.c_str());
+      held = attributes != INVALID_FILE_ATTRIBUTES &&
+             (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    }
+    if (!held || attempt >= 20) return false;
+    Sleep(50);
+  }
+#else
+  std::error_code ec;
+  std::filesystem::rename(temp, target, ec);
+  return !ec;
+#endif
+}
+}  // namespace
 
 bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempName,
                      const std::function<bool(std::ostream&)>& writer) {
@@ -23,12 +60,7 @@ bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempN
       ok = ok && !out.fail();
     }
   }
-  if (ok) {
-    // rename replaces the target in one step on POSIX and, through the
-    // standard library, with MoveFileEx(REPLACE_EXISTING) on Windows.
-    std::filesystem::rename(temp, target, ec);
-    ok = !ec;
-  }
+  if (ok) ok = RenameOver(temp, target);
   if (!ok && created) std::filesystem::remove(temp, ec);
   return ok;
 }

@@ -6,6 +6,14 @@
 
 #include "common/FixedColumns.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace farlo {
 
 namespace {
@@ -32,7 +40,7 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0));
 }
 
-DateTime FromTm(const std::tm& tm) {
+[[maybe_unused]] DateTime FromTm(const std::tm& tm) {
   DateTime t;
   t.year = tm.tm_year + 1900;
   t.month = tm.tm_mon + 1;
@@ -94,19 +102,34 @@ bool ParseIsoDateTime(std::string_view text, DateTime& t) {
   return true;
 }
 
+#if defined(_WIN32)
+namespace {
+DateTime FromSystemTime(const SYSTEMTIME& st) {
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}
+}  // namespace
+
+ClockReading CSystemClock::Now() const {
+  // The zone Windows is set to, with its own daylight-saving rules. The C
+  // runtime's localtime would follow a TZ variable instead, which the
+  // runtime reads only in its own old form ("CET-1CEST") and takes as UTC
+  // when it holds anything else, such as "Europe/Helsinki".
+  SYSTEMTIME utc{};
+  SYSTEMTIME local{};
+  GetSystemTime(&utc);
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
+  return {FromSystemTime(utc), FromSystemTime(local)};
+}
+#else
 ClockReading CSystemClock::Now() const {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   std::tm local{};
-#if defined(_WIN32)
-  gmtime_s(&utc, &now);
-  localtime_s(&local, &now);
-#else
   gmtime_r(&now, &utc);
   localtime_r(&now, &local);
-#endif
   return {FromTm(utc), FromTm(local)};
 }
+#endif
 
 CManualClock::CManualClock(const DateTime& utc, int localOffsetMinutes)
     : m_seconds(DateTimeToUnix(utc)), m_localOffsetMinutes(localOffsetMinutes) {}

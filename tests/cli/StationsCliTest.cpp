@@ -133,7 +133,9 @@ TEST_F(StationsCli, PartialFindPrintsMatchesOrTheMessage) {
 }
 
 TEST_F(StationsCli, StationsListsTheFilesAndTheirCounts) {
+#ifndef _WIN32  // a name that differs in case only is the same file there
   Write("fin.lst.txt", " 94.10 H 6201   1.000 KP11AB     Not,Loaded\n");
+#endif
   const Result r = RunStationsCli({"stations", "--folder", Folder()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,

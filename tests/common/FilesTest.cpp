@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -42,7 +45,7 @@ TEST_F(TempFolder, DataFoldersLieUnderTheProgramFolderAndTheCurrentDirectoryStay
 
 TEST_F(TempFolder, ReplaceSwapsContentAndLeavesNoTemporaryFile) {
   const auto target = m_root / "FIN.lst.txt";
-  std::ofstream(target) << "old\n";
+  std::ofstream(target, std::ios::binary) << "old\n";
   ASSERT_TRUE(ReplaceFileContent(target, "CountryFile.tmp", "new\r\n"));
   std::string text;
   ASSERT_TRUE(ReadWholeFile(target, text));
@@ -52,7 +55,7 @@ TEST_F(TempFolder, ReplaceSwapsContentAndLeavesNoTemporaryFile) {
 
 TEST_F(TempFolder, AFailedRewriteLeavesTheOldFileByteIdentical) {
   const auto target = m_root / "FIN.lst.txt";
-  std::ofstream(target) << "years of work\n";
+  std::ofstream(target, std::ios::binary) << "years of work\n";
   // The writer gives up half-way, as a full disk would make it.
   EXPECT_FALSE(ReplaceFileWith(target, "CountryFile.tmp", [](std::ostream& out) {
     out << "half";
@@ -66,7 +69,7 @@ TEST_F(TempFolder, AFailedRewriteLeavesTheOldFileByteIdentical) {
 
 TEST_F(TempFolder, ATemporaryFileThatCannotBeCreatedFailsWithoutTouchingTheFile) {
   const auto target = m_root / "FIN.lst.txt";
-  std::ofstream(target) << "keep\n";
+  std::ofstream(target, std::ios::binary) << "keep\n";
   // A folder in the way of the temporary name makes its creation fail even
   // for root, who can write into any folder.
   fs::create_directory(m_root / "CountryFile.tmp");
@@ -93,11 +96,50 @@ TEST_F(TempFolder, CreatingAFileNeverReplacesOne) {
   // A folder of that name, or a link to nowhere, takes the name too.
   fs::create_directories(m_root / "taken");
   EXPECT_EQ(CreateFileContent(m_root / "taken", "new.tmp", "x"), CreateFileStatus::kExists);
+#ifndef _WIN32  // symbolic links need privileges there
   fs::create_symlink(m_root / "nowhere", m_root / "dangling");
   EXPECT_EQ(CreateFileContent(m_root / "dangling", "new.tmp", "x"), CreateFileStatus::kExists);
   EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+#endif
   EXPECT_EQ(CreateFileContent(m_root / "no-folder" / "x.txt", "new.tmp", "x"), CreateFileStatus::kFailed);
   EXPECT_FALSE(fs::exists(m_root / "new.tmp"));
+}
+
+TEST_F(TempFolder, LongAndNonAsciiFolderNamesWorkForEveryFileOperation) {
+  // A program folder whose path is far beyond the old 260-character limit
+  // and holds letters outside ASCII (UTF-8 here, UTF-16 on Windows).
+  const fs::path nonAscii = m_root / fs::path(u8"Zürich Ødegård");
+  fs::path root = nonAscii;
+  for (int i = 0; i < 6; ++i) root /= std::string(48, static_cast<char>('a' + i));
+  ASSERT_GT(root.native().size(), 300u);
+  ASSERT_TRUE(fs::create_directories(root));
+  const CProgramFolder folder(root);
+  const fs::path logs = folder.DataFolder("Loggings");
+  ASSERT_TRUE(fs::is_directory(logs));
+
+  const fs::path file = logs / fs::path(u8"20240315 Åland.txt");
+  ASSERT_TRUE(ReplaceFileContent(file, "20240315.txt.tmp", "first\r\n"));
+  ASSERT_TRUE(ReplaceFileContent(file, "20240315.txt.tmp", "second\r\n"));  // over the existing file
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(file, text));
+  EXPECT_EQ(text, "second\r\n");
+  EXPECT_EQ(CreateFileContent(file, "new.tmp", "x"), CreateFileStatus::kExists);
+  EXPECT_EQ(CreateFileContent(logs / fs::path(u8"ÅÄÖ.txt"), "new.tmp", "x"), CreateFileStatus::kCreated);
+  EXPECT_TRUE(fs::exists(logs / fs::path(u8"ÅÄÖ.txt")));
+  // Removed step by step, as removing a whole tree lists its folders.
+  fs::remove(file);
+  fs::remove(logs / fs::path(u8"ÅÄÖ.txt"));
+  for (fs::path p = logs; p != nonAscii; p = p.parent_path()) ASSERT_TRUE(fs::remove(p)) << p;
+  // Listing a folder is shown on the shorter one: beyond 260 characters
+  // the MinGW runtime lists the current directory instead.
+  ASSERT_TRUE(ReplaceFileContent(nonAscii / fs::path(u8"Ø.txt"), "new.tmp", "x"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(nonAscii)) {
+    const std::u8string name = e.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>{"\xC3\x98.txt"});
 }
 
 }  // namespace

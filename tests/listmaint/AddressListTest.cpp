@@ -124,7 +124,7 @@ TEST_F(AddressList, ASaveThatFailsLeavesTheListByteIdentical) {
     text += "Station " + std::to_string(i) + " #www.station" + std::to_string(i) + ".fi#\r\n";
   ASSERT_GT(text.size(), 8192u);
   WriteText(Fin(), text);
-  {
+  if (FileSizeLimit::kAvailable) {
     const FileSizeLimit limit(4096);
     EXPECT_EQ(SaveAddress(Program(), "FIN", "Station 7", "www.new.fi", ""), AddressSaveStatus::kFailed);
   }

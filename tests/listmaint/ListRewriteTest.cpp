@@ -73,8 +73,11 @@ TEST_F(ListRewriteFiles, ARewriteKeepsPermissionsAndFollowsALink) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(RewriteDataFile(file, "CountryFile.tmp", "new\n"));
   EXPECT_EQ(ReadText(file), "new\n");
+#ifndef _WIN32  // there a file has a read-only attribute, no permission bits
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+#endif
 
+#ifndef _WIN32  // symbolic links need privileges there
   // A list kept elsewhere and linked into the folder: the file it names is
   // rewritten and the link stays a link.
   const fs::path elsewhere = folder.Root() / "elsewhere";
@@ -85,6 +88,7 @@ TEST_F(ListRewriteFiles, ARewriteKeepsPermissionsAndFollowsALink) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadText(elsewhere / "SWE.lst.txt"), "new\n");
   EXPECT_FALSE(fs::exists(elsewhere / "CountryFile.tmp"));
+#endif
 
   // A new file is created.
   ASSERT_TRUE(RewriteDataFile(folder.Root() / "new.txt", "new.tmp", "x"));
@@ -96,7 +100,7 @@ TEST_F(ListRewriteFiles, AFailedRewriteLeavesTheFileByteIdentical) {
   const std::string old = "years of work\r\n";
   WriteText(file, old);
   const std::string big(20000, 'x');
-  {
+  if (FileSizeLimit::kAvailable) {
     const FileSizeLimit limit(4096);
     EXPECT_FALSE(RewriteDataFile(file, "CountryFile.tmp", big));
   }

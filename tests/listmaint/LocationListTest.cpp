@@ -369,6 +369,7 @@ std::string LargeList() {
 }
 
 TEST_F(LocationList, ARewriteThatFailsHalfWayLeavesTheListByteIdentical) {
+  if (!FileSizeLimit::kAvailable) GTEST_SKIP() << "no file size limit on this system";
   const std::string list = LargeList();
   ASSERT_GT(list.size(), 8192u);
   WriteList("FIN.lst.txt", list);
@@ -417,7 +418,7 @@ TEST_F(LocationList, ReadOnlyFilesAndBlockedTemporaryNamesLeaveEverythingAsItWas
 }
 
 TEST_F(LocationList, AFolderThatCannotBeWrittenLosesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  if (!testing::FolderWriteProtectionHolds()) GTEST_SKIP() << "a write-protected folder takes new files here";
   const std::string list = Lines({Line(" 94.00", "6201", "  1.000", "", "Yle,Helsinki")});
   WriteList("FIN.lst.txt", list);
   const std::string coordinates = Lines({Coord("FIN Helsinki", "", "KP20"), "FIN Lahti"});

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include "common/AtomicFile.h"
@@ -43,9 +45,18 @@ inline std::vector<std::string> FileNames(const fs::path& folder) {
 
 // While it lives, no file of this process can grow beyond `bytes`: a write
 // past the limit fails with EFBIG half-way through the file, as on a disk
-// that fills up. Works for every user, root included.
+// that fills up. Works for every user, root included. Windows has no such
+// limit: there the class does nothing and kAvailable is false.
+#ifdef _WIN32
 class FileSizeLimit {
  public:
+  static constexpr bool kAvailable = false;
+  explicit FileSizeLimit(unsigned long long /*bytes*/) {}
+};
+#else
+class FileSizeLimit {
+ public:
+  static constexpr bool kAvailable = true;
   explicit FileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &m_old);
     m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -64,6 +75,18 @@ class FileSizeLimit {
   rlimit m_old{};
   void (*m_oldHandler)(int) = SIG_DFL;
 };
+#endif
+
+// Whether taking the write permission off a folder stops this process from
+// creating files in it: not for root, and not on Windows, where a folder's
+// read-only attribute says nothing about the files in it.
+inline bool FolderWriteProtectionHolds() {
+#ifdef _WIN32
+  return false;
+#else
+  return ::geteuid() != 0;
+#endif
+}
 
 // A program folder with a database over it, removed after the test.
 class MaintFixture : public ::testing::Test {

@@ -222,6 +222,7 @@ TEST_F(StationEdit, ABlankFrequencyAtTheStartOfAFileTakesThatOfTheFileBefore) {
 }
 
 TEST_F(StationEdit, ARewriteThatFailsHalfWayLeavesFileAndEntriesAsTheyWere) {
+  if (!FileSizeLimit::kAvailable) GTEST_SKIP() << "no file size limit on this system";
   std::vector<std::string> lines = FinLines();
   for (int i = 0; i < 200; ++i)
     lines.push_back(Line("100.00", Format("%04X", 0x6300 + i), "  1.000", "", "Filler,Town"));
@@ -262,7 +263,7 @@ TEST_F(StationEdit, ReadOnlyListsBlockedTemporaryNamesAndMissingListsWriteNothin
   EXPECT_EQ(Fin(), Lines(FinLines()));
   std::filesystem::remove(List("tmpList.tmp"));
 
-  if (::geteuid() != 0) {
+  if (testing::FolderWriteProtectionHolds()) {
     std::filesystem::permissions(ListFiles(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     EXPECT_EQ(SaveEditedStation(test.db, old, edited, "", false).status, EditSaveStatus::kFailed);
