@@ -18,6 +18,7 @@
 
 #include "rds/PosixSerialDevice.h"
 #include "support/Eventually.h"
+#include "support/PtyMaster.h"
 #include "rds/RdsDecoder.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
@@ -31,11 +32,8 @@ using test::Eventually;
 
 struct XdrPty : ::testing::Test {
   void SetUp() override {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
-      GTEST_SKIP() << "no pseudo-terminals here";
-    }
-    path = ptsname(master);
+    master = test::OpenPtyMaster(path);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
     TunerRecord r;
     r.tunerType = "Sony ST-SE700";
     tuner.SetRecord(r);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "ui/FarloApp.h"
 #include "ui/FarloView.h"
 #include "ui/MessageSink.h"
+#include "ui/StationListModel.h"
 
 namespace farlo::test {
 
@@ -107,5 +110,15 @@ class AppFixture : public ::testing::Test {
   std::unique_ptr<CFarloApp> m_app;
   bool m_started = false;
 };
+
+// A station-list cell as the view shows it.
+inline QString Cell(CFarloView& view, int row, int column) { return view.StationModel()->CellText(row, column); }
+
+// Selects exactly one row, whatever modifier a synthesised key left behind.
+inline void SelectRow(CFarloView& view, int row) {
+  view.StationList()->selectionModel()->setCurrentIndex(view.StationModel()->index(row, 0),
+                                                        QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+}
 
 }  // namespace farlo::test

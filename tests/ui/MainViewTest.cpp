@@ -35,14 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::AppFixture;
 
-QString Cell(CFarloView& view, int row, int column) { return view.StationModel()->CellText(row, column); }
-
-// Selects exactly one row, whatever modifier a synthesised key left behind.
-void SelectRow(CFarloView& view, int row) {
-  view.StationList()->selectionModel()->setCurrentIndex(view.StationModel()->index(row, 0),
-                                                        QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
-}
+using test::Cell;
+using test::SelectRow;
 
 template <typename T>
 T* Child(QWidget& parent, const QString& name) {

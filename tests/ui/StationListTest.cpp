@@ -33,13 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::AppFixture;
 
-QString Cell(CFarloView& view, int row, int column) { return view.StationModel()->CellText(row, column); }
-
-void SelectRow(CFarloView& view, int row) {
-  view.StationList()->selectionModel()->setCurrentIndex(view.StationModel()->index(row, 0),
-                                                        QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
-}
+using test::Cell;
+using test::SelectRow;
 
 // A click on a header section, where the listener would put the mouse.
 void ClickHeader(QTableView* list, int column) {
