@@ -43,13 +43,15 @@ built=$(date +%s)
 export WINEPREFIX="$WIN/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # No TZ: Wine takes the system's zone, and the tests set their own.
 unset TZ
-# One Wine server for the whole run: one that ends between two programs
-# races with the next program's start ("recvmsg: Connection reset by peer").
-if [ -n "$WINESERVER" ]; then "$WINESERVER" -p >/dev/null 2>&1; fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "-- Creating the Wine prefix"
+  mkdir -p "$WINEPREFIX"
   "$WINE" wineboot -i >/dev/null 2>&1 || true
 fi
+# One Wine server for the whole run: one that ends between two programs
+# races with the next program's start ("recvmsg: Connection reset by peer").
+# It needs the prefix to exist, so it starts after the prefix is made.
+if [ -n "$WINESERVER" ]; then "$WINESERVER" -p >/dev/null 2>&1 || true; fi
 
 # A COM port for the serial device's test: Wine's COM42 is a pseudo-terminal
 # that a small helper holds open for the length of the run. Without python3
