@@ -50,8 +50,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One Wine server for the whole run: one that ends between two programs
 # races with the next program's start ("recvmsg: Connection reset by peer").
-# It needs the prefix to exist, so it starts after the prefix is made.
-if [ -n "$WINESERVER" ]; then "$WINESERVER" -p >/dev/null 2>&1 || true; fi
+# The server that made the prefix is still shutting down when wineboot
+# returns, and a second server cannot start beside it ("-p" then fails and
+# every program gets a short-lived server of its own), so wait for it to end
+# first. A server left by an aborted run never ends by itself: end it.
+if [ -n "$WINESERVER" ]; then
+  timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || "$WINESERVER" -k >/dev/null 2>&1 || true
+  timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
+  if ! "$WINESERVER" -p >/dev/null 2>&1; then
+    echo "test-windows: the Wine server for $WINEPREFIX did not start"
+    exit 1
+  fi
+fi
 
 # A COM port for the serial device's test: Wine's COM42 is a pseudo-terminal
 # that a small helper holds open for the length of the run. Without python3
