@@ -1,6 +1,8 @@
 #include "OstrinPorts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "OstrinSettings.h"
@@ -28,13 +30,23 @@ QStringList Family(const QDir& dir, const QString& prefix, int firstNumber) {
   return paths;
 }
 
+// False only when the kernel says there is no UART behind the name.
+bool HasUart(const QString& ttyClassFolder, const QString& name) {
+  QFile type(ttyClassFolder + QLatin1Char('/') + name + QStringLiteral("/type"));
+  if (!type.open(QIODevice::ReadOnly)) return true;
+  return type.readAll().trimmed() != "0";
+}
+
 }  // namespace
 
-QStringList FindSerialDevices(const QString& folder) {
+QStringList FindSerialDevices(const QString& folder, const QString& ttyClassFolder) {
   const QDir dir(folder);
   if (!dir.exists()) return {};
-  return Family(dir, QStringLiteral("ttyUSB"), 0) + Family(dir, QStringLiteral("ttyACM"), 0) +
-         Family(dir, QStringLiteral("ttyS"), kComItems);
+  QStringList builtIn = Family(dir, QStringLiteral("ttyS"), kComItems);
+  if (!ttyClassFolder.isEmpty()) {
+    builtIn.removeIf([&](const QString& path) { return !HasUart(ttyClassFolder, QFileInfo(path).fileName()); });
+  }
+  return Family(dir, QStringLiteral("ttyUSB"), 0) + Family(dir, QStringLiteral("ttyACM"), 0) + builtIn;
 }
 
 bool DevicePathsAllowed() {
@@ -47,7 +59,7 @@ bool DevicePathsAllowed() {
 
 QStringList SystemSerialDevices() {
   if (!DevicePathsAllowed()) return {};
-  return FindSerialDevices(QStringLiteral("/dev"));
+  return FindSerialDevices(QStringLiteral("/dev"), QStringLiteral("/sys/class/tty"));
 }
 
 QStringList PortItems(const QStringList& devices) {

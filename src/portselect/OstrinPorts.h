@@ -13,7 +13,10 @@ namespace ostrin {
 // The serial devices in `folder` as full paths: ttyUSB*, then ttyACM*, then
 // ttyS* from ttyS4 on (ttyS0 to ttyS3 are COM1 to COM4), each in number
 // order. Empty when the folder cannot be read.
-QStringList FindSerialDevices(const QString& folder);
+// Linux makes ttyS4 to ttyS31 whether or not a UART is behind them; with
+// `ttyClassFolder` (/sys/class/tty) a ttyS whose "type" there reads 0 (no
+// UART) is left out. Where the type cannot be read the device is offered.
+QStringList FindSerialDevices(const QString& folder, const QString& ttyClassFolder = {});
 // What the dialog offers on this system: none on Windows, the devices of
 // /dev elsewhere.
 QStringList SystemSerialDevices();

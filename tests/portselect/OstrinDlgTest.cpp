@@ -286,6 +286,21 @@ TEST(OstrinPorts, DevicesAreListedByFamilyInNumberOrderAfterTheComNames) {
   EXPECT_TRUE(ostrin::FindSerialDevices(dir.path() + "/missing").isEmpty());
 }
 
+TEST(OstrinPorts, BuiltInPortsWithoutAUartAreLeftOut) {
+  QTemporaryDir dev;
+  QTemporaryDir sys;
+  const std::filesystem::path devRoot(dev.path().toStdString());
+  const std::filesystem::path sysRoot(sys.path().toStdString());
+  for (const char* name : {"ttyS4", "ttyS5", "ttyS6", "ttyUSB0"}) std::ofstream(devRoot / name) << "";
+  // ttyS4 has a 16550A (type 4), ttyS5 none (type 0), ttyS6 an unreadable type.
+  std::filesystem::create_directories(sysRoot / "ttyS4");
+  std::filesystem::create_directories(sysRoot / "ttyS5");
+  std::ofstream(sysRoot / "ttyS4" / "type") << "4\n";
+  std::ofstream(sysRoot / "ttyS5" / "type") << "0\n";
+  const QString d = dev.path() + "/";
+  EXPECT_EQ(ostrin::FindSerialDevices(dev.path(), sys.path()), QStringList({d + "ttyUSB0", d + "ttyS4", d + "ttyS6"}));
+}
+
 TEST(OstrinPorts, TheStoredValueForEachChoice) {
   const QStringList items = ostrin::PortItems({"/dev/ttyUSB0"});
   EXPECT_EQ(ostrin::PortForChoice(items, "COM3", true), "COM3");
