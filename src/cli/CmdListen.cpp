@@ -1,35 +1,85 @@
-// farlo-cli listen: connects to a live XDR source for a while and prints what
-// it received, in the report of "decode --input xdr": the frequency, the
-// station, the last signal level. The groups go through the same replay path
-// as a recorded line log, so both print the same for the same lines.
+// farlo-cli listen: connects to a live XDR source (a tuner server, or a
+// receiver on a serial port) for a while and prints what it received, in the
+// report of "decode --input xdr": the frequency, the station, the last signal
+// level. The groups go through the same replay path as a recorded line log,
+// so both print the same for the same lines.
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "platform/XdrTcpClient.h"
 #include "rds/Replay.h"
 #include "rds/ReplayReport.h"
+#include "rds/SerialDevice.h"
+#include "tuner/XdrSerialReader.h"
 
 namespace farlo::cli {
 
 namespace {
 
 constexpr const char* kListenUsage =
-    "listen xdr://[PASSWORD@]HOST[:PORT] [--seconds N]  decode a live tuner server, print the station";
+    "listen xdr://[PASSWORD@]HOST[:PORT] | xdr-serial:PORT [--seconds N]  decode a live XDR source, print the "
+    "station";
+constexpr std::string_view kSerialPrefix = "xdr-serial:";
 
 int Usage(std::ostream& err) {
   err << "usage: farlo-cli " << kListenUsage << '\n'
       << "  Connects to a tuner server speaking the XDR protocol (port 7373 unless given),\n"
-      << "  decodes for N seconds (default 10, 1-86400) and prints \"Freq: \", the station\n"
-      << "  as \"decode\" prints it and \"Signal: \" with the last level in dBf.\n"
-      << "  Exit 1 when the server cannot be reached, refuses the password or goes away.\n";
+      << "  or starts an XDR receiver on a serial port (115200 baud; the count starts after\n"
+      << "  the receiver's reset), decodes for N seconds (default 10, 1-86400) and prints\n"
+      << "  \"Freq: \", the station as \"decode\" prints it and \"Signal: \" with the last\n"
+      << "  level in dBf.\n"
+      << "  Exit 1 when the source cannot be opened or reached, refuses the password or\n"
+      << "  goes away.\n";
   return 2;
+}
+
+// The replay takes the receiver's bytes on the reader's thread; nothing else
+// touches it until the reader has stopped.
+class CReplaySink final : public IXdrByteSink {
+ public:
+  explicit CReplaySink(CRdsReplay& replay) : m_replay(replay) {}
+  void TakeBytes(std::string_view bytes) override { m_replay.TakeXdrText(bytes); }
+  void Restart() override {}
+
+ private:
+  CRdsReplay& m_replay;
+};
+
+int ListenSerial(const std::string& port, int seconds, CliStreams& io) {
+  ReplayOptions options;
+  CRdsReplay replay(options);
+  CReplaySink sink(replay);
+  CXdrSerialReader reader(CreateSystemSerialDevice(), sink);
+  std::string error;
+  if (!reader.OpenAndStart(port, error)) {
+    io.err << "farlo-cli listen: cannot open " << port << ": " << error << '\n';
+    return 1;
+  }
+  // A pause of the command itself, not a wait on another thread's state:
+  // the reader thread reports its start and a failure through flags.
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kLook = std::chrono::milliseconds(50);
+  while (!reader.Started()) std::this_thread::sleep_for(kLook);
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end && !reader.ReaderFailed()) std::this_thread::sleep_for(kLook);
+  reader.Stop();
+  if (reader.ReaderFailed()) {
+    io.err << "farlo-cli listen: the receiver on " << port << " was unplugged or stopped answering\n";
+    return 1;
+  }
+  replay.EndXdrText();
+  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
+  return 0;
 }
 
 int RunListen(const std::vector<std::string>& args, CliStreams& io) {
@@ -52,6 +102,15 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
       io.err << "farlo-cli listen: --seconds wants a whole number from 1 to 86400, not '" << v << "'\n";
       return 2;
     }
+  }
+  const std::string& source = parsed.positional[0];
+  if (source.starts_with(kSerialPrefix)) {
+    const std::string port = source.substr(kSerialPrefix.size());
+    if (port.empty()) {
+      io.err << "farlo-cli listen: '" << source << "': the port is missing (xdr-serial:/dev/ttyUSB0)\n";
+      return 2;
+    }
+    return ListenSerial(port, seconds, io);
   }
   xdr::ServerAddress address;
   std::string problem;

@@ -18,21 +18,22 @@
 
 #include "rds/BlockSync.h"
 #include "rds/XdrProtocol.h"
+#include "tuner/XdrByteSink.h"
 
 namespace farlo {
 
 class CRdsDecoder;
 class CTunerMonitor;
 
-class CXdrReceiver {
+class CXdrReceiver final : public IXdrByteSink {
  public:
   CXdrReceiver(CRdsDecoder* decoder, CTunerMonitor* tuner, int maxErrorClass = xdr::kDefaultMaxErrorClass);
 
   // Bytes as they arrive, in pieces of any size.
-  void TakeBytes(std::string_view bytes);
+  void TakeBytes(std::string_view bytes) override;
   // A new connection: a half line and the PI kept for the older group form
   // belong to the old one.
-  void Restart();
+  void Restart() override;
 
   // The last reported signal level; HasSignal() is false before the first.
   bool HasSignal() const { return m_hasSignal.load(std::memory_order_acquire); }

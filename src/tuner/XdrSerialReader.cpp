@@ -6,13 +6,12 @@
 #include <system_error>
 
 #include "rds/XdrProtocol.h"
-#include "tuner/XdrReceiver.h"
 
 namespace farlo {
 
-CXdrSerialReader::CXdrSerialReader(std::unique_ptr<ISerialDevice> device, CXdrReceiver& receiver,
+CXdrSerialReader::CXdrSerialReader(std::unique_ptr<ISerialDevice> device, IXdrByteSink& sink,
                                    std::chrono::milliseconds resetTime)
-    : m_device(std::move(device)), m_receiver(receiver), m_resetTime(resetTime) {}
+    : m_device(std::move(device)), m_sink(sink), m_resetTime(resetTime) {}
 
 CXdrSerialReader::~CXdrSerialReader() { Stop(); }
 
@@ -36,7 +35,7 @@ bool CXdrSerialReader::OpenAndStart(const std::string& portName, std::string& er
   }
   m_failed.store(false, std::memory_order_release);
   m_started.store(false, std::memory_order_release);
-  m_receiver.Restart();
+  m_sink.Restart();
   try {
     m_running.store(true, std::memory_order_release);
     m_thread = std::thread([this] { ReaderThread(); });
@@ -97,7 +96,7 @@ void CXdrSerialReader::ReaderThread() {
         return;
       }
       if (read.count == 0) break;
-      m_receiver.TakeBytes(std::string_view(reinterpret_cast<const char*>(buffer.data()), read.count));
+      m_sink.TakeBytes(std::string_view(reinterpret_cast<const char*>(buffer.data()), read.count));
     }
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // CXdrSerialReader: an XDR receiver on a (USB) serial port. Opening the port
 // resets such a receiver, so the reader waits for it to come up, sends the
-// start command and then hands every byte received to the CXdrReceiver on
-// its own thread. Commands (tuning) may be sent from any thread.
+// start command and then hands every byte received to its sink (the
+// program's CXdrReceiver) on its own thread. Commands (tuning) may be sent
+// from any thread.
 
 #include <atomic>
 #include <chrono>
@@ -14,17 +15,16 @@
 #include <thread>
 
 #include "rds/SerialDevice.h"
+#include "tuner/XdrByteSink.h"
 
 namespace farlo {
-
-class CXdrReceiver;
 
 class CXdrSerialReader {
  public:
   // How long a receiver needs after the reset that opening its port causes.
   static constexpr std::chrono::milliseconds kResetTime{2500};
 
-  CXdrSerialReader(std::unique_ptr<ISerialDevice> device, CXdrReceiver& receiver,
+  CXdrSerialReader(std::unique_ptr<ISerialDevice> device, IXdrByteSink& sink,
                    std::chrono::milliseconds resetTime = kResetTime);
   ~CXdrSerialReader();
   CXdrSerialReader(const CXdrSerialReader&) = delete;
@@ -49,7 +49,7 @@ class CXdrSerialReader {
   void ReaderThread();
 
   std::unique_ptr<ISerialDevice> m_device;
-  CXdrReceiver& m_receiver;
+  IXdrByteSink& m_sink;
   std::chrono::milliseconds m_resetTime;
   std::thread m_thread;
   std::mutex m_mutex;

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+#include <string>
+#include <thread>
+
 #include "support/CliRun.h"
+#include "support/PtyMaster.h"
 #include "support/RdsScenario.h"
 #include "support/XdrTestServer.h"
 
@@ -42,6 +51,66 @@ TEST(ListenCli, AWrongPasswordOrNoServerExitsWithTheReason) {
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("port"), std::string::npos) << bad.err;
 }
+
+#ifndef _WIN32
+// A receiver on a pseudo-terminal: after the start command it sends its
+// script and then stays on line, or is unplugged.
+class PtyReceiver {
+ public:
+  PtyReceiver(std::string script, bool unplug) {
+    m_master = test::OpenPtyMaster(m_path);
+    if (m_master < 0) return;
+    m_thread = std::thread([this, script = std::move(script), unplug] {
+      std::string heard;
+      char c = 0;
+      while (!heard.ends_with("x\n")) {
+        pollfd p{m_master, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0 || read(m_master, &c, 1) != 1) return;
+        heard += c;
+      }
+      if (write(m_master, script.data(), script.size()) != static_cast<ssize_t>(script.size())) return;
+      if (unplug) {
+        close(m_master);
+        m_master = -1;
+      }
+    });
+  }
+  ~PtyReceiver() {
+    if (m_thread.joinable()) m_thread.join();
+    if (m_master >= 0) close(m_master);
+  }
+  bool Ok() const { return m_master >= 0; }
+  const std::string& Port() const { return m_path; }
+
+ private:
+  int m_master = -1;
+  std::string m_path;
+  std::thread m_thread;
+};
+
+TEST(ListenCli, PrintsTheStationOfAReceiverOnASerialPortOrSaysItWentAway) {
+  {
+    PtyReceiver receiver(StationScript().toStdString(), false);
+    if (!receiver.Ok()) GTEST_SKIP() << "no pseudo-terminals here";
+    const auto r = test::RunCliCapture({"listen", "xdr-serial:" + receiver.Port(), "--seconds", "2"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Freq:  94.00\nPI: 6201\n")) << r.out;
+    EXPECT_NE(r.out.find("PS: YLE X3M \n"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("Signal: 41.5 dBf\n")) << r.out;
+  }
+  {
+    PtyReceiver receiver("T94000\n", true);
+    const auto r = test::RunCliCapture({"listen", "xdr-serial:" + receiver.Port(), "--seconds", "60"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("was unplugged or stopped answering"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const auto missing = test::RunCliCapture({"listen", "xdr-serial:/dev/farlo-no-such-port", "--seconds", "1"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("cannot open /dev/farlo-no-such-port: No such file"), std::string::npos) << missing.err;
+  EXPECT_EQ(test::RunCliCapture({"listen", "xdr-serial:"}).code, 2);
+}
+#endif
 
 }  // namespace
 }  // namespace farlo
