@@ -6,6 +6,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/FixedColumns.h"
+#include "common/FolderListing.h"
 #include "logbook/ScreenDumpFile.h"
 #include "tuner/FrequencyText.h"
 
@@ -138,19 +139,19 @@ ArchiveScanResult CDumpArchive::ScanArchive() {
     // however many entries a folder holds.
     CFirstNames files(kArchiveMaxRecords - m_records.size());
     CFirstNames folders(kArchiveMaxFolders);
-    for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-      const fs::directory_entry& entry = *it;
-      std::error_code typeEc;
-      // A linked folder is not followed: a link to a folder above would
-      // make the walk go round.
-      const bool link = entry.is_symlink(typeEc);
-      const bool folder = entry.is_directory(typeEc);
-      if (folder && link) continue;
-      // Left over from a rewrite that was cut short; never a dump of its own.
-      const fs::path name = entry.path().filename();
-      if (!folder && (name == kScreenDumpTempName || name == kFixFrequencyTempName)) continue;
-      (folder ? folders : files).Offer(entry.path());
-    }
+    ForEachFolderEntry(
+        current,
+        [&files, &folders](const FolderEntry& entry) {
+          // A linked folder is not followed: a link to a folder above would
+          // make the walk go round.
+          if (entry.directory && entry.symlink) return true;
+          // Left over from a rewrite that was cut short; never a dump of its own.
+          const fs::path name = entry.path.filename();
+          if (!entry.directory && (name == kScreenDumpTempName || name == kFixFrequencyTempName)) return true;
+          (entry.directory ? folders : files).Offer(entry.path);
+          return true;
+        },
+        ec);
     ec.clear();
     if (files.Dropped()) result.full = true;
     const std::string folderText = FolderText(current.lexically_relative(m_root));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/FolderListing.h"
 
 namespace farlo {
 
@@ -34,15 +35,15 @@ NoteIndex ScanNotes(const CProgramFolder& folder) {
   const fs::path notes = folder.DataFolder(kNotesFolder);
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(notes, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
-    const std::string name = it->path().filename().string();
-    if (!HasNoteExtension(name)) continue;
-    const std::uintmax_t size = it->file_size(fileEc);
-    if (fileEc || size == 0) continue;
-    names.push_back(name.substr(0, name.size() - kNoteExtension.size()));
-  }
+  ForEachFolderEntry(
+      notes,
+      [&names](const FolderEntry& entry) {
+        if (!entry.regularFile || entry.size == 0) return true;
+        const std::string name = entry.path.filename().string();
+        if (HasNoteExtension(name)) names.push_back(name.substr(0, name.size() - kNoteExtension.size()));
+        return true;
+      },
+      ec);
   std::sort(names.begin(), names.end());
   for (std::size_t i = 0; i < names.size() && i < kNoteIndexSlots; ++i) index[i] = names[i];
   return index;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/FixedColumns.h"
+#include "common/FolderListing.h"
 #include "geo/Coordinates.h"
 #include "stations/ListRewrite.h"
 
@@ -36,13 +37,14 @@ bool AsciiFileName(const fs::path& path, std::string& name) {
 std::vector<std::string> ListFileNames(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    std::string name;
-    if (!AsciiFileName(it->path(), name) || !IsListFileName(name)) continue;
-    names.push_back(std::move(name));
-  }
+  ForEachFolderEntry(
+      folder,
+      [&names](const FolderEntry& entry) {
+        std::string name;
+        if (entry.regularFile && AsciiFileName(entry.path, name) && IsListFileName(name)) names.push_back(std::move(name));
+        return true;
+      },
+      ec);
   std::sort(names.begin(), names.end());
   if (names.size() > static_cast<std::size_t>(kMaxListFiles)) names.resize(static_cast<std::size_t>(kMaxListFiles));
   return names;

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/FolderListing.h"
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "stations/CountryTable.h"
@@ -95,18 +96,20 @@ LoadResult CStationDatabase::LoadStationLists() {
 
   const fs::path folder = m_folder.DataFolder(kListFilesFolder);
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (static_cast<int>(m_files.size()) >= kMaxListFiles) break;
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    std::string name;
-    if (!AsciiFileName(it->path(), name) || !IsListFileName(name)) continue;
-    ListFile file;
-    file.code = name.substr(0, 3);
-    file.countryRow = CountryRowOfCode(file.code);
-    file.name = std::move(name);
-    m_files.push_back(std::move(file));
-  }
+  ForEachFolderEntry(
+      folder,
+      [this](const FolderEntry& entry) {
+        if (static_cast<int>(m_files.size()) >= kMaxListFiles) return false;
+        std::string name;
+        if (!entry.regularFile || !AsciiFileName(entry.path, name) || !IsListFileName(name)) return true;
+        ListFile file;
+        file.code = name.substr(0, 3);
+        file.countryRow = CountryRowOfCode(file.code);
+        file.name = std::move(name);
+        m_files.push_back(std::move(file));
+        return true;
+      },
+      ec);
   std::sort(m_files.begin(), m_files.end(), [](const ListFile& a, const ListFile& b) { return a.name < b.name; });
 
   std::string text;

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <system_error>
 
+#include "common/FolderListing.h"
 #include "stations/StationDatabase.h"
 
 namespace farlo {
@@ -16,11 +17,16 @@ fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
 
 bool HasListFiles(const fs::path& folder) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 8 && name.ends_with(".lst.txt")) return true;
-  }
-  return false;
+  bool found = false;
+  ForEachFolderEntry(
+      folder,
+      [&found](const FolderEntry& entry) {
+        const std::string name = entry.path.filename().string();
+        found = name.size() > 8 && name.ends_with(".lst.txt");
+        return !found;
+      },
+      ec);
+  return found;
 }
 
 }  // namespace
@@ -121,11 +127,16 @@ DemoSetup PrepareDemo(const fs::path& dataFolder, const fs::path& demoFolder) {
     return setup;
   }
   if (!HasListFiles(target)) {
-    for (const auto& entry : fs::directory_iterator(lists, ec)) {
-      if (!entry.is_regular_file()) continue;
-      std::error_code copyError;
-      fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::skip_existing, copyError);
-    }
+    ForEachFolderEntry(
+        lists,
+        [&target](const FolderEntry& entry) {
+          std::error_code copyError;
+          if (entry.regularFile) {
+            fs::copy_file(entry.path, target / entry.path.filename(), fs::copy_options::skip_existing, copyError);
+          }
+          return true;
+        },
+        ec);
   }
   // The world picture of the map window; a newer one replaces an older.
   std::error_code mapError;

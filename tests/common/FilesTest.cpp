@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/AtomicFile.h"
+#include "common/FolderListing.h"
 #include "common/ProgramFolder.h"
 
 namespace farlo {
@@ -31,6 +32,40 @@ class TempFolder : public ::testing::Test {
   }
   fs::path m_root;
 };
+
+// What a scan needs of each entry, and a folder deeper than 260 characters
+// (where MinGW's own listing showed the current directory instead).
+TEST_F(TempFolder, AFolderIsListedWithItsEntriesAtAnyDepth) {
+  fs::path deep = m_root;
+  for (char c = 'a'; c < 'm'; ++c) deep /= std::string(24, c);
+  for (const fs::path& folder : {m_root, deep}) {
+    SCOPED_TRACE(folder.string().size());
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "GER.lst.txt", std::ios::binary) << "12345";
+    std::ofstream(folder / "empty.txt", std::ios::binary) << "";
+    std::vector<std::string> seen;
+    std::error_code ec;
+    ASSERT_TRUE(ForEachFolderEntry(
+        folder,
+        [&](const FolderEntry& entry) {
+          EXPECT_EQ(entry.path.parent_path(), folder);
+          const std::string name = entry.path.filename().string();
+          if (name == "a" + std::string(23, 'a')) return true;  // the deep chain inside m_root
+          seen.push_back(name + (entry.directory ? "/" : "") + (entry.regularFile ? ":" + std::to_string(entry.size) : ""));
+          return true;
+        },
+        ec))
+        << ec.message();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"GER.lst.txt:5", "empty.txt:0", "sub/"}));
+  }
+  int visits = 0;
+  std::error_code ec;
+  EXPECT_TRUE(ForEachFolderEntry(deep, [&](const FolderEntry&) { return ++visits < 2; }, ec));
+  EXPECT_EQ(visits, 2) << "the listing stops when told";
+  EXPECT_FALSE(ForEachFolderEntry(m_root / "missing", [](const FolderEntry&) { return true; }, ec));
+  EXPECT_TRUE(ec);
+}
 
 TEST_F(TempFolder, DataFoldersLieUnderTheProgramFolderAndTheCurrentDirectoryStays) {
   const auto before = fs::current_path();

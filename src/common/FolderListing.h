@@ -1,0 +1,29 @@
+#pragma once
+// Listing a folder. MinGW's runtime lists the current directory in place of
+// a folder whose path is longer than 260 characters, which would make the
+// program read (and rewrite) files of the wrong folder; on Windows the
+// listing therefore asks the system itself, with a long-path name. Every
+// folder the program scans (lists, dumps, notes) is listed through here.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace farlo {
+
+struct FolderEntry {
+  std::filesystem::path path;  // the folder as given, joined with the name
+  bool directory = false;      // a folder, or a link to one
+  bool regularFile = false;    // a file, or a link to one
+  bool symlink = false;        // the entry itself is a link
+  std::uintmax_t size = 0;     // of a regular file; 0 when unknown
+};
+
+// Calls `visit` for each entry of `folder` ("." and ".." never), in no
+// particular order, until it returns false. False, with the reason in `ec`,
+// when the folder cannot be listed; entries already visited stay visited.
+bool ForEachFolderEntry(const std::filesystem::path& folder, const std::function<bool(const FolderEntry&)>& visit,
+                        std::error_code& ec);
+
+}  // namespace farlo
