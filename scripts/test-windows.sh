@@ -119,8 +119,9 @@ mkdir -p "$RUNS/input"
 
 # The same inputs for both: the sample lists, the demo capture, a hex log
 # with LF and CRLF lines, two day files. The program folders have a name
-# outside ASCII.
+# outside ASCII and lie deeper than the 260 characters of old Windows paths.
 folder=$'Pr\xc3\xb6gram \xc3\x98'
+for level in 1 2 3 4 5 6 7 8; do folder="level-$level-of-a-deep-program-folder/$folder"; done
 for side in linux windows; do
   mkdir -p "$RUNS/$side/$folder/ListFiles" "$RUNS/$side/$folder/Loggings" "$RUNS/$side/out"
   cp "$FARLO_ROOT"/data/sample/ListFiles/*.lst.txt "$RUNS/$side/$folder/ListFiles/"
@@ -133,7 +134,8 @@ printf 'D3A3 054A E344 4F20 @2019/05/04 20:15:21.96\nd3a3 054f 60ab 3720 @2019/0
 cp "$FARLO_ROOT/data/demo/session.capture" "$RUNS/input/"
 
 # run NAME ARGS...: runs both programs in their side's folder; @F stands for
-# the program folder, @I for the input folder. Output and exit code are kept.
+# the program folder, relative to it (winepath cuts a longer name at 260
+# characters), @I for the input folder. Output and exit code are kept.
 run() {
   local name=$1
   shift
@@ -143,10 +145,10 @@ run() {
     args=()
     for a in "$@"; do
       if [ "$side" = windows ]; then
-        a=${a//@F/$("$WINE" winepath -w "$dir/$folder" 2>/dev/null)}
+        a=${a//@F/${folder//\//\\}}
         a=${a//@I/$("$WINE" winepath -w "$RUNS/input" 2>/dev/null)}
       else
-        a=${a//@F/$dir/$folder}
+        a=${a//@F/$folder}
         a=${a//@I/$RUNS/input}
       fi
       args+=("$a")

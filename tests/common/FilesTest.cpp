@@ -22,7 +22,8 @@ class TempFolder : public ::testing::Test {
   void SetUp() override {
     m_root = fs::temp_directory_path() / ("farlo-files-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_root);
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
     fs::create_directories(m_root);
   }
   void TearDown() override {
@@ -65,6 +66,10 @@ TEST_F(TempFolder, AFolderIsListedWithItsEntriesAtAnyDepth) {
   EXPECT_EQ(visits, 2) << "the listing stops when told";
   EXPECT_FALSE(ForEachFolderEntry(m_root / "missing", [](const FolderEntry&) { return true; }, ec));
   EXPECT_TRUE(ec);
+  // Not left to remove_all: MinGW's runtime lists the deep folders with its
+  // own listing, the one that goes wrong there.
+  for (const char* name : {"GER.lst.txt", "empty.txt", "sub"}) fs::remove(deep / name, ec);
+  for (fs::path p = deep; p != m_root; p = p.parent_path()) fs::remove(p, ec);
 }
 
 TEST_F(TempFolder, DataFoldersLieUnderTheProgramFolderAndTheCurrentDirectoryStays) {
