@@ -97,11 +97,7 @@ struct PtyFixture : ::testing::Test {
   void SetUp() override {
     master = test::OpenPtyMaster(path);
     if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
-    TunerRecord r;
-    r.tunerType = "Sony ST-SE700";
-    tuner.SetRecord(r);
-    tuner.SetState({" 90.00"});
-    tuner.SetLinks({&notify, &decoder});
+    test::SetUpSonyOn90(tuner, {&notify, &decoder});
     tuner.Recorder().Start();
     auto owned = std::make_unique<CPosixSerialDevice>();
     device = owned.get();

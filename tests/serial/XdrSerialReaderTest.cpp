@@ -34,11 +34,7 @@ struct XdrPty : ::testing::Test {
   void SetUp() override {
     master = test::OpenPtyMaster(path);
     if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
-    TunerRecord r;
-    r.tunerType = "Sony ST-SE700";
-    tuner.SetRecord(r);
-    tuner.SetState({" 90.00"});
-    tuner.SetLinks({&notify, &decoder});
+    test::SetUpSonyOn90(tuner, {&notify, &decoder});
     decoder.ApplySettings(RdsSettings{}, false);
   }
   void TearDown() override {

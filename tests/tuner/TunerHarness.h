@@ -46,6 +46,16 @@ inline std::array<std::uint8_t, 3> KenwoodWord(std::uint32_t n, int rotation = 0
 
 inline std::uint32_t KenwoodDivider(std::uint32_t khz) { return (khz + 10700) / 25; }
 
+// The tuner a serial reader's test listens with: a Sony ST-SE700 on
+// 90.00 MHz, telling `links`.
+inline void SetUpSonyOn90(CTunerMonitor& tuner, const TunerLinks& links) {
+  TunerRecord r;
+  r.tunerType = "Sony ST-SE700";
+  tuner.SetRecord(r);
+  tuner.SetState({" 90.00"});
+  tuner.SetLinks(links);
+}
+
 // Queues retunes and records notifications. Thread-safe: the parser may
 // post from another thread; RunPosted plays the user-interface thread.
 class QueuedTunerNotifications : public ITunerNotifications {
