@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace farlo {
 
@@ -43,6 +44,41 @@ class CMemorySettingsStore final : public ISettingsStore {
   std::map<Key, int> m_ints;
   std::map<Key, std::string> m_strings;
   int m_writes = 0;
+};
+
+// Keeps writes apart from an underlying store until they are committed:
+// reads see the kept values first. The "Properties" sheet opens its dialogs
+// on one, so that a dialog's OK is undone by the sheet's Cancel like every
+// other change made on the sheet.
+class CStagedSettingsStore final : public ISettingsStore {
+ public:
+  explicit CStagedSettingsStore(ISettingsStore& base) : m_base(base) {}
+
+  std::optional<int> ReadInt(std::string_view section, std::string_view key) const override;
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
+  void WriteInt(std::string_view section, std::string_view key, int value) override;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+
+  // Writes the kept values to the underlying store, in the order they were
+  // first written, and forgets them.
+  void Commit();
+  // Forgets the kept values.
+  void Discard() { m_kept.clear(); }
+  bool HasChanges() const { return !m_kept.empty(); }
+
+ private:
+  struct Kept {
+    std::string section;
+    std::string key;
+    bool isInt = false;
+    int number = 0;
+    std::string text;
+  };
+  const Kept* Find(std::string_view section, std::string_view key) const;
+  Kept& Slot(std::string_view section, std::string_view key);
+
+  ISettingsStore& m_base;
+  std::vector<Kept> m_kept;
 };
 
 }  // namespace farlo

@@ -13,6 +13,13 @@ int ClampValidityOff(int value) { return std::clamp(value, 1, 60); }
 int ClampQualityInterval(int value) { return std::clamp(value, 100, 9999); }
 int ClampOnFreqTimer(int value) { return std::clamp(value, 100, 9999); }
 
+std::string ValidityOffNote(int typed) {
+  if (typed < 0) return "60 seconds keeps the data";
+  const int seconds = ClampValidityOff(typed);
+  if (seconds == 60) return "60 seconds: the data is kept";
+  return Format("Data discarded %d s after the station is lost; 60 keeps it", seconds);
+}
+
 std::string EmptyNumberMessage(std::string_view label) {
   return "\n\n  " + std::string(label) + ": enter a number  \n\n";
 }
@@ -40,6 +47,17 @@ LoggingChecks AfterLoggingClick(LoggingChecks checks, LoggingCheck clicked) {
       break;
   }
   return checks;
+}
+
+std::string LoggingClickNote(const LoggingChecks& before, const LoggingChecks& after) {
+  const bool crossChecksCleared = (before.freqCheck && !after.freqCheck) || (before.piCheck && !after.piCheck);
+  if (crossChecksCleared) return "Cross-checking switched off: an automatic log cannot stop to ask";
+  if (before.autoLog && !after.autoLog) return "Automatic logging switched off: a cross-check stops to ask";
+  if (before.notification && !after.notification) {
+    return "Notification switched off: an automatic dump cannot stop for a notice";
+  }
+  if (before.autoDump && !after.autoDump) return "Automatic ScreenDump switched off: a notification stops for a notice";
+  return {};
 }
 
 RemoteEnabling RemoteEnablingFor(TunerModel model) {

@@ -22,6 +22,9 @@ int ClampValidityOn(int value);       // at most 60; 0 switches decoding off
 int ClampValidityOff(int value);      // 1..60; 60 keeps the data
 int ClampQualityInterval(int value);  // 100..9999 ms
 int ClampOnFreqTimer(int value);      // 100..9999 ms
+// The note under "OFF" for what is typed there (-1: nothing): how long the
+// data stays without the station, after the clamp that storing applies.
+std::string ValidityOffNote(int typed);
 
 // The message for a number field left empty: "\n\n  <label>: enter a number  \n\n".
 std::string EmptyNumberMessage(std::string_view label);
@@ -43,6 +46,9 @@ enum class LoggingCheck { kAutoLog, kFreqCheck, kPiCheck, kAutoDump, kNotificati
 // cross-checks, and a cross-check clears the automatic log; likewise the
 // automatic dump and its notification exclude each other.
 LoggingChecks AfterLoggingClick(LoggingChecks checks, LoggingCheck clicked);
+// What the page says after a click that cleared other boxes, naming them and
+// why; empty when the click cleared nothing.
+std::string LoggingClickNote(const LoggingChecks& before, const LoggingChecks& after);
 
 // ---- tuner controls ----
 struct RemoteEnabling {

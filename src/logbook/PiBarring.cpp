@@ -8,6 +8,9 @@ namespace {
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// What may stand between entries without being worth a word.
+bool IsSeparator(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ',' || c == ';'; }
+
 }  // namespace
 
 bool IsPiBarred(const PiBarringList& list, std::string_view piText) {
@@ -63,22 +66,45 @@ std::string PiBarringEditText(std::string_view stored) {
   return text;
 }
 
-std::string ScanPiBarringText(std::string_view edited) {
-  std::string stored;
+std::string ScanPiBarringText(std::string_view edited) { return ScanPiBarring(edited).stored; }
+
+PiBarringScan ScanPiBarring(std::string_view edited) {
+  PiBarringScan scan;
   std::size_t taken = 0;
   std::size_t i = 0;
-  while (i + 3 < edited.size() && taken < kPiBarringEntries) {
-    const std::string_view four = edited.substr(i, 4);
-    if (IsUpperHex(four[0]) && IsUpperHex(four[1]) && IsUpperHex(four[2]) && IsUpperHex(four[3])) {
-      stored += four;
-      stored += ' ';
+  bool inSkippedRun = false;
+  const auto skip = [&](std::string_view what) {
+    if (!inSkippedRun && !scan.notTaken.empty()) scan.notTaken += ' ';
+    scan.notTaken += what;
+    inSkippedRun = true;
+  };
+  while (i < edited.size()) {
+    const std::string_view four = i + 3 < edited.size() ? edited.substr(i, 4) : std::string_view();
+    const bool entry = !four.empty() && IsUpperHex(four[0]) && IsUpperHex(four[1]) && IsUpperHex(four[2]) &&
+                       IsUpperHex(four[3]);
+    if (entry && taken < kPiBarringEntries) {
+      scan.stored += four;
+      scan.stored += ' ';
       ++taken;
       i += 4;
+      inSkippedRun = false;
+    } else if (entry) {
+      skip(four);
+      i += 4;
+    } else if (IsSeparator(edited[i])) {
+      inSkippedRun = false;
+      ++i;
     } else {
+      skip(edited.substr(i, 1));
       ++i;
     }
   }
-  return stored;
+  return scan;
+}
+
+std::string PiBarringNotTakenMessage(std::string_view notTaken) {
+  return "\n\n  Not taken (a PI code is four hexadecimal digits, at most 100):  \n  " + std::string(notTaken) +
+         "  \n\n  Correct them, or press OK again to store the others  \n\n";
 }
 
 }  // namespace farlo

@@ -43,4 +43,17 @@ std::string PiBarringEditText(std::string_view stored);
 // followed by one blank.
 std::string ScanPiBarringText(std::string_view edited);
 
+// The same scan, with what it did not take: every run of characters it
+// skipped, apart from blanks, line breaks, tabs, commas and semicolons
+// between entries, and the entries beyond the hundredth, each run once,
+// blank-separated ("XYZ1 JUNK"). Empty when everything typed was taken.
+struct PiBarringScan {
+  std::string stored;
+  std::string notTaken;
+};
+PiBarringScan ScanPiBarring(std::string_view edited);
+
+// What the dialog says before storing a text that had something not taken.
+std::string PiBarringNotTakenMessage(std::string_view notTaken);
+
 }  // namespace farlo

@@ -55,6 +55,9 @@ class ITonePlayer {
   // Called on the thread that starts an alarm, before the player thread
   // runs; a player may open its output here, the first time a tone is due.
   virtual void Prepare() {}
+  // False when tones are only silent pauses (no sound output); known after
+  // Prepare.
+  virtual bool HasOutput() const { return true; }
 };
 
 // The Morse pattern of a character: "." and "-" for "0"-"9" and "A"-"Z",
@@ -100,6 +103,8 @@ class CSidetone final : public IRdsAlarm {
   // Plays any text (the building block of the three above).
   bool Play(std::string_view text, int speed, int frequency);
   bool IsPlaying() const { return m_playing.load(); }
+  // Whether the alarm is heard: false without a sound output.
+  bool HasOutput() const { return m_player.HasOutput(); }
 
   // IRdsAlarm: the decoder's new-PI and clear.
   void Start(const std::string& piText) override { StartAlarm(piText); }

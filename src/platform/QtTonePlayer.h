@@ -29,7 +29,7 @@ class CQtTonePlayer final : public ITonePlayer {
   void Tone(int frequencyHz, int milliseconds, const CStopSignal& stop) override;
   // False when tones are silent pauses (no device, no application object,
   // or not prepared).
-  bool HasOutput() const;
+  bool HasOutput() const override;
 
  private:
   struct Output;

@@ -80,6 +80,85 @@ TEST_F(LoadSettings, ClampsTrimmingAndUpperCasing) {
   for (const auto& set : d.finder.quickKeys) EXPECT_EQ(set[0], "NOR");
 }
 
+// A value that the setup sheet would not accept is read as the setting's
+// default; a value it accepts is read as stored.
+TEST_F(LoadSettings, StoredValuesOutsideTheSheetsChecksReadAsTheDefault) {
+  struct Case {
+    const char* section;
+    const char* key;
+    int stored;
+    int (*used)(const DocumentSettings&);
+    int expected;
+  };
+  const Case ints[] = {
+      {"RDS", "ValidityOn", -3, [](const DocumentSettings& d) { return d.rds.validityOn; }, 3},
+      {"RDS", "ValidityOn", 61, [](const DocumentSettings& d) { return d.rds.validityOn; }, 3},
+      {"RDS", "ValidityOn", 0, [](const DocumentSettings& d) { return d.rds.validityOn; }, 0},
+      {"RDS", "ValidityOff", 0, [](const DocumentSettings& d) { return d.rds.validityOff; }, 60},
+      {"RDS", "ValidityOff", 12, [](const DocumentSettings& d) { return d.rds.validityOff; }, 12},
+      {"RDS", "QualityInterval", 50, [](const DocumentSettings& d) { return d.rds.qualityInterval; }, 1000},
+      {"RDS", "QualityInterval", 9999, [](const DocumentSettings& d) { return d.rds.qualityInterval; }, 9999},
+      {"RDS", "RBDS", 2, [](const DocumentSettings& d) { return d.rds.rbds; }, 0},
+      {"RDS", "ShowCR", -1, [](const DocumentSettings& d) { return d.rds.showCr; }, 1},
+      {"Settings", "AreaSize", 7, [](const DocumentSettings& d) { return d.searchArea; }, 1},
+      {"Settings", "LastAttenuator", 5, [](const DocumentSettings& d) { return d.tunerState.attenuator; }, 1},
+      {"Finder", "ActiveList", 11, [](const DocumentSettings& d) { return d.finder.activeList; }, 0},
+      {"Finder", "ActiveList", 10, [](const DocumentSettings& d) { return d.finder.activeList; }, 10},
+      {"Remote", "KeepRDSfreqDiff", 4, [](const DocumentSettings& d) { return d.tuner.keepRdsWindowIndex; }, 1},
+      {"PwrFilter", "PwrFilterNbr", 22, [](const DocumentSettings& d) { return d.powerFilter.rangeIndex; }, 0},
+      {"Alarms", "SidetoneSpeed", 0, [](const DocumentSettings& d) { return d.alarms.sidetoneSpeed; }, 60},
+      {"Alarms", "SidetoneFreq", 100000, [](const DocumentSettings& d) { return d.alarms.sidetoneFreq; }, 500},
+      {"Logging", "PIcheck", 7, [](const DocumentSettings& d) { return d.logging.piCheck; }, 1},
+      {"Locator", "Active", 5, [](const DocumentSettings& d) { return d.activeLocation; }, 0},
+      {"Locator", "Active", -2, [](const DocumentSettings& d) { return d.activeLocation; }, 0},
+      {"Locator", "Active", -1, [](const DocumentSettings& d) { return d.activeLocation; }, -1},
+      // A row without a place cannot be in use.
+      {"Locator", "Active", 2, [](const DocumentSettings& d) { return d.activeLocation; }, -1},
+  };
+  for (const Case& c : ints) {
+    store.Clear();
+    store.WriteInt(c.section, c.key, c.stored);
+    EXPECT_EQ(c.used(LoadDocumentSettings(config)), c.expected) << c.key << " " << c.stored;
+  }
+
+  struct TextCase {
+    const char* section;
+    const char* key;
+    const char* stored;
+    std::string (*used)(const DocumentSettings&);
+    const char* expected;
+  };
+  const TextCase texts[] = {
+      {"Direct", "InitFreq", "999.99", [](const DocumentSettings& d) { return d.tunerState.frequencyText; }, " 87.50"},
+      {"Direct", "InitFreq", "abc", [](const DocumentSettings& d) { return d.tunerState.frequencyText; }, " 87.50"},
+      {"Direct", "InitFreq", "101.10", [](const DocumentSettings& d) { return d.tunerState.frequencyText; }, "101.10"},
+      {"Finder\\Files", "InitCountry", "../../../etc/passwd",
+       [](const DocumentSettings& d) { return d.finder.initCountry; }, "FIN"},
+      {"Finder\\Files", "InitCountry", "XYZ", [](const DocumentSettings& d) { return d.finder.initCountry; }, "FIN"},
+      {"Finder\\Files", "QuickKey0_2", "../x", [](const DocumentSettings& d) { return d.finder.quickKeys[0][2]; },
+       "ALG"},
+      {"Finder\\Files", "QuickKey0_2", "   ", [](const DocumentSettings& d) { return d.finder.quickKeys[0][2]; },
+       "   "},
+      {"Remote", "TunerType", "Sony", [](const DocumentSettings& d) { return d.tuner.tunerType; }, "None"},
+      {"Locator", "OwnCoords1", "99 99X 999 99Y",
+       [](const DocumentSettings& d) { return d.ownLocations[0].coordinates; }, "60 45N  24 10E"},
+      {"Locator", "OwnCoords2", "59 20N  18 03E",
+       [](const DocumentSettings& d) { return d.ownLocations[1].coordinates; }, "59 20N  18 03E"},
+      {"PwrFilter", "CountryList", "0101", [](const DocumentSettings& d) { return d.powerFilter.countryList; },
+       "" /* all countries, below */},
+  };
+  for (const TextCase& c : texts) {
+    store.Clear();
+    store.WriteString(c.section, c.key, c.stored);
+    const std::string used = c.used(LoadDocumentSettings(config));
+    if (*c.expected == '\0') {
+      EXPECT_EQ(used, std::string(243, '1')) << c.key << " " << c.stored;
+    } else {
+      EXPECT_EQ(used, c.expected) << c.key << " " << c.stored;
+    }
+  }
+}
+
 TEST_F(LoadSettings, AutomaticFunctionsSwitchOffTheirChecksInTheStore) {
   store.WriteInt("Logging", "AutoLog", 1);
   store.WriteInt("Logging", "FreqCheck", 1);

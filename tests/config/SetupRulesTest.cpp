@@ -49,6 +49,35 @@ TEST(SetupRules, LoggingChecksExcludeEachOther) {
   EXPECT_FALSE(AfterLoggingClick(all, LoggingCheck::kNotification).autoDump);
 }
 
+TEST(SetupRules, ClearedBoxesAreNamedWithTheirReason) {
+  struct Case {
+    LoggingChecks before;  // with the clicked box's new state
+    LoggingCheck clicked;
+    const char* note;
+  };
+  const Case cases[] = {
+      {{true, true, false, false, false}, LoggingCheck::kAutoLog,
+       "Cross-checking switched off: an automatic log cannot stop to ask"},
+      {{true, false, false, false, false}, LoggingCheck::kAutoLog, ""},  // nothing was on
+      {{true, false, true, false, false}, LoggingCheck::kPiCheck,
+       "Automatic logging switched off: a cross-check stops to ask"},
+      {{false, false, false, true, true}, LoggingCheck::kAutoDump,
+       "Notification switched off: an automatic dump cannot stop for a notice"},
+      {{false, false, false, true, true}, LoggingCheck::kNotification,
+       "Automatic ScreenDump switched off: a notification stops for a notice"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoggingClickNote(c.before, AfterLoggingClick(c.before, c.clicked)), c.note) << c.note;
+  }
+}
+
+TEST(SetupRules, TheOffNoteFollowsTheTypedValue) {
+  EXPECT_EQ(ValidityOffNote(-1), "60 seconds keeps the data");
+  EXPECT_EQ(ValidityOffNote(60), "60 seconds: the data is kept");
+  EXPECT_EQ(ValidityOffNote(99), "60 seconds: the data is kept");
+  EXPECT_EQ(ValidityOffNote(5), "Data discarded 5 s after the station is lost; 60 keeps it");
+}
+
 TEST(SetupRules, TunerModelsEnableTheirGroups) {
   struct Case {
     TunerModel model;

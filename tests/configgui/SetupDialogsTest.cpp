@@ -14,6 +14,7 @@
 #include "tuner/TunerRecorder.h"
 #include "tuner/gui/RemoteTestDlg.h"
 #include "tuner/gui/SelectQuickKeyDlg.h"
+#include "ui/AppFixture.h"
 
 namespace farlo {
 namespace {
@@ -36,9 +37,35 @@ TEST_F(Dialogs, PiBarringTakesEveryRunOfFourHexDigitsAndOnlyOkWrites) {
     EXPECT_EQ(edit->toPlainText(), "D3C1, 6201 X 12345") << "typed letters become upper case";
     dlg.reject();
     EXPECT_EQ(config.ReadStringSetting(setting::AutoLogPIbarring), "6201 ");
+    // What was not taken is named first; OK again on the same text stores.
+    test::CRecordingSink sink;
+    SetMessageSink(&sink);
     dlg.accept();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("X 5"))) << sink.messages[0].toStdString();
+    EXPECT_EQ(config.ReadStringSetting(setting::AutoLogPIbarring), "6201 ");
+    dlg.accept();
+    SetMessageSink(nullptr);
+    EXPECT_EQ(sink.messages.size(), 1u);
   }
   EXPECT_EQ(config.ReadStringSetting(setting::AutoLogPIbarring), "D3C1 6201 1234 ");
+}
+
+TEST_F(Dialogs, PiBarringNamesJunkAndTakesAChangedTextWithoutAsking) {
+  test::CRecordingSink sink;
+  SetMessageSink(&sink);
+  CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, config);
+  QTest::keyClicks(dlg.Edit(), "6201 xyz1 junk");
+  dlg.accept();
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("XYZ1 JUNK"))) << sink.messages[0].toStdString();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected) << "the dialog stays open";
+  dlg.Edit()->setPlainText(QStringLiteral("6201 E203"));
+  dlg.accept();
+  SetMessageSink(nullptr);
+  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(config.ReadStringSetting(setting::AlarmPIbarring), "6201 E203 ");
 }
 
 TEST_F(Dialogs, PiBarringShowsTenPerLineAndABrokenListEmpty) {

@@ -2,13 +2,20 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <condition_variable>
+#include <mutex>
+
+#include "support/Eventually.h"
 #include "SheetFixture.h"
+#include "config/gui/SetupAlarm.h"
+#include "logbook/Sidetone.h"
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
 #include "geo/Coordinates.h"
@@ -59,12 +66,18 @@ TEST_F(SheetFixture, RdsNumbersAreClampedAndTheDecoderAndStatusPaneFollowAtOnce)
   m_store.WriteInt("RDS", "QualityInterval", 20000);  // edited by hand
   Start();
   CSetupSheet& sheet = OpenSheet();
-  EXPECT_EQ(Find<QLineEdit>(sheet, "edit1018")->text(), "9999") << "shown as it would be stored";
+  EXPECT_EQ(Find<QLineEdit>(sheet, "edit1018")->text(), "1000") << "a stored value out of range reads as the default";
   QLineEdit* on = Find<QLineEdit>(sheet, "edit1013");
   Type(on, "99");
   Q_EMIT on->editingFinished();
   EXPECT_EQ(on->text(), "60") << "leaving the field shows what will be stored";
+  // The note under OFF says what the typed value does.
+  auto* offNote = Find<QLabel>(sheet, "validityOffNote");
+  EXPECT_EQ(offNote->text(), "60 seconds: the data is kept");
+  Type(Find<QLineEdit>(sheet, "edit1014"), "12");
+  EXPECT_EQ(offNote->text(), "Data discarded 12 s after the station is lost; 60 keeps it");
   Type(Find<QLineEdit>(sheet, "edit1014"), "0");
+  EXPECT_EQ(offNote->text(), "Data discarded 1 s after the station is lost; 60 keeps it");
   Type(Find<QLineEdit>(sheet, "edit1018"), "50");
   Click(sheet, kRds, "check1009");
   Click(sheet, kRds, "check1188");
@@ -302,12 +315,110 @@ TEST_F(SheetFixture, AlarmPageTestsTheTypedToneAndStoresItsBarringList) {
   Click(sheet, kAlarms, "button1045");
   Click(sheet, kAlarms, "check1006");
   ASSERT_TRUE(Confirm(sheet));
-  EXPECT_FALSE(m_app->Sidetone().IsPlaying());
+  // The test plays to its end on its own.
+  EXPECT_TRUE(test::Eventually([this] { return !m_app->Sidetone().IsPlaying(); }));
   EXPECT_EQ(ReadString(s::AlarmPIbarring), "D3C1 6201 ");
   EXPECT_EQ(ReadInt(s::SidetoneSpeed), 120);
   EXPECT_EQ(ReadInt(s::SidetoneOn), 1);
   EXPECT_EQ(m_app->Doc().Settings().alarms.piBarring[1], "6201");
   EXPECT_EQ(Frame().PaneText(kPaneAlarm), "Audible Alarm");
+}
+
+TEST_F(SheetFixture, CancelUndoesWhatThePiBarringDialogsConfirmed) {
+  m_store.WriteString("Logging", "AutoLogPIbarring", "6201 ");
+  Start();
+  const auto typeInto = [this](const char* text) {
+    driveDialog = [text](QDialog& dialog) {
+      auto* edit = dialog.findChild<QPlainTextEdit*>("edit1048");
+      edit->clear();
+      QTest::keyClicks(edit, text);
+      dialog.accept();
+      return static_cast<int>(dialog.result());
+    };
+  };
+  CSetupSheet& sheet = OpenSheet();
+  typeInto("d3c1");
+  Click(sheet, kAlarms, "button1045");
+  typeInto("e203");
+  Click(sheet, kLogging, "button1049");
+  // Opened again on the same sheet, the dialog shows what it confirmed.
+  driveDialog = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("edit1048")->toPlainText(), "E203 ");
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Click(sheet, kLogging, "button1049");
+  SheetButton(sheet, QDialogButtonBox::Cancel)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ReadString(s::AlarmPIbarring), "");
+  EXPECT_EQ(ReadString(s::AutoLogPIbarring), "6201 ");
+
+  CSetupSheet& again = OpenSheet();
+  typeInto("e203");
+  Click(again, kLogging, "button1049");
+  ASSERT_TRUE(Confirm(again));
+  EXPECT_EQ(ReadString(s::AutoLogPIbarring), "E203 ");
+  EXPECT_EQ(m_app->Doc().Settings().logging.autoLogPiBarring[0], "E203");
+}
+
+// Holds every tone until it is let go; no sound output.
+class CGatedPlayer final : public ITonePlayer {
+ public:
+  void Tone(int /*frequencyHz*/, int /*milliseconds*/, const CStopSignal& stop) override {
+    std::unique_lock lock(m_mutex);
+    ++m_tones;
+    m_changed.wait(lock, [&] { return m_open || stop.IsSet(); });
+  }
+  void Silence(int /*milliseconds*/, const CStopSignal& /*stop*/) override {}
+  bool HasOutput() const override { return false; }
+  void Open() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_open = true;
+    }
+    m_changed.notify_all();
+  }
+  int Tones() {
+    const std::lock_guard lock(m_mutex);
+    return m_tones;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_open = false;
+  int m_tones = 0;
+};
+
+TEST(AlarmTest, PlaysToItsEndAfterTheSheetClosesAndSaysWhenNothingIsHeard) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    CMemorySettingsStore store;
+    CConfig config(store);
+    const DocumentSettings settings;
+    CGatedPlayer player;
+    CSidetone sidetone(player);
+    sidetone.SetDocument(&settings.alarms);
+    SetupServices services;
+    services.config = &config;
+    services.testAlarm = [&](int speed, int frequency) { return sidetone.TestAlarm(speed, frequency); };
+    services.hasAudioOutput = [&] { return sidetone.HasOutput(); };
+    test::CRecordingSink sink;
+    SetMessageSink(&sink);
+    {
+      CSetupSheet sheet(settings, services);
+      sheet.show();
+      sheet.Tabs()->setCurrentIndex(kAlarms);
+      sheet.findChild<QPushButton*>(QStringLiteral("button1008"))->click();
+      ASSERT_EQ(sink.messages.size(), 1u);
+      EXPECT_EQ(sink.messages[0], QString::fromLatin1(kNoAudioOutputMessage));
+      ok ? sheet.accept() : sheet.reject();
+      EXPECT_TRUE(sidetone.IsPlaying()) << "closing the sheet does not cut the test";
+    }
+    SetMessageSink(nullptr);
+    player.Open();
+    EXPECT_TRUE(test::Eventually([&] { return !sidetone.IsPlaying(); }));
+    EXPECT_EQ(player.Tones(), 14) << "every element of \"DX DX \"";
+  }
 }
 
 TEST_F(SheetFixture, LoggingChecksExcludeEachOtherAndAutoLogShowsInItsPane) {
@@ -318,6 +429,9 @@ TEST_F(SheetFixture, LoggingChecksExcludeEachOtherAndAutoLogShowsInItsPane) {
   Click(sheet, kLogging, "check1022");
   EXPECT_FALSE(freq->isChecked());
   EXPECT_FALSE(Find<QCheckBox>(sheet, "check1025")->isChecked());
+  // The page says what the click switched off and why.
+  EXPECT_EQ(Find<QLabel>(sheet, "loggingNote")->text(),
+            "Cross-checking switched off: an automatic log cannot stop to ask");
   Click(sheet, kLogging, "check1183");  // notification on
   Click(sheet, kLogging, "check1024");  // automatic dump clears it
   EXPECT_FALSE(Find<QCheckBox>(sheet, "check1183")->isChecked());

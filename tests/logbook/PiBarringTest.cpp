@@ -46,6 +46,26 @@ TEST(PiBarring, OkScanTakesRunsOfFourHexDigitsWithAnySeparator) {
   EXPECT_EQ(ScanPiBarringText(many).size(), 500u);  // at most 100 entries
 }
 
+TEST(PiBarring, ScanNamesWhatItDidNotTake) {
+  struct Case {
+    const char* edited;
+    const char* notTaken;
+  };
+  const Case cases[] = {
+      {"D3C1, 6201\n12AB;0000", ""},        // separators are not worth a word
+      {"XYZ1 JUNK", "XYZ1 JUNK"},            // nothing taken, both runs named
+      {"D3C1, 6201 X 12345", "X 5"},         // a fifth digit is left over
+      {"6201-6202", "-"},                     // a dash is not a separator
+      {"ABCDE\r\nFFFF", "E"},
+      {"62", "62"},                           // too short to be an entry
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScanPiBarring(c.edited).notTaken, c.notTaken) << c.edited;
+
+  std::string many;
+  for (int i = 0; i < 102; ++i) many += "ABCD ";
+  EXPECT_EQ(ScanPiBarring(many).notTaken, "ABCD ABCD") << "the entries beyond the hundredth";
+}
+
 TEST(PiBarring, DialogTextBreaksEveryTenEntries) {
   std::string stored;
   for (int i = 0; i < 12; ++i) stored += "1234 ";

@@ -12,6 +12,7 @@
 #include "config/SetupStore.h"
 #include "config/gui/SetupDialogs.h"
 #include "logbook/gui/PiBarringDlg.h"
+#include "ui/MessageSink.h"
 
 namespace farlo {
 
@@ -45,8 +46,9 @@ CSetupAlarm::CSetupAlarm(DocumentSettings& copy, const SetupServices& services, 
   m_binder.Number(m_speed, alarms.sidetoneSpeed, 4, "Speed");
   connect(test, &QPushButton::clicked, this, &CSetupAlarm::Test);
   connect(barring, &QPushButton::clicked, this, [this] {
-    if (m_services.config == nullptr) return;
-    CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, *m_services.config, this);
+    CConfig* config = m_services.pending != nullptr ? m_services.pending : m_services.config;
+    if (config == nullptr) return;
+    CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, *config, this);
     RunSetupDialog(dlg);
   });
 
@@ -65,7 +67,10 @@ void CSetupAlarm::Test() {
   // The values as typed, not the stored ones.
   const int speed = CSettingBinder::NumberOf(m_speed);
   const int frequency = CSettingBinder::NumberOf(m_freq);
-  if (speed > 0 && frequency > 0 && m_services.testAlarm) m_services.testAlarm(speed, frequency);
+  if (speed <= 0 || frequency <= 0 || !m_services.testAlarm || !m_services.testAlarm(speed, frequency)) return;
+  if (m_services.hasAudioOutput && !m_services.hasAudioOutput()) {
+    ShowMessage(this, QString::fromLatin1(kNoAudioOutputMessage));
+  }
 }
 
 SetupProblem CSetupAlarm::Check() {

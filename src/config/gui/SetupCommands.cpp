@@ -35,7 +35,7 @@ SetupServices CSetupCommands::Services() {
   services.recorder = &m_app.Doc().Tuner().Recorder();
   services.tunerTest = [this](bool start) { TunerTest(start); };
   services.testAlarm = [this](int speed, int frequency) { return m_app.Sidetone().TestAlarm(speed, frequency); };
-  services.stopAlarm = [this] { m_app.Sidetone().StopAlarm(); };
+  services.hasAudioOutput = [this] { return m_app.Sidetone().HasOutput(); };
   services.applyRds = [this](const RdsSettings& rds) { m_app.Decoder().ApplySettings(rds, true); };
   return services;
 }

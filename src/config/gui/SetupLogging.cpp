@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
@@ -39,11 +40,16 @@ CSetupLogging::CSetupLogging(DocumentSettings& copy, const SetupServices& servic
                                                                      {piCheck, LoggingCheck::kPiCheck},
                                                                      {autoDump, LoggingCheck::kAutoDump},
                                                                      {notification, LoggingCheck::kNotification}}};
+  // Says which boxes a click cleared and why, so nothing changes unseen.
+  auto* note = new QLabel(this);
+  note->setObjectName(QStringLiteral("loggingNote"));
+  note->setWordWrap(true);
   for (const auto& [box, which] : boxes) {
     connect(box, &QCheckBox::clicked, this, [=, kind = which] {
-      const LoggingChecks after = AfterLoggingClick({autoLog->isChecked(), freqCheck->isChecked(), piCheck->isChecked(),
-                                                     autoDump->isChecked(), notification->isChecked()},
-                                                    kind);
+      const LoggingChecks before{autoLog->isChecked(), freqCheck->isChecked(), piCheck->isChecked(),
+                                 autoDump->isChecked(), notification->isChecked()};
+      const LoggingChecks after = AfterLoggingClick(before, kind);
+      note->setText(QString::fromLatin1(LoggingClickNote(before, after)));
       autoLog->setChecked(after.autoLog);
       freqCheck->setChecked(after.freqCheck);
       piCheck->setChecked(after.piCheck);
@@ -52,8 +58,9 @@ CSetupLogging::CSetupLogging(DocumentSettings& copy, const SetupServices& servic
     });
   }
   const auto openBarring = [this](PiBarringKind kind) {
-    if (m_services.config == nullptr) return;
-    CPiBarringDlg dlg(kind, *m_services.config, this);
+    CConfig* config = m_services.pending != nullptr ? m_services.pending : m_services.config;
+    if (config == nullptr) return;
+    CPiBarringDlg dlg(kind, *config, this);
     RunSetupDialog(dlg);
   };
   connect(logBarring, &QPushButton::clicked, this, [=] { openBarring(PiBarringKind::kAutomaticLogging); });
@@ -74,6 +81,7 @@ CSetupLogging::CSetupLogging(DocumentSettings& copy, const SetupServices& servic
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(log);
   layout->addWidget(dump);
+  layout->addWidget(note);
   layout->addStretch(1);
 }
 

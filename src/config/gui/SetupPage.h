@@ -23,10 +23,13 @@ class CTunerRecorder;
 // What the pages need from the running program; each may be left empty.
 struct SetupServices {
   CConfig* config = nullptr;
+  // Where the dialogs opened from a page keep what they confirm until the
+  // sheet is confirmed; `config` itself when empty.
+  CConfig* pending = nullptr;
   CTunerRecorder* recorder = nullptr;                       // rows for "Remote test"
   std::function<void(bool)> tunerTest;                      // start (true) or stop the tuner recorder
   std::function<bool(int speed, int frequency)> testAlarm;  // the alarm "Test"
-  std::function<void()> stopAlarm;                          // ends a running test
+  std::function<bool()> hasAudioOutput;                    // false: the test is silent
   std::function<void(const RdsSettings&)> applyRds;         // the decoder takes the RDS record at once
 };
 

@@ -44,7 +44,15 @@ CSetupRDS::CSetupRDS(DocumentSettings& copy, const SetupServices& services, QWid
   QLineEdit* off = MakeEdit(1014, QStringLiteral("RDS Validity OFF"));
   AddNumberRow(validityGrid, 0, QStringLiteral("O&N"), on, QStringLiteral("sequential blocks"));
   AddNumberRow(validityGrid, 1, QStringLiteral("O&FF"), off, QStringLiteral("seconds"));
-  validityGrid->addWidget(new QLabel(QStringLiteral("60 seconds keeps the data")), 2, 0, 1, 3);
+  auto* offNote = new QLabel(validity);
+  offNote->setObjectName(QStringLiteral("validityOffNote"));
+  validityGrid->addWidget(offNote, 2, 0, 1, 3);
+  // The note follows the value, so what OFF does is read where it is typed.
+  const auto showOffNote = [off, offNote] {
+    offNote->setText(QString::fromLatin1(ValidityOffNote(CSettingBinder::NumberOf(off))));
+  };
+  connect(off, &QLineEdit::textChanged, offNote, showOffNote);
+  showOffNote();
   m_binder.Number(on, rds.validityOn, 5, "RDS Validity ON", ClampValidityOn);
   m_binder.Number(off, rds.validityOff, 5, "RDS Validity OFF", ClampValidityOff);
 

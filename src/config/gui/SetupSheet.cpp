@@ -16,7 +16,13 @@
 namespace farlo {
 
 CSetupSheet::CSetupSheet(const DocumentSettings& settings, const SetupServices& services, QWidget* parent)
-    : QDialog(parent), m_copy(settings), m_services(services), m_tabs(new QTabWidget(this)) {
+    : QDialog(parent),
+      m_copy(settings),
+      m_pendingStore(services.config->Store()),
+      m_pending(m_pendingStore),
+      m_services(services),
+      m_tabs(new QTabWidget(this)) {
+  m_services.pending = &m_pending;
   setObjectName(QStringLiteral("setupSheet"));
   setWindowTitle(QStringLiteral("Properties"));
   m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -48,14 +54,15 @@ void CSetupSheet::accept() {
       return;
     }
   }
-  // A running alarm test ends before the sheet closes.
-  if (m_services.stopAlarm) m_services.stopAlarm();
+  // A running alarm test plays to its end; the sheet does not wait for it.
+  // The dialogs' lists first: the pages take them from the settings.
+  m_pendingStore.Commit();
   for (CSetupPage* page : m_pages) page->Store(*m_services.config);
   QDialog::accept();
 }
 
 void CSetupSheet::reject() {
-  if (m_services.stopAlarm) m_services.stopAlarm();
+  m_pendingStore.Discard();
   QDialog::reject();
 }
 

@@ -2,13 +2,16 @@
 // The "Properties" sheet: six pages on a copy of the document's settings.
 // OK checks every page, then each page stores its controls into the copy
 // and writes its settings (RDS, Finder, Remote, Alarms, Logging, Own
-// locator); Cancel writes nothing. Putting the copy back into the document
+// locator); Cancel writes nothing, not even what a dialog opened from a
+// page confirmed. Putting the copy back into the document
 // and telling the main view is the caller's part, once the sheet accepted.
 
 #include <QDialog>
 #include <array>
 
+#include "config/Config.h"
 #include "config/DocumentSettings.h"
+#include "config/SettingsStore.h"
 #include "config/gui/SetupPage.h"
 
 class QTabWidget;
@@ -41,6 +44,9 @@ class CSetupSheet : public QDialog {
 
  private:
   DocumentSettings m_copy;
+  // What the PI barring dialogs confirmed: written on OK, dropped on Cancel.
+  CStagedSettingsStore m_pendingStore;
+  CConfig m_pending;
   SetupServices m_services;
   QTabWidget* m_tabs;
   std::array<CSetupPage*, kPageCount> m_pages{};

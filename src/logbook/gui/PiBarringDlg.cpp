@@ -9,6 +9,7 @@
 
 #include "config/Config.h"
 #include "platform/QtText.h"
+#include "ui/MessageSink.h"
 
 namespace farlo {
 
@@ -47,7 +48,16 @@ void CPiBarringDlg::KeepUpperCaseAndLimit() {
 }
 
 void CPiBarringDlg::accept() {
-  m_config.WriteStringSetting(PiBarringSettingId(m_kind), ScanPiBarringText(ToCp1252(m_edit->toPlainText())));
+  const std::string edited = ToCp1252(m_edit->toPlainText());
+  const PiBarringScan scan = ScanPiBarring(edited);
+  // Said once per text: OK again on the same text stores what was taken.
+  if (!scan.notTaken.empty() && edited != m_warnedText) {
+    m_warnedText = edited;
+    ShowMessage(this, FromCp1252(PiBarringNotTakenMessage(scan.notTaken)));
+    m_edit->setFocus();
+    return;
+  }
+  m_config.WriteStringSetting(PiBarringSettingId(m_kind), scan.stored);
   QDialog::accept();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // "PI barring": edits one of the three PI barring lists (audible alarm,
 // automatic logging, automatic screen dump). It reads its list from the
-// settings when it opens and writes it there on OK.
+// settings when it opens and writes it there on OK. Whatever it could not
+// take as a PI code is named before anything is stored.
 
 #include <QDialog>
+#include <string>
 
 #include "logbook/PiBarring.h"
 
@@ -29,6 +31,7 @@ class CPiBarringDlg : public QDialog {
   PiBarringKind m_kind;
   CConfig& m_config;
   QPlainTextEdit* m_edit;
+  std::string m_warnedText;  // the text whose left-over parts were last shown
 };
 
 }  // namespace farlo
