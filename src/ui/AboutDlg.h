@@ -12,4 +12,10 @@ class CAboutDlg : public QDialog {
   explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
+// What a title bar needs, so that the title is not cut: the width of the
+// title in a larger bold face and four places the size of a title-bar
+// button (the icon and up to three buttons), and at least `content`.
+inline constexpr int kTitleBarButtonWidth = 32;
+QSize MinimumSizeForTitle(const QWidget* window, QSize content);
+
 }  // namespace farlo

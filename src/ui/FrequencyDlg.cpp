@@ -52,8 +52,13 @@ CFrequencyDlg::CFrequencyDlg(const std::string& initialText, const std::string& 
   }
   m_edit->setFocus();
 
-  connect(m_list, &QListWidget::currentTextChanged, this,
-          [this](const QString& text) { m_edit->setText(text.trimmed()); });
+  // An AF is taken when it is chosen (clicked, or selected with the keys),
+  // not when the list merely shows where it stands: opening the list must
+  // not put its first AF into the edit, ready for Enter to retune to it.
+  connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = m_list->selectedItems();
+    if (!chosen.isEmpty()) m_edit->setText(chosen.front()->text().trimmed());
+  });
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     m_edit->setText(item->text().trimmed());
     accept();

@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <istream>
 
 #include "config/Config.h"
@@ -55,6 +57,54 @@ const std::vector<MenuSpec>& MainMenu() {
   };
   return menu;
 }
+
+// A status-bar pane as wide as the text it shows, so no text is cut and no
+// pane paints over its neighbour; an empty pane takes no room. The widths
+// follow the texts, whatever a pane is given to say. The one pane whose text
+// has no bound (the source, a path) may get less room than it asks for: it
+// then leaves out the middle of its text, so the state at its end stays
+// readable, and shows the whole text as its tooltip.
+class CStatusPane final : public QLabel {
+ public:
+  CStatusPane(QWidget* parent, bool mayShorten) : QLabel(parent), m_mayShorten(mayShorten) {
+    setTextFormat(Qt::PlainText);
+  }
+
+  void SetPaneText(const QString& text) {
+    if (text == QLabel::text()) return;
+    setText(text);
+    setVisible(!text.isEmpty());
+    if (m_mayShorten) setToolTip(text);
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {TextWidth(), QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override {
+    const int shortest = fontMetrics().horizontalAdvance(QStringLiteral("Source: ...ended")) + kGap;
+    return {m_mayShorten ? std::min(TextWidth(), shortest) : TextWidth(), QLabel::minimumSizeHint().height()};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!m_mayShorten || width() >= TextWidth()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+  }
+
+ private:
+  static constexpr int kGap = 2;  // beside the status bar's own spacing between panes
+  int TextWidth() const {
+    if (text().isEmpty()) return 0;
+    const QMargins m = contentsMargins();
+    return fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + kGap;
+  }
+
+  bool m_mayShorten;
+};
 
 }  // namespace
 
@@ -131,21 +181,20 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: 0px; }"));
-  const QFontMetrics metrics(bar->font());
   for (int i = 0; i < kPaneCount; ++i) {
     const StatusPaneSpec& spec = StatusPaneSpecs()[static_cast<std::size_t>(i)];
-    auto* label = new QLabel(bar);
-    label->setObjectName(QStringLiteral("pane%1").arg(spec.id));
-    label->setToolTip(QString::fromLatin1(spec.name));
-    label->setMinimumWidth(metrics.horizontalAdvance(QString::fromLatin1(spec.placeholder)) + spec.extraWidth);
-    bar->addWidget(label);
-    m_panes[static_cast<std::size_t>(i)] = label;
+    auto* pane = new CStatusPane(bar, false);
+    pane->setObjectName(QStringLiteral("pane%1").arg(spec.id));
+    pane->setToolTip(QString::fromLatin1(spec.name));
+    pane->setAccessibleName(QString::fromLatin1(spec.name));
+    pane->hide();
+    bar->addWidget(pane);
+    m_panes[static_cast<std::size_t>(i)] = pane;
   }
   // Which port, device or file the reader takes its input from.
-  m_sourcePane = new QLabel(bar);
+  m_sourcePane = new CStatusPane(bar, true);
   m_sourcePane->setObjectName(QStringLiteral("sourcePane"));
   m_sourcePane->setAccessibleName(QStringLiteral("Source"));
-  m_sourcePane->setTextFormat(Qt::PlainText);
   bar->addPermanentWidget(m_sourcePane);
   ShowSource({});
 }
@@ -160,7 +209,7 @@ void CMainFrame::ShowSource(const std::string& state) {
     text += QString::fromStdString(m_source.description.empty() ? m_app.Options().source : m_source.description);
     if (!state.empty()) text += QStringLiteral(" - ") + QString::fromStdString(state);
   }
-  m_sourcePane->setText(text);
+  static_cast<CStatusPane*>(m_sourcePane)->SetPaneText(text);
 }
 
 QString CMainFrame::SourceText() const { return m_sourcePane->text(); }
@@ -185,8 +234,7 @@ void CMainFrame::RefreshStatusPanes() {
   in.activeList = m_doc.Settings().finder.activeList;
   const auto texts = StatusPaneTexts(in);
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const QString text = FromCp1252(texts[i]);
-    if (m_panes[i]->text() != text) m_panes[i]->setText(text);
+    static_cast<CStatusPane*>(m_panes[i])->SetPaneText(FromCp1252(texts[i]));
   }
   // A port that went away (a pulled USB adapter) ends its reader.
   if (m_port && !m_source.replay && m_port->ReaderFailed()) ShowSource("stopped: the device went away");

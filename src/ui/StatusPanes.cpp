@@ -7,13 +7,8 @@ namespace farlo {
 
 const std::array<StatusPaneSpec, kPaneCount>& StatusPaneSpecs() {
   static const std::array<StatusPaneSpec, kPaneCount> specs = {{
-      {105, "Display Type", "RDS Monitor     ", 42},
-      {106, "Audible Alarm", "Audible Alarm", 42},
-      {102, "Auto Log", "AutoLog", 0},
-      {103, "Auto Dump", "AutoDump", 42},
-      {104, "RDS Validity", "Validity On: XX  Off: XX", 10},
-      {107, "PwrFilter", "PwrFilter: XX.XXX - XX.XXX kW", 0},
-      {101, "Active List", "List: Editable lists string", 0},
+      {105, "Display Type"},  {106, "Audible Alarm"}, {102, "Auto Log"},  {103, "Auto Dump"},
+      {104, "RDS Validity"}, {107, "PwrFilter"},     {101, "Active List"},
   }};
   return specs;
 }

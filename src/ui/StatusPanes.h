@@ -11,11 +11,11 @@ namespace farlo {
 enum StatusPane { kPaneDisplayType, kPaneAlarm, kPaneAutoLog, kPaneAutoDump, kPaneValidity, kPanePowerFilter,
                   kPaneActiveList, kPaneCount };
 
+// Each pane is as wide as the text it shows (measured with the status
+// bar's font when the text is set), so every text is seen whole.
 struct StatusPaneSpec {
-  int id;                   // pane identifier
-  const char* name;         // what the pane shows, as its tooltip
-  const char* placeholder;  // the text whose width sets the pane's width
-  int extraWidth;           // pixels added to the placeholder's width
+  int id;            // pane identifier
+  const char* name;  // what the pane shows, as its tooltip
 };
 
 const std::array<StatusPaneSpec, kPaneCount>& StatusPaneSpecs();

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "ui/FrequencyDlg.h"
@@ -53,6 +54,29 @@ TEST(FrequencyDlg, OkTakesOnlyAFrequencyAndSaysWhyOtherwise) {
       EXPECT_TRUE(dlg.Result().empty());
     }
   }
+}
+
+TEST(FrequencyDlg, TheAfListOpensWithoutChoosingAnAf) {
+  CFrequencyDlg dlg(" 94.00", "90.80 106.70 ");
+  dlg.show();
+  dlg.FocusAfList();
+  auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("edit1029"));
+  auto* list = dlg.findChild<QListWidget*>(QStringLiteral("list1034"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(edit->text(), "94.0") << "no AF taken by opening the list";
+  // A key chooses one; Enter then takes it.
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(edit->text(), "106.70");
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(edit->text(), "90.80");
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(dlg.Result(), " 90.80");
+
+  CFrequencyDlg untouched(" 94.00", "90.80 106.70 ");
+  untouched.show();
+  untouched.FocusAfList();
+  QTest::keyClick(untouched.findChild<QListWidget*>(QStringLiteral("list1034")), Qt::Key_Return);
+  EXPECT_EQ(untouched.Result(), " 94.00") << "Enter at once keeps the frequency";
 }
 
 }  // namespace

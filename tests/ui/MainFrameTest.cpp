@@ -2,13 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "config/SettingIds.h"
+#include "stations/StationSearch.h"
+#include "ui/AboutDlg.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
+#include "ui/FarloView.h"
 #include "ui/MainFrame.h"
 #include "AppFixture.h"
 
@@ -92,6 +98,76 @@ TEST_F(FarloStart, PanesFollowTheSettingsAndTheDumpMode) {
   frame.RefreshStatusPanes();
   EXPECT_EQ(frame.PaneText(kPaneDisplayType), "ScreenDump - Press Esc to exit");
   for (StatusPane p : {kPaneAlarm, kPaneAutoLog, kPaneAutoDump, kPaneValidity}) EXPECT_EQ(frame.PaneText(p), "");
+}
+
+// At the default window size every pane shows its whole text, whatever it
+// says: the longest live texts, a port that did not open, the dump mode.
+TEST_F(FarloStart, AtTheDefaultSizeEveryStatusPaneShowsItsWholeText) {
+  m_store.WriteInt("Alarms", "SidetoneOn", 1);
+  m_store.WriteInt("Logging", "AutoLog", 1);
+  m_store.WriteInt("Logging", "AutoDump", 1);
+  m_store.WriteInt("RDS", "ValidityOn", 60);
+  m_store.WriteInt("RDS", "ValidityOff", 60);
+  m_store.WriteInt("Finder", "ActiveList", 9);
+  m_store.WriteInt("PwrFilter", "PwrFilterNbr", 12);
+  LaunchOptions options;
+  options.source = "/dev/ttyUSB9-not-here";
+  options.tonePlayer = &m_player;
+  auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options);
+  ASSERT_TRUE(app->InitInstance());
+  CMainFrame& frame = *app->Frame();
+  frame.showNormal();
+  QApplication::processEvents();
+  ASSERT_EQ(frame.width(), 1024) << "the default size is kept";
+  app->View()->OnStationHeader(search::kPowerFilter);
+  frame.RefreshStatusPanes();
+
+  const auto checkPanes = [&frame](const char* when) {
+    SCOPED_TRACE(when);
+    QApplication::processEvents();
+    QStatusBar* bar = frame.statusBar();
+    QList<QLabel*> panes = bar->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^pane\\d+$")));
+    panes.push_back(bar->findChild<QLabel*>(QStringLiteral("sourcePane")));
+    int shown = 0;
+    for (QLabel* pane : panes) {
+      if (pane->text().isEmpty()) continue;
+      ++shown;
+      const int needed = pane->fontMetrics().horizontalAdvance(pane->text());
+      EXPECT_TRUE(pane->isVisible()) << pane->text().toStdString();
+      EXPECT_GE(pane->contentsRect().width(), needed) << pane->text().toStdString();
+      EXPECT_LE(pane->geometry().right(), bar->width()) << pane->text().toStdString();
+      for (QLabel* other : panes) {
+        if (other != pane && other->isVisible()) {
+          EXPECT_FALSE(pane->geometry().intersects(other->geometry()))
+              << pane->text().toStdString() << " over " << other->text().toStdString();
+        }
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(frame.SourceText(), "Source: /dev/ttyUSB9-not-here - not open");
+  EXPECT_TRUE(frame.PaneText(kPanePowerFilter).startsWith("PwrFilter: ")) << frame.PaneText(kPanePowerFilter).toStdString();
+  EXPECT_EQ(checkPanes("live, every pane in use"), 8);
+
+  app->Doc().SetDumpShown(true);
+  frame.RefreshStatusPanes();
+  EXPECT_EQ(checkPanes("a dump shown"), 4);
+  app->Doc().SetDumpShown(false);
+  frame.close();
+}
+
+TEST(AboutBox, ShowsItsTextAndIsWideEnoughForItsTitle) {
+  CAboutDlg dlg;
+  dlg.show();
+  QApplication::processEvents();
+  auto* text = dlg.findChild<QLabel*>(QStringLiteral("versionText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Farlo ver 4.02a");
+  EXPECT_GE(text->width(), text->sizeHint().width());
+  QFont bold = dlg.font();
+  bold.setBold(true);
+  // The title beside the window icon and two title-bar buttons at the least.
+  EXPECT_GE(dlg.width(), QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()) + 3 * kTitleBarButtonWidth);
 }
 
 TEST_F(FarloStart, AMaximisedWindowIsStoredAndRestoredMaximisedAtItsNormalPlace) {
