@@ -63,7 +63,11 @@ int RunLocations(const std::vector<std::string>& args, CliStreams& io) {
   }
   const bool coordinatesFailed =
       std::find(r.failed.begin(), r.failed.end(), std::string(kCoordinatesFileName)) != r.failed.end();
-  for (const std::string& f : r.failed) io.err << "farlo-cli locations: " << f << " not written (left unchanged)\n";
+  for (std::size_t i = 0; i < r.failed.size(); ++i) {
+    io.err << "farlo-cli locations: " << r.failed[i] << " not written (left unchanged)";
+    if (i < r.failureReasons.size()) io.err << ": " << r.failureReasons[i];
+    io.err << '\n';
+  }
   if (r.status == LocationListStatus::kCoordinatesUnreadable) {
     io.err << "farlo-cli locations: " << kCoordinatesFileName
            << " cannot be read; it and the list files were left unchanged\n";

@@ -17,6 +17,12 @@ CProgramFolder::CProgramFolder() : m_root(CurrentFolder()) {}
 
 CProgramFolder::CProgramFolder(std::filesystem::path root) : m_root(std::move(root)) {}
 
+CProgramFolder CProgramFolder::FromEnvironment(const char* farloHome) {
+  if (farloHome == nullptr || *farloHome == '\0') return CProgramFolder();
+  const std::filesystem::path home(farloHome);
+  return CProgramFolder(home.is_absolute() ? home : CurrentFolder() / home);
+}
+
 std::filesystem::path CProgramFolder::DataFolder(std::string_view name) const {
   auto path = m_root / std::filesystem::path(name);
   std::error_code ec;

@@ -1,5 +1,6 @@
 #pragma once
-// The program folder is the current directory at start-up. Every data folder
+// The program folder is the current directory at start-up, or the folder
+// that FARLO_HOME names. Every data folder
 // lies directly below it. Farlo never changes the current directory after
 // start-up: paths are built from the folder recorded here.
 
@@ -22,6 +23,11 @@ class CProgramFolder {
   // Records the current directory of the process.
   CProgramFolder();
   explicit CProgramFolder(std::filesystem::path root);
+
+  // The folder named by the environment variable FARLO_HOME (`farloHome`,
+  // as std::getenv gives it) when it is set and not empty, made absolute
+  // against the current directory; otherwise the current directory.
+  static CProgramFolder FromEnvironment(const char* farloHome);
 
   const std::filesystem::path& Root() const { return m_root; }
 

@@ -1,6 +1,9 @@
 #include "platform/QtSettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QSysInfo>
 #include <QString>
 #include <QVariant>
 
@@ -22,13 +25,28 @@ QString SettingPath(std::string_view section, std::string_view key) {
 }  // namespace
 
 CQtSettingsStore::CQtSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QStringLiteral("Quorvane"), QStringLiteral("Farlo"))) {}
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Quorvane"), QStringLiteral("Farlo"))) {
+  CheckFile();
+}
 
-CQtSettingsStore::CQtSettingsStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings)) {}
+CQtSettingsStore::CQtSettingsStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings)) {
+  CheckFile();
+}
+
+void CQtSettingsStore::CheckFile() {
+  // In the registry there is no file; elsewhere a folder of the file's name
+  // would take every write and keep none.
+  if (m_settings->format() == QSettings::NativeFormat && QSysInfo::productType() == QLatin1String("windows")) return;
+  const QString file = m_settings->fileName();
+  if (!QFileInfo(file).isDir()) return;
+  m_problem = "The settings file " + QDir::toNativeSeparators(file).toStdString() +
+              " is a folder, not a file.\nFarlo starts with the default settings and keeps no change.";
+}
 
 CQtSettingsStore::~CQtSettingsStore() = default;
 
 std::optional<int> CQtSettingsStore::ReadInt(std::string_view section, std::string_view key) const {
+  if (!m_problem.empty()) return std::nullopt;
   const QVariant value = m_settings->value(SettingPath(section, key));
   if (!value.isValid()) return std::nullopt;
   // The registry hands back a REG_DWORD as an integer; an INI file hands back
@@ -41,6 +59,7 @@ std::optional<int> CQtSettingsStore::ReadInt(std::string_view section, std::stri
 }
 
 std::optional<std::string> CQtSettingsStore::ReadString(std::string_view section, std::string_view key) const {
+  if (!m_problem.empty()) return std::nullopt;
   const QVariant value = m_settings->value(SettingPath(section, key));
   if (!value.isValid()) return std::nullopt;
   // A list value (an INI line with commas that QSettings split) is joined back.
@@ -51,11 +70,13 @@ std::optional<std::string> CQtSettingsStore::ReadString(std::string_view section
 }
 
 void CQtSettingsStore::WriteInt(std::string_view section, std::string_view key, int value) {
+  if (!m_problem.empty()) return;
   m_settings->setValue(SettingPath(section, key), value);
   m_settings->sync();
 }
 
 void CQtSettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (!m_problem.empty()) return;
   m_settings->setValue(SettingPath(section, key), FromCp1252(value));
   m_settings->sync();
 }

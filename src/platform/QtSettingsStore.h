@@ -7,6 +7,7 @@
 // cached here, so a value written by Ostrin is seen at once.
 
 #include <memory>
+#include <string>
 
 #include "config/SettingsStore.h"
 
@@ -29,8 +30,16 @@ class CQtSettingsStore final : public ISettingsStore {
 
   QSettings& Settings() { return *m_settings; }
 
+  // Why the settings cannot be kept (the settings file is a folder), or
+  // empty. Such a store reads nothing, so every setting has its default,
+  // and writes nothing.
+  const std::string& Problem() const { return m_problem; }
+
  private:
+  void CheckFile();
+
   std::unique_ptr<QSettings> m_settings;
+  std::string m_problem;
 };
 
 }  // namespace farlo

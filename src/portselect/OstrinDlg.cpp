@@ -28,11 +28,16 @@ namespace {
 
 QString AboutCommandText() { return QStringLiteral("&About Ostrin..."); }
 
-QString DialogText() {
+QString DialogText(const QString& location) {
+  // The registry's wording stays; a settings file is named by its path.
+  const QString where = location == QStringLiteral("Windows registry")
+                            ? QStringLiteral("into Windows registry.")
+                            : QStringLiteral("into the file\n       %1").arg(location);
   return QStringLiteral(
-      "Select COM port to be used in Farlo application.\n\n"
-      "       This value is written into Windows registry.\n\n"
-      "Farlo is initially using COM1 as RDS decoder port.");
+             "Select COM port to be used in Farlo application.\n\n"
+             "       This value is written %1\n\n"
+             "Farlo is initially using COM1 as RDS decoder port.")
+      .arg(where);
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ COstrinDlg::COstrinDlg(COstrinSettings& settings, const QStringList& devices, QW
   setWindowTitle(QStringLiteral("Ostrin"));
   setWindowIcon(ProgramIcon());
 
-  m_text = new QLabel(DialogText(), this);
+  m_text = new QLabel(DialogText(settings.Location()), this);
   m_text->setObjectName(QStringLiteral("portText"));
   m_text->setTextFormat(Qt::PlainText);
   m_text->setWordWrap(false);

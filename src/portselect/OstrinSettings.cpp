@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include <QDir>
 #include <QSettings>
+#include <QSysInfo>
 #include <QStringList>
 #include <QVariant>
 
@@ -61,6 +63,17 @@ int ItemIndexForPort(const QString& port) {
 QString PortForItemIndex(int index) {
   if (index < 0 || index >= kItemCount) return DefaultPort();
   return QStringLiteral("COM%1").arg(index + 1);
+}
+
+QString COstrinSettings::Location() const {
+  const auto where = [](const QSettings& settings) {
+    if (settings.format() == QSettings::NativeFormat && QSysInfo::productType() == QLatin1String("windows")) {
+      return QStringLiteral("Windows registry");
+    }
+    return QDir::toNativeSeparators(settings.fileName());
+  };
+  if (m_settings != nullptr) return where(*m_settings);
+  return where(*OpenUserSettings());
 }
 
 }  // namespace ostrin

@@ -28,6 +28,10 @@ class COstrinSettings {
   // Stores the port name and flushes it; failures are not reported.
   void WritePort(const QString& port);
 
+  // Where the value is kept, for the dialog's text: "Windows registry" there,
+  // elsewhere the settings file's path with this system's separators.
+  QString Location() const;
+
  private:
   QSettings* m_settings = nullptr;  // not owned; null means "open a fresh one"
 };

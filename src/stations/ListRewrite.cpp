@@ -1,5 +1,6 @@
 #include "stations/ListRewrite.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -88,6 +89,31 @@ bool RewriteDataFile(const fs::path& target, std::string_view tempName, std::str
   if (!ReplaceFileContent(real, tempName, content)) return false;
   if (exists) fs::permissions(real, st.permissions(), fs::perm_options::replace, ec);
   return true;
+}
+
+std::string RewriteFailureReason(const fs::path& target, std::string_view tempName) {
+  std::error_code ec;
+  fs::path real = target;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    real = fs::weakly_canonical(target, ec);
+    if (ec) return "its link cannot be followed: " + ec.message();
+  }
+  const fs::file_status st = fs::status(real, ec);
+  if (st.type() != fs::file_type::not_found) {
+    if (!fs::is_regular_file(st)) return "it is not a plain file";
+    if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) return "the file is read-only";
+  }
+  const fs::path temp = real.parent_path() / fs::path(tempName);
+  if (fs::exists(fs::symlink_status(temp, ec))) {
+    return std::string(tempName) + (fs::is_directory(temp, ec) ? " is a folder in the way" : " is in the way");
+  }
+  errno = 0;
+  std::ofstream probe(temp, std::ios::binary | std::ios::trunc);
+  const int error = errno;
+  if (!probe) return error != 0 ? std::generic_category().message(error) : "the folder takes no new file";
+  probe.close();
+  fs::remove(temp, ec);
+  return "writing it failed (disk full or a file size limit?)";
 }
 
 }  // namespace farlo

@@ -62,4 +62,10 @@ bool IsReadOnlyFile(const std::filesystem::path& path);
 // no temporary file left, on any failure.
 bool RewriteDataFile(const std::filesystem::path& target, std::string_view tempName, std::string_view content);
 
+// Why a rewrite of `target` through `tempName` failed, in the system's own
+// words where it has them ("Permission denied" for a read-only folder), for
+// the message that names the file. Asked after the failure: it looks at the
+// file and tries to create the temporary file once more (removing it again).
+std::string RewriteFailureReason(const std::filesystem::path& target, std::string_view tempName);
+
 }  // namespace farlo

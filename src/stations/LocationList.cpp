@@ -111,12 +111,16 @@ int MergeLocations(std::vector<CoordinatesLine>& lines, const std::vector<std::s
 // Writes the locators of one country's sites into its list file. Returns
 // false when the file could not be read or written (it is unchanged then);
 // `changed` tells whether there was anything to write.
-bool WriteLocators(const fs::path& path, const std::map<std::string, std::string, std::less<>>& sites, bool& changed) {
+bool WriteLocators(const fs::path& path, const std::map<std::string, std::string, std::less<>>& sites, bool& changed,
+                   std::string& reason) {
   changed = false;
   std::string content;
   const FileReadStatus read = ReadDataFile(path, content, kMaxListFileBytes);
   if (read == FileReadStatus::kMissing) return true;
-  if (read != FileReadStatus::kRead) return false;
+  if (read != FileReadStatus::kRead) {
+    reason = "it cannot be read back";
+    return false;
+  }
 
   const std::string_view fileEnd = FileLineEndOf(content);
   std::string out;
@@ -138,7 +142,9 @@ bool WriteLocators(const fs::path& path, const std::map<std::string, std::string
     AppendFileLine(out, text, l.end, fileEnd);
   }
   if (!changed) return true;
-  return RewriteDataFile(path, kCountryFileTempName, out);
+  if (RewriteDataFile(path, kCountryFileTempName, out)) return true;
+  reason = RewriteFailureReason(path, kCountryFileTempName);
+  return false;
 }
 
 }  // namespace
@@ -228,6 +234,7 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
   result.locations = static_cast<int>(keys.size());
   if (!RewriteDataFile(folder / kErrorsFileName, kErrorsTempName, errors)) {
     result.failed.emplace_back(kErrorsFileName);
+    result.failureReasons.push_back(RewriteFailureReason(folder / kErrorsFileName, kErrorsTempName));
   }
 
   // ---- Reading Coordinates ----
@@ -262,6 +269,7 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
       result.coordinatesWritten = true;
     } else {
       result.failed.emplace_back(kCoordinatesFileName);
+      result.failureReasons.push_back(RewriteFailureReason(coordinatesPath, kCoordinatesTempName));
     }
   }
 
@@ -287,8 +295,10 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
     const auto& countrySites = sites[codes[i]];
     if (countrySites.empty()) continue;
     bool changed = false;
-    if (!WriteLocators(folder / name, countrySites, changed)) {
+    std::string reason;
+    if (!WriteLocators(folder / name, countrySites, changed, reason)) {
       result.failed.push_back(name);
+      result.failureReasons.push_back(reason);
     } else if (changed) {
       result.rewritten.push_back(name);
     }
@@ -309,7 +319,10 @@ std::string LocationListMessage(const LocationListResult& result) {
   }
   if (result.failed.empty()) return {};
   std::string names;
-  for (const std::string& name : result.failed) names += (names.empty() ? "" : " ") + name;
+  for (std::size_t i = 0; i < result.failed.size(); ++i) {
+    names += (names.empty() ? "" : " ") + result.failed[i];
+    if (i < result.failureReasons.size()) names += " (" + result.failureReasons[i] + ")";
+  }
   const std::string_view format = kLocationNotWrittenMessage;
   const std::size_t at = format.find("%s");
   return std::string(format.substr(0, at)) + names + std::string(format.substr(at + 2));

@@ -105,6 +105,7 @@ struct LocationListResult {
   // created or not written completely, rename refused, read-only file, or a
   // list file that could not be read back); each was left exactly as it was.
   std::vector<std::string> failed;
+  std::vector<std::string> failureReasons;  // why, one per entry of `failed`
   LoadResult reload;  // the lists loaded again at the end
   bool Ok() const { return status == LocationListStatus::kDone && failed.empty(); }
 };
@@ -116,7 +117,8 @@ inline constexpr std::string_view kLocationNotWrittenMessage = "\n\n  Not writte
 
 // What the listener is told after a run that did not do everything: no
 // lists, an unreadable "Coordinates.txt", or the files that could not be
-// written (named, blank-separated). Empty after a complete run.
+// written (named, each with its reason, blank-separated). Empty after a
+// complete run.
 std::string LocationListMessage(const LocationListResult& result);
 
 // Runs the command on the lists of `db` and reloads them. `progress` (may be

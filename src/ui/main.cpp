@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/ProgramFolder.h"
 #include "platform/QtSettingsStore.h"
@@ -9,6 +10,7 @@
 #include "ui/FarloApp.h"
 #include "ui/Launch.h"
 #include "ui/MainFrame.h"
+#include "ui/MessageSink.h"
 
 int main(int argc, char** argv) {
   // Read before any window system is needed, so --help works anywhere.
@@ -36,9 +38,10 @@ int main(int argc, char** argv) {
   farlo::LaunchOptions options;
   options.source = line.source;
   std::unique_ptr<farlo::CQtSettingsStore> store;
-  // The program folder is the current directory at start; it is recorded
-  // once and never changed. The demo has a folder and settings of its own.
-  farlo::CProgramFolder folder;
+  // The program folder is FARLO_HOME when set, else the current directory at
+  // start; it is recorded once and never changed. The demo has a folder and
+  // settings of its own.
+  farlo::CProgramFolder folder = farlo::CProgramFolder::FromEnvironment(std::getenv("FARLO_HOME"));
   if (line.demo) {
     const farlo::DemoSetup demo = farlo::PrepareDemo(farlo::SampleDataFolder(QApplication::applicationDirPath()),
                                                      farlo::DefaultDemoFolder());
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
   } else {
     store = std::make_unique<farlo::CQtSettingsStore>();
   }
+
+  // Said, and the program goes on: a store that cannot keep anything
+  // gives every setting its default.
+  if (!store->Problem().empty()) farlo::ShowMessage(nullptr, QString::fromStdString(store->Problem()));
 
   farlo::CFarloApp app(*store, folder, options);
   if (!app.InitInstance()) return 0;

@@ -92,7 +92,7 @@ TEST_F(LocationsCli, AFileThatCannotBeWrittenIsReportedAndKept) {
   Write("Coordinates.txt", "FIN Helsinki" + std::string(43, ' ') + "KP20\n");
   fs::permissions(m_root / "ListFiles" / "FIN.lst.txt", fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(Run({"locations", "--folder", m_root.string()}), 1);
-  EXPECT_EQ(m_err, "farlo-cli locations: FIN.lst.txt not written (left unchanged)\n");
+  EXPECT_EQ(m_err, "farlo-cli locations: FIN.lst.txt not written (left unchanged): the file is read-only\n");
   EXPECT_EQ(Read("FIN.lst.txt"), fin);
 }
 

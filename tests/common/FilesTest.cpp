@@ -83,6 +83,23 @@ TEST_F(TempFolder, DataFoldersLieUnderTheProgramFolderAndTheCurrentDirectoryStay
   EXPECT_EQ(fs::current_path(), before);
 }
 
+TEST_F(TempFolder, FarloHomeNamesTheProgramFolderWhenSet) {
+  const fs::path here = fs::current_path();
+  struct Case {
+    const char* value;
+    fs::path root;
+  };
+  const std::string absolute = m_root.string();
+  const Case cases[] = {
+      {nullptr, here},                    // not set
+      {"", here},                         // set but empty
+      {absolute.c_str(), m_root},         // a folder of its own
+      {"Farlo", here / "Farlo"},          // relative: below the current directory
+  };
+  for (const Case& c : cases) EXPECT_EQ(CProgramFolder::FromEnvironment(c.value).Root(), c.root) << (c.value ? c.value : "unset");
+  EXPECT_EQ(fs::current_path(), here);
+}
+
 TEST_F(TempFolder, ReplaceSwapsContentAndLeavesNoTemporaryFile) {
   const auto target = m_root / "FIN.lst.txt";
   std::ofstream(target, std::ios::binary) << "old\n";

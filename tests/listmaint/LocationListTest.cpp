@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
+#include <system_error>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -404,7 +406,7 @@ TEST_F(LocationList, ReadOnlyFilesAndBlockedTemporaryNamesLeaveEverythingAsItWas
                                                         std::filesystem::perms::others_read);
   LocationListResult r = Run();
   EXPECT_EQ(r.failed, std::vector<std::string>{"FIN.lst.txt"});
-  EXPECT_EQ(LocationListMessage(r), "\n\n  Not written, each left as it was:  FIN.lst.txt  \n\n");
+  EXPECT_EQ(LocationListMessage(r), "\n\n  Not written, each left as it was:  FIN.lst.txt (the file is read-only)  \n\n");
   EXPECT_EQ(r.rewritten, std::vector<std::string>{"SWE.lst.txt"});
   EXPECT_EQ(ReadText(List("FIN.lst.txt")), fin);
 
@@ -413,6 +415,7 @@ TEST_F(LocationList, ReadOnlyFilesAndBlockedTemporaryNamesLeaveEverythingAsItWas
   std::filesystem::create_directory(List("CountryFile.tmp"));
   r = Run();
   EXPECT_EQ(r.failed, std::vector<std::string>{"FIN.lst.txt"});
+  EXPECT_EQ(r.failureReasons, std::vector<std::string>{"CountryFile.tmp is a folder in the way"});
   EXPECT_EQ(ReadText(List("FIN.lst.txt")), fin);
   EXPECT_TRUE(std::filesystem::is_directory(List("CountryFile.tmp")));
 }
@@ -427,6 +430,11 @@ TEST_F(LocationList, AFolderThatCannotBeWrittenLosesNothing) {
   const LocationListResult r = Run();
   std::filesystem::permissions(ListFiles(), std::filesystem::perms::owner_all);
   EXPECT_FALSE(r.Ok());
+  // The system's own reason goes with every file named.
+  ASSERT_EQ(r.failureReasons.size(), r.failed.size());
+  const std::string reason = std::generic_category().message(EACCES);
+  for (const std::string& why : r.failureReasons) EXPECT_EQ(why, reason);
+  EXPECT_NE(LocationListMessage(r).find("Errors.txt (" + reason + ")"), std::string::npos) << LocationListMessage(r);
   EXPECT_EQ(ReadText(List("FIN.lst.txt")), list);
   EXPECT_EQ(Coordinates(), coordinates);
 }

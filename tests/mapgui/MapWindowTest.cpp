@@ -368,7 +368,18 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
     Trigger("&Show on map");
     EXPECT_EQ(m_mapsShown, 0);
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(m_sink.messages[0].toStdString(), c.message);
+    const std::string shown = m_sink.messages[0].toStdString();
+    const std::string maps = (Folder() / "Maps").make_preferred().string();
+    if (std::string(c.message).starts_with("\n")) {
+      EXPECT_EQ(shown, c.message);
+    } else {
+      // A picture that cannot be loaded is named with where it is looked for.
+      EXPECT_TRUE(shown.starts_with(std::string(c.message) + "\n\n")) << shown;
+      EXPECT_NE(shown.find(maps), std::string::npos) << shown;
+      if (std::string(c.file) == "missing") {
+        EXPECT_NE(shown.find("World.bmp is looked for in the folder\n" + maps), std::string::npos) << shown;
+      }
+    }
     EXPECT_EQ(Stored("MapArea"), "JO99 ");
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
@@ -19,6 +21,24 @@ class QtStore : public ::testing::Test {
   }
   QTemporaryDir m_dir;
 };
+
+TEST_F(QtStore, ASettingsFileThatIsAFolderIsNamedAndNothingIsWrittenIntoIt) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Farlo.conf/inside")));
+  CQtSettingsStore store(Ini());
+  EXPECT_NE(store.Problem().find("is a folder"), std::string::npos) << store.Problem();
+  EXPECT_NE(store.Problem().find(QDir::toNativeSeparators(m_dir.filePath("Farlo.conf")).toStdString()),
+            std::string::npos)
+      << store.Problem();
+  CConfig config(store);
+  config.WriteIntSetting(setting::ValidityOn, 7);
+  EXPECT_EQ(config.ReadIntSetting(setting::ValidityOn), 3) << "the default";
+  EXPECT_TRUE(QFileInfo(m_dir.filePath("Farlo.conf")).isDir());
+  EXPECT_EQ(QDir(m_dir.filePath("Farlo.conf")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList{QStringLiteral("inside")});
+
+  CQtSettingsStore usual(std::make_unique<QSettings>(m_dir.filePath("Other.conf"), QSettings::IniFormat));
+  EXPECT_EQ(usual.Problem(), "");
+}
 
 TEST_F(QtStore, ValuesRoundTripWithBlanksCommasAndHighBytes) {
   {

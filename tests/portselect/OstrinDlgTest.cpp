@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,10 +95,18 @@ TEST_F(OstrinDlgTest, ShowsItsControls) {
   EXPECT_TRUE(dlg.OkButton()->isDefault());
   ASSERT_NE(dlg.Frame(), nullptr);
   EXPECT_TRUE(dlg.Frame()->isVisible());
-  EXPECT_EQ(dlg.TextLabel()->text(),
-            QStringLiteral("Select COM port to be used in Farlo application.\n\n"
-                           "       This value is written into Windows registry.\n\n"
-                           "Farlo is initially using COM1 as RDS decoder port."));
+#ifdef _WIN32
+  const QString where = QStringLiteral("into Windows registry.");
+#else
+  // Elsewhere the value is in a file, named with its path.
+  const QString where = QStringLiteral("into the file\n       ") + QDir::toNativeSeparators(m_settings.fileName());
+  EXPECT_FALSE(dlg.TextLabel()->text().contains(QStringLiteral("registry")));
+#endif
+  EXPECT_EQ(dlg.TextLabel()->text(), QStringLiteral("Select COM port to be used in Farlo application.\n\n"
+                                                    "       This value is written ") +
+                                         where +
+                                         QStringLiteral("\n\n"
+                                                        "Farlo is initially using COM1 as RDS decoder port."));
   EXPECT_EQ(dlg.TextLabel()->textFormat(), Qt::PlainText);
   // The layout gives the text all the room it asks for.
   EXPECT_GE(dlg.TextLabel()->width(), dlg.TextLabel()->sizeHint().width());

@@ -37,6 +37,7 @@ class PowerFilterDlgTest : public ::testing::Test {
       auto* select = qobject_cast<CSelectCountriesDlg*>(QApplication::activeModalWidget());
       if (select == nullptr) return;
       opened = true;
+      EXPECT_EQ(select->windowTitle(), "Setup Power filtered countries");
       select->findChild<QPushButton*>(QStringLiteral("button3"))->click();
       ok ? select->accept() : select->reject();
     });

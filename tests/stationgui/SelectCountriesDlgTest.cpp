@@ -21,7 +21,11 @@ TEST(SelectCountriesDlg, ShowsEveryCountryTickedByItsFlag) {
   QListWidget* list = List(dlg);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), kCountryCount);
-  EXPECT_EQ(list->item(fin)->text(), QStringLiteral("Finland (FIN)"));
+  EXPECT_EQ(list->item(fin)->text(), QStringLiteral(" Finland (FIN)"));
+  // Typing a name's first letters finds its line past the leading blank.
+  list->setCurrentRow(0);
+  QTest::keyClicks(list, QStringLiteral("finl"));
+  EXPECT_EQ(list->currentRow(), fin);
   EXPECT_EQ(list->item(fin)->checkState(), Qt::Checked);
   EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,7 +57,11 @@ TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
   ASSERT_EQ(m_sink.messages.size(), 1u);
   // The program's own text, then where it looked and where the samples are.
   const QString& text = m_sink.messages[0];
-  EXPECT_TRUE(text.startsWith("Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\n\n")) << text.toStdString();
+  const QString pattern = QDir::toNativeSeparators(QStringLiteral("ListFiles/*.lst.txt"));
+  EXPECT_TRUE(text.startsWith("Cannot find StationList -files\n      (" + pattern + ")\n\n")) << text.toStdString();
+#ifndef _WIN32
+  EXPECT_FALSE(text.contains(QLatin1Char('\\'))) << "paths with this system's separator";
+#endif
   EXPECT_TRUE(text.contains("Searched: " + QString::fromStdString((Folder() / "ListFiles").string())))
       << text.toStdString();
   EXPECT_TRUE(text.contains("sample/ListFiles") || text.contains("No sample lists")) << text.toStdString();

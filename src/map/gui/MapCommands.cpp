@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QShortcut>
 #include <QTableView>
+#include <filesystem>
 #include <algorithm>
 
+#include "common/ProgramFolder.h"
 #include "config/DocumentSettings.h"
 #include "geo/HeardSquares.h"
 #include "geo/gui/HeardLocatorsDlg.h"
@@ -77,7 +79,20 @@ int CMapCommands::Open(int mode, const std::vector<MapEntry>& entries, QWidget* 
     const std::string_view load = MapLoadMessage(opening.result);
     const std::string_view open = MapOpenMessage(opening.result);
     const std::string_view text = load.empty() ? open : load;
-    if (!text.empty()) ShowMessage(parent, FromCp1252(std::string(text)));
+    QString message = FromCp1252(std::string(text));
+    // A picture that cannot be loaded is named with the place it is looked
+    // for, so the listener knows what to put where.
+    if (!load.empty()) {
+      const std::filesystem::path folder =
+          std::filesystem::path(m_app.Doc().ProgramFolder().Root() / std::string(kMapsFolder)).make_preferred();
+      const QString where = QString::fromStdU16String(folder.u16string());
+      const QString file = QString::fromLatin1(kWorldMapFile.data(), static_cast<qsizetype>(kWorldMapFile.size()));
+      message += opening.result == mapresult::kCannotOpen
+                     ? QStringLiteral("\n\n%1 is looked for in the folder\n%2").arg(file, where)
+                     : QStringLiteral("\n\nThe map picture: %1").arg(
+                           QString::fromStdU16String((folder / kWorldMapFile).u16string()));
+    }
+    if (!message.isEmpty()) ShowMessage(parent, message);
     return opening.result;
   }
   CMapWindow window(m_map, opening, m_app.Config(), settings.map, parent);

@@ -79,7 +79,7 @@ PowerFilterSettings CPowerFilterDlg::Settings() const {
 }
 
 void CPowerFilterDlg::SetCountries() {
-  CSelectCountriesDlg dlg(QStringLiteral("Set countries"), m_countries, this);
+  CSelectCountriesDlg dlg(CSelectCountriesDlg::TitleFor(QStringLiteral("Power filtered countries")), m_countries, this);
   if (dlg.exec() == QDialog::Accepted) m_countries = dlg.Flags();
 }
 

@@ -1,19 +1,53 @@
 #include "stations/gui/SelectCountriesDlg.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/QtText.h"
 #include "stations/CountryTable.h"
 
 namespace farlo {
 
+namespace {
+
+// Every line starts with a blank, so typing a country's first letters
+// looks past it, as it would find the name without it.
+class CCountryCheckList final : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+  void keyboardSearch(const QString& search) override {
+    if (search.isEmpty()) return;
+    if (!m_typing.isValid() || m_typing.elapsed() > QApplication::keyboardInputInterval()) m_typed.clear();
+    m_typing.start();
+    m_typed += search;
+    const int start = std::max(0, currentRow());
+    for (int step = 0; step < count(); ++step) {
+      // The same letters again stay on the line; a new first letter moves on.
+      const int row = (start + step + (m_typed.size() == 1 ? 1 : 0)) % count();
+      if (item(row)->text().trimmed().startsWith(m_typed, Qt::CaseInsensitive)) {
+        setCurrentRow(row);
+        return;
+      }
+    }
+  }
+
+ private:
+  QString m_typed;
+  QElapsedTimer m_typing;
+};
+
+}  // namespace
+
 CSelectCountriesDlg::CSelectCountriesDlg(const QString& title, const std::string& flags, QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this)) {
+    : QDialog(parent), m_list(new CCountryCheckList(this)) {
   setObjectName(QStringLiteral("selectCountriesDlg"));
   setWindowTitle(title);
   setAccessibleName(title);
@@ -26,7 +60,7 @@ CSelectCountriesDlg::CSelectCountriesDlg(const QString& title, const std::string
   heading->setBuddy(m_list);
   for (int i = 0; i < kCountryCount; ++i) {
     const std::string_view row = GetCountryRow(i);
-    const std::string text = GetCountryName(row) + " (" + GetCountryCode(row) + ")";
+    const std::string text = " " + GetCountryName(row) + " (" + GetCountryCode(row) + ")";
     auto* item = new QListWidgetItem(FromCp1252(text), m_list);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(m_flags[static_cast<std::size_t>(i)] == '1' ? Qt::Checked : Qt::Unchecked);
