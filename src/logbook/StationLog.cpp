@@ -270,8 +270,9 @@ void CStationLog::Load(const StationLookup& lookup, const std::function<void(int
                                       read.entries.empty() ? " (not a day file: binary?)" : ""));
         }
         if (read.cutLines > 0) {
-          m_problems.push_back(Format("%s: line %d is %zu characters long; its row shows the first %zu%s",
-                                      path.string().c_str(), read.firstCutLine, read.firstCutBytes, kMaxLogLineBytes,
+          m_problems.push_back(Format("%s: line %d is %d characters long; its row shows the first %d%s",
+                                      path.string().c_str(), read.firstCutLine, static_cast<int>(read.firstCutBytes),
+                                      static_cast<int>(kMaxLogLineBytes),
                                       read.cutLines == 1 ? "" : Format(" (%d such lines)", read.cutLines).c_str()));
         }
         const int file = static_cast<int>(m_loaded.size());
