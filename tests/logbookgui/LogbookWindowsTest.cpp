@@ -391,6 +391,9 @@ TEST_F(LogbookGui, RecentLoggingsOfAnEmptyDayDisablesPrintAndMap) {
   });
   QTest::keyClick(m_app->Frame(), Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(runs, 1);
+  // Today's file appears with the day's first entry: its absence is no
+  // problem to report.
+  EXPECT_TRUE(m_sink.messages.empty()) << m_sink.messages.front().toStdString();
 }
 
 // Log Station's edit dialog with a tuner selected: the mismatch is shown on

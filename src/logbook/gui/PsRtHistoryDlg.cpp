@@ -54,6 +54,7 @@ CPsRtHistoryDlg::CPsRtHistoryDlg(const RdsStationState& state, CConfig& config, 
   layout->addWidget(m_rt);
   layout->addWidget(buttons);
   resize(520, 380);
+  FitWidthToColumns(*this, *m_rt, *m_rt->header());
   Refresh();
 }
 
