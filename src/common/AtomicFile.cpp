@@ -41,10 +41,42 @@ bool RenameOver(const std::filesystem::path& temp, const std::filesystem::path& 
   return !ec;
 #endif
 }
+
+// The file a name stands for: a link is followed (to its end, through
+// chains), so a rewrite puts the new content where the link points and the
+// link stays. Empty for a chain that does not end.
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+  namespace fs = std::filesystem;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec)) || ec) return path;
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) return {};
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return {};
+}
+
+// The new file gets the old one's permissions: a log the listener made
+// private (0600) must not become readable by everyone through a rewrite.
+// (On Windows the folder's permissions apply, and a read-only file is not
+// replaced at all.)
+void KeepMode([[maybe_unused]] const std::filesystem::path& temp,
+              [[maybe_unused]] const std::filesystem::path& target) {
+#ifndef _WIN32
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status old = fs::status(target, ec);
+  if (ec || !fs::is_regular_file(old)) return;
+  fs::permissions(temp, old.permissions() & fs::perms::mask, fs::perm_options::replace, ec);
+#endif
+}
 }  // namespace
 
-bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempName,
+bool ReplaceFileWith(const std::filesystem::path& name, std::string_view tempName,
                      const std::function<bool(std::ostream&)>& writer) {
+  const std::filesystem::path target = FollowLinks(name);
+  if (target.empty()) return false;
   const auto temp = target.parent_path() / std::filesystem::path(tempName);
   std::error_code ec;
   bool ok = false;
@@ -60,6 +92,7 @@ bool ReplaceFileWith(const std::filesystem::path& target, std::string_view tempN
       ok = ok && !out.fail();
     }
   }
+  if (ok) KeepMode(temp, target);
   if (ok) ok = RenameOver(temp, target);
   if (!ok && created) std::filesystem::remove(temp, ec);
   return ok;

@@ -16,6 +16,9 @@ namespace farlo {
 // (a plain file name, created in the target's folder). Returns false, with
 // the target untouched and the temporary file removed, when the temporary
 // file cannot be created or written completely or the rename fails.
+// A target that is a link is followed: the file it points to gets the new
+// content (the temporary file lies beside that file) and the link stays.
+// The new file keeps the old one's permissions.
 bool ReplaceFileContent(const std::filesystem::path& target, std::string_view tempName, std::string_view content);
 
 // The same with the content produced by a writer; the writer returns false to

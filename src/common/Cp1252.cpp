@@ -53,6 +53,15 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::u32string CharactersNotInCp1252(std::u32string_view text) {
+  std::u32string lost;
+  for (char32_t c : text) {
+    if (c == U'?' || UnicodeToCp1252(c) != '?') continue;
+    if (lost.find(c) == std::u32string::npos) lost += c;
+  }
+  return lost;
+}
+
 std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -15,6 +15,10 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The byte for a code point, or '?' when Windows-1252 cannot hold it.
 char UnicodeToCp1252(char32_t codePoint);
 
+// The characters of a text that Windows-1252 cannot hold, each once, in
+// the order they first appear: what a file would get as '?'.
+std::u32string CharactersNotInCp1252(std::u32string_view text);
+
 std::string Cp1252ToUtf8(std::string_view bytes);
 // Malformed UTF-8 sequences and characters outside Windows-1252 become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);

@@ -288,6 +288,10 @@ std::string CDumpArchive::CountText(std::size_t rows) {
   return Format("%d Screen Dumps", static_cast<int>(rows));
 }
 
+std::string CDumpArchive::CountAfterDelete(std::size_t rows) {
+  return Format("%d Screen Dumps", static_cast<int>(rows));
+}
+
 const DumpArchiveRecord* CDumpArchive::Find(const fs::path& path) const {
   for (const DumpArchiveRecord& r : m_records) {
     if (!r.fullPath.empty() && r.fullPath == path) return &r;
@@ -326,7 +330,10 @@ RenameResult CDumpArchive::Rename(const fs::path& path, std::string_view typedTe
     return result;
   }
   fs::rename(record->fullPath, newPath, ec);
-  if (ec) return result;
+  if (ec) {
+    result.message = "\n   The Screen Dump could not be renamed:   \n   " + ec.message() + "   \n";
+    return result;
+  }
 
   record->fullPath = newPath;
   record->fileName = newName;

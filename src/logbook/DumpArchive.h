@@ -72,7 +72,7 @@ enum class RenameStatus {
   kUnchanged,      // empty text or the same as before: nothing to do
   kAlreadyExists,  // kFilenameAlreadyExists
   kInvalidName,    // a text that cannot be a file name (separators, control characters, ...)
-  kFailed,         // no such record, or the platform refused
+  kFailed,         // no such record, or the platform refused (message says why)
 };
 
 struct RenameResult {
@@ -140,6 +140,9 @@ class CDumpArchive {
   std::vector<DumpArchiveRow> Rows(int sortColumn) const;
   // "%d Screen Dumps", or empty for no rows.
   static std::string CountText(std::size_t rows);
+  // The count after a delete, "0 Screen Dumps" too: the rows are gone, and
+  // the field says so.
+  static std::string CountAfterDelete(std::size_t rows);
 
   const DumpArchiveRecord* Find(const std::filesystem::path& path) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/FixedColumns.h"
+#include "tuner/FrequencyText.h"
 
 namespace farlo {
 
@@ -174,6 +175,36 @@ std::string DayFileName(std::string_view digits) {
   std::string name(digits);
   name += kDayFileExtension;
   return name;
+}
+
+bool IsLogTime(std::string_view utc) {
+  if (utc.size() != 7 || utc[4] != '.') return false;
+  int value[3] = {0, 0, 0};
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u}) {
+    const char c = utc[i];
+    if (c < '0' || c > '9') return false;
+    int& part = value[i < 2 ? 0 : i < 4 ? 1 : 2];
+    part = part * 10 + (c - '0');
+  }
+  return value[0] <= 23 && value[1] <= 59 && value[2] <= 59;
+}
+
+std::string CheckEditedEntry(const LogEntry& entry) {
+  const std::string_view frequency = Trim(entry.frequency);
+  if (frequency.empty()) return "No frequency: type the frequency heard, in MHz";
+  const FrequencyCheck checked = CheckFrequencyText(frequency);
+  if (!checked.ok) return checked.reason;
+  const std::string_view pi = Trim(entry.pi);
+  if (!pi.empty()) {
+    bool hex = pi.size() == 4;
+    for (char c : pi) hex = hex && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'));
+    if (!hex) return "PI \"" + std::string(pi) + "\" is not four hexadecimal digits";
+  }
+  const std::string_view date = Trim(entry.date);
+  if (DayFileDigits(date).empty()) return "Date \"" + std::string(date) + "\" is not a day of the calendar";
+  const std::string_view utc = Trim(entry.utc);
+  if (!IsLogTime(utc)) return "UTC \"" + std::string(utc) + "\" is not a time of day (HHMM.SS)";
+  return {};
 }
 
 std::string_view MismatchMessage(int flags) {

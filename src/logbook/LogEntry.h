@@ -94,6 +94,17 @@ DateParts SplitDate(std::string_view date);
 // "20061025.txt" for the date digits.
 std::string DayFileName(std::string_view digits);
 
+// Why the fields of an entry as the "Station Log edit" dialog gives them
+// cannot be logged, or empty when they can: a frequency that is not one of
+// the band (the reason of CheckFrequencyText), a PI that is not four
+// hexadecimal digits (empty is allowed: no PI received), a date that names
+// no day of the calendar, a time that is not HHMM.SS of a day. The texts
+// are taken trimmed; the PS, station and notes are free.
+std::string CheckEditedEntry(const LogEntry& entry);
+
+// True for "HHMM.SS" with hour 0-23, minute and second 0-59.
+bool IsLogTime(std::string_view utc);
+
 // "PI mismatch     ", "Frequency mismatch" or "Frequency and PI mismatch"
 // for flags 1, 2 and 3; empty otherwise.
 std::string_view MismatchMessage(int flags);

@@ -70,9 +70,13 @@ NoteRead OpenNote(const CProgramFolder& folder, std::string_view code) {
   if (!fs::exists(path, ec)) std::ofstream(path, std::ios::binary);
   std::ifstream in(path, std::ios::binary);
   if (!in) return read;
-  std::string raw(kMaxNoteBytes, '\0');
+  const std::uintmax_t size = fs::file_size(path, ec);
+  read.fileBytes = ec ? 0 : size;
+  std::string raw(static_cast<std::size_t>(std::min<std::uintmax_t>(ec ? kMaxNoteShownBytes : size, kMaxNoteShownBytes)),
+                  '\0');
   in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
   raw.resize(static_cast<std::size_t>(in.gcount()));
+  read.overLimit = read.fileBytes > kMaxNoteBytes || raw.size() > kMaxNoteBytes;
   read.opened = true;
   read.text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,14 +35,23 @@ std::string NoteFileName(std::string_view code);
 // "Notes  (" and the first three characters of the file name, ")".
 std::string NotesTitle(std::string_view code);
 
+// A note larger than this is not read further (the window shows its
+// beginning); the file is never cut.
+inline constexpr std::size_t kMaxNoteShownBytes = 4u * 1024u * 1024u;
+
 struct NoteRead {
   bool opened = false;
-  std::string text;  // at most 65500 bytes of the file, line ends as "\n"
+  std::string text;  // the note, line ends as "\n"
+  // The file holds more than 65500 bytes, more than the window stores: it
+  // is shown read-only and never written back, so nothing of it is lost.
+  bool overLimit = false;
+  std::uintmax_t fileBytes = 0;
 };
 
 // Opens the note for the dialog, creating an empty file when there is none
 // (it stays empty on Cancel, and the index ignores it). A code that could
-// name a file outside "Notes" has no note.
+// name a file outside "Notes" has no note. The whole note is read (up to
+// kMaxNoteShownBytes).
 NoteRead OpenNote(const CProgramFolder& folder, std::string_view code);
 
 enum class NoteSaveStatus {

@@ -33,6 +33,12 @@ constexpr std::array<LogColumnSpec, logcol::kCount> kColumns = {{
 
 std::string DateTimeKey(const LogEntry& e) { return e.date + ' ' + e.utc; }
 
+// The fields a day-file line holds, and the date that names its file.
+bool SameDayFileFields(const LogEntry& a, const LogEntry& b) {
+  return a.date == b.date && a.utc == b.utc && a.frequency == b.frequency && a.pi == b.pi && a.ps == b.ps &&
+         a.country == b.country && a.station == b.station && a.notes == b.notes;
+}
+
 }  // namespace
 
 const LogColumnSpec& LogColumn(int column) {
@@ -216,10 +222,15 @@ int CStationLog::RowFile(int i) const {
   return m_rows[static_cast<std::size_t>(i)].file;
 }
 
+bool CStationLog::RowCut(int i) const {
+  if (i < 0 || i >= RowCount()) return false;
+  return m_rows[static_cast<std::size_t>(i)].cut;
+}
+
 std::vector<LogRow> CStationLog::ExpandedRows() const {
   std::vector<LogRow> rows;
   rows.reserve(m_rows.size());
-  for (const PackedRow& r : m_rows) rows.push_back(LogRow{Unpack(r.fields), r.file});
+  for (const PackedRow& r : m_rows) rows.push_back(LogRow{Unpack(r.fields), r.file, r.line, r.changed});
   return rows;
 }
 
@@ -248,7 +259,9 @@ void CStationLog::Load(const StationLookup& lookup, const std::function<void(int
     } else {
       DayFileRead read = ReadDayFile(path, WindowDate(digits), fast);
       if (!read.opened) {
-        m_problems.push_back(path.string() + ": " + read.problem);
+        // Today's file appears with the first entry of the day.
+        const bool notYet = m_mode == Opening::kToday && !std::filesystem::exists(path);
+        if (!notYet) m_problems.push_back(path.string() + ": " + read.problem);
       } else {
         if (read.skippedLines > 0) {
           m_problems.push_back(Format("%s: %d line%s not taken, the first line %d: control characters%s",
@@ -256,10 +269,21 @@ void CStationLog::Load(const StationLookup& lookup, const std::function<void(int
                                       read.firstSkippedLine,
                                       read.entries.empty() ? " (not a day file: binary?)" : ""));
         }
+        if (read.cutLines > 0) {
+          m_problems.push_back(Format("%s: line %d is %d characters long; its row shows the first %d%s",
+                                      path.string().c_str(), read.firstCutLine, static_cast<int>(read.firstCutBytes),
+                                      static_cast<int>(kMaxLogLineBytes),
+                                      read.cutLines == 1 ? "" : Format(" (%d such lines)", read.cutLines).c_str()));
+        }
         const int file = static_cast<int>(m_loaded.size());
-        m_loaded.push_back(path);
+        LoadedDayFile loaded{path, read.bytes, read.fingerprint, {}};
+        loaded.entryLines.reserve(read.entries.size());
+        for (const DayFileEntry& e : read.entries) {
+          loaded.entryLines.push_back(e.line);
+          m_rows.push_back(PackedRow{Pack(e.entry), file, e.line, false, e.cut});
+        }
+        m_loaded.push_back(std::move(loaded));
         m_loadedDates.push_back(digits);
-        for (const LogEntry& e : read.entries) m_rows.push_back(PackedRow{Pack(e), file});
       }
     }
     if (progress) progress(i + 1, total);
@@ -309,15 +333,21 @@ std::string CStationLog::FullEntryLine(int row) const {
 }
 
 bool CStationLog::EditRow(int row, std::string_view editLine, const StationLookup& lookup) {
-  if (row < 0 || row >= RowCount()) return false;
-  LogEntry e = Row(row);
+  if (row < 0 || row >= RowCount() || RowCut(row)) return false;
+  const LogEntry before = Row(row);
+  LogEntry e = before;
   if (ApplyEditLine(e, editLine, EditDate::kTake)) {
     DeriveDistanceAndArea(e, lookup);
   } else {
     e.distance.clear();
     e.area.clear();
   }
-  m_rows[static_cast<std::size_t>(row)].fields = Pack(e);
+  // OK without a change leaves the line as the file has it (a line written
+  // by hand would otherwise come back in Farlo's own spacing).
+  if (SameDayFileFields(before, e)) return true;
+  PackedRow& packed = m_rows[static_cast<std::size_t>(row)];
+  packed.fields = Pack(e);
+  packed.changed = true;
   m_changed = true;
   return true;
 }

@@ -118,6 +118,10 @@ class CStationLog {
   // an empty entry and -1 outside the rows.
   LogEntry Row(int i) const;
   int RowFile(int i) const;
+  // True for a row taken from a line longer than kMaxLogLineBytes: it shows
+  // the line's beginning only, so it cannot be edited (that would cut the
+  // line); it can be deleted.
+  bool RowCut(int i) const;
   int RowCount() const { return static_cast<int>(m_rows.size()); }
   std::string CountText() const;  // "%d"
   // "Print to file" and "Map" are offered only while there are rows.
@@ -133,7 +137,8 @@ class CStationLog {
   // The full entry line of a row for the edit dialog; empty outside the rows.
   std::string FullEntryLine(int row) const;
   // Applies the dialog's edit line to a row and derives distance and area
-  // again. False for a row outside the list.
+  // again. False for a row outside the list and for a cut row. A row whose
+  // fields come back as they were is not changed (its line stays as it is).
   bool EditRow(int row, std::string_view editLine, const StationLookup& lookup);
   // Deletes the given rows (any order, duplicates ignored). Returns the
   // number deleted.
@@ -159,7 +164,7 @@ class CStationLog {
   std::vector<std::filesystem::path> m_files;
   // The day files that were read, in list order, and their dates; rows
   // point into them.
-  std::vector<std::filesystem::path> m_loaded;
+  std::vector<LoadedDayFile> m_loaded;
   std::vector<std::string> m_loadedDates;
   Opening m_mode = Opening::kChosenFiles;
   // A year of loggings is hundreds of thousands of rows: each row keeps its
@@ -168,6 +173,9 @@ class CStationLog {
   struct PackedRow {
     std::string fields;
     int file = -1;
+    int line = -1;  // its line in that file, from 0
+    bool changed = false;
+    bool cut = false;
   };
   static std::string Pack(const LogEntry& entry);
   static LogEntry Unpack(std::string_view fields);

@@ -3,6 +3,7 @@
 // the distances and areas derived again, and rewriting a set of day files
 // after the Station Log window changed or deleted rows.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -56,15 +57,35 @@ struct AppendResult {
 // entry starts a line of its own.
 AppendResult AppendLogEntry(const CProgramFolder& folder, const LogEntry& entry);
 
+// A row takes at most this many bytes of its line: a day-file line is a
+// few dozen characters, and one junk line of megabytes must not make the
+// window slow or fill the memory. A longer line is shown cut, is named in
+// the load's problems and comes back untouched on a rewrite.
+inline constexpr std::size_t kMaxLogLineBytes = 4096;
+
+// One entry of a day file and where it stands.
+struct DayFileEntry {
+  LogEntry entry;
+  int line = 0;      // its line, from 0
+  bool cut = false;  // the line was longer than kMaxLogLineBytes
+};
+
 struct DayFileRead {
   bool opened = false;  // false: missing, a folder, too large or unreadable
   std::string problem;  // why it was not opened: "missing", "a folder", ...
-  std::vector<LogEntry> entries;
+  std::vector<DayFileEntry> entries;
   // Lines long enough to be entries that hold control characters (bytes
   // below 32 other than the tab): no text Farlo writes has them, so they are
   // junk or a binary file, and are not turned into rows.
   int skippedLines = 0;
   int firstSkippedLine = 0;  // its number, from 1
+  int cutLines = 0;          // entries taken from a cut line
+  int firstCutLine = 0;      // its number, from 1
+  std::size_t firstCutBytes = 0;
+  // The text that was read, to tell at a rewrite whether another program
+  // changed the file meanwhile.
+  std::uintmax_t bytes = 0;
+  std::uint64_t fingerprint = 0;
 };
 
 // The entries of one day file in file order, each with `date` as its date
@@ -75,28 +96,43 @@ DayFileRead ReadDayFile(const std::filesystem::path& path, const std::string& da
 // The same from a file's text (`opened` is true).
 DayFileRead ParseDayFileText(std::string_view text, const std::string& date, const StationLookup& lookup);
 
-// One row of the Station Log window: its entry (date in the window form) and
-// the index of the loaded file it came from (-1 for none).
+// A day file as the Station Log window loaded it.
+struct LoadedDayFile {
+  std::filesystem::path path;
+  std::uintmax_t bytes = 0;       // its size then
+  std::uint64_t fingerprint = 0;  // of its text then
+  std::vector<int> entryLines;    // the lines that became rows, ascending
+};
+
+// One row of the Station Log window: its entry (date in the window form),
+// the loaded file and line it came from (-1 for none), and whether the user
+// changed it.
 struct LogRow {
   LogEntry entry;
   int file = -1;
+  int line = -1;
+  bool changed = false;
 };
 
 struct RewriteResult {
   std::vector<std::filesystem::path> written;  // day files replaced or created
-  std::vector<std::filesystem::path> removed;  // loaded day files without rows left
+  std::vector<std::filesystem::path> removed;  // loaded day files left without any line
   std::vector<std::filesystem::path> failed;   // could not be written: left as they were
+  std::vector<std::string> reasons;            // why, one per failed file
   bool Ok() const { return failed.empty(); }
 };
 
-// Writes the rows back into day files: each row goes into the file of its
-// date, in the folder of the file it was loaded from, the rows of a file
-// ordered by date and time. Every file is replaced through a temporary file,
-// so a file that cannot be written keeps its old content. `loadedFiles` are
-// the files the rows were read from; one that no row belongs to any more is
-// deleted, but only when every file was written, so no row can be lost. A
-// file the rows go to that was not loaded keeps its lines ahead of them.
-RewriteResult RewriteDayFiles(const std::vector<std::filesystem::path>& loadedFiles, const std::vector<LogRow>& rows);
+// Writes the rows back into the day files they came from. Only what the
+// user changed changes: a deleted row's line goes, a changed row's line is
+// written anew in its place, and every other line — rows left alone,
+// comments, junk, lines another program appended since the load — comes
+// back byte for byte. A row whose date names another day goes to the end of
+// that day's file (in the folder of the file it came from). Every file is
+// replaced through a temporary file, so a file that cannot be written keeps
+// its old content; a file that another program changed since it was loaded
+// is not written. A loaded file left with nothing but blank lines is
+// deleted, but only when every file was written, so no row can be lost.
+RewriteResult RewriteDayFiles(const std::vector<LoadedDayFile>& loaded, const std::vector<LogRow>& rows);
 
 // The rows in date and time order; rows of the same date and time keep their
 // order.

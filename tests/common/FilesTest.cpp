@@ -110,6 +110,54 @@ TEST_F(TempFolder, ReplaceSwapsContentAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(fs::exists(m_root / "CountryFile.tmp"));
 }
 
+// A file kept elsewhere through a link, and a file the listener made
+// private: the rewrite reaches the file the link names, the links stay
+// links, and every file keeps its permissions.
+TEST_F(TempFolder, ARewriteFollowsLinksAndKeepsTheFilesMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links and permission bits of POSIX";
+#endif
+  fs::create_directories(m_root / "elsewhere");
+  const auto real = m_root / "elsewhere" / "20261213.txt";
+  std::ofstream(real, std::ios::binary) << "old\n";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::create_symlink("elsewhere/20261213.txt", m_root / "middle.txt");  // relative, in a chain
+  fs::create_symlink(m_root / "middle.txt", m_root / "link.txt");
+  const auto open = m_root / "open.txt";
+  std::ofstream(open, std::ios::binary) << "old\n";
+  fs::permissions(open, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+
+  struct Case {
+    fs::path name;
+    fs::path file;
+    fs::perms mode;
+  };
+  for (const Case& c : {Case{m_root / "link.txt", real, fs::perms::owner_read | fs::perms::owner_write},
+                        Case{real, real, fs::perms::owner_read | fs::perms::owner_write},
+                        Case{open, open,
+                             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read}}) {
+    SCOPED_TRACE(c.name.string());
+    ASSERT_TRUE(ReplaceFileContent(c.name, "day.tmp", "new " + c.name.filename().string()));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(c.file, text));
+    EXPECT_EQ(text, "new " + c.name.filename().string());
+    EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::mask, c.mode);
+    EXPECT_FALSE(fs::exists(c.file.parent_path() / "day.tmp"));
+  }
+  EXPECT_TRUE(fs::is_symlink(m_root / "link.txt"));
+  EXPECT_TRUE(fs::is_symlink(m_root / "middle.txt"));
+  EXPECT_FALSE(fs::exists(m_root / "day.tmp"));
+
+  // A chain of links that never ends is refused, and nothing is written.
+  fs::create_symlink(m_root / "loop-b", m_root / "loop-a");
+  fs::create_symlink(m_root / "loop-a", m_root / "loop-b");
+  EXPECT_FALSE(ReplaceFileContent(m_root / "loop-a", "loop.tmp", "x"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_root / "loop-a")));
+  EXPECT_FALSE(fs::exists(m_root / "loop.tmp"));
+}
+
 TEST_F(TempFolder, AFailedRewriteLeavesTheOldFileByteIdentical) {
   const auto target = m_root / "FIN.lst.txt";
   std::ofstream(target, std::ios::binary) << "years of work\n";

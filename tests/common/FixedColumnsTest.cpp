@@ -53,5 +53,12 @@ TEST(Cp1252, RoundTripsEveryByteThroughUtf8) {
   EXPECT_EQ(Utf8ToCp1252("\xe4\xb8\xad|\xff|\xc3"), "?|?|?");   // CJK, bad lead byte, truncated
 }
 
+// The characters a file would get as '?', each named once; a typed '?' and
+// everything Windows-1252 holds (the euro sign, accented letters) are kept.
+TEST(Cp1252, NamesTheCharactersItCannotHold) {
+  EXPECT_EQ(CharactersNotInCp1252(U"\u0141\u00f3d\u017a \u03a9 \u0141?"), U"\u0141\u017a\u03a9");  // Łódź Ω Ł?
+  EXPECT_EQ(CharactersNotInCp1252(U"H\u00e4m\u00e4l\u00e4 \u20ac 5 ? \u00d6"), U"");
+}
+
 }  // namespace
 }  // namespace farlo

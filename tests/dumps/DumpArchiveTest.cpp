@@ -63,6 +63,7 @@ TEST_F(DumpArchiveTest, DumpsInSubFoldersAreListedWithTheirFolder) {
   EXPECT_EQ(rows[2].frequency, " 88.20");
   EXPECT_EQ(CDumpArchive::CountText(rows.size()), "3 Screen Dumps");
   EXPECT_EQ(CDumpArchive::CountText(0), "");
+  EXPECT_EQ(CDumpArchive::CountAfterDelete(0), "0 Screen Dumps");
 }
 
 TEST_F(DumpArchiveTest, FilesThatAreNoDumpsAreIndexedButNotListed) {
@@ -135,6 +136,13 @@ TEST_F(DumpArchiveTest, RenameKeepsTheDumpDateAndRefusesToOverwrite) {
   EXPECT_EQ(archive.Rename(b, "061026 080000").status, RenameStatus::kUnchanged);
   EXPECT_EQ(archive.Rename(Dumps() / "unknown.txt", "x").status, RenameStatus::kFailed);
   EXPECT_TRUE(fs::exists(b));
+
+  // A name the system refuses (longer than a file name may be) says why.
+  r = archive.Rename(b, std::string(300, 'n'));
+  EXPECT_EQ(r.status, RenameStatus::kFailed);
+  EXPECT_EQ(r.message.rfind("\n   The Screen Dump could not be renamed:   \n   ", 0), 0u) << r.message;
+  EXPECT_GT(r.message.size(), 50u) << "the system's reason follows";
+  EXPECT_EQ(ReadFile(b), before);
 }
 
 TEST_F(DumpArchiveTest, FixFrequencyChangesOnlyTheFrequency) {

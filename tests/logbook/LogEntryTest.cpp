@@ -153,5 +153,47 @@ TEST(LogEntry, DatesAndMessages) {
   EXPECT_EQ(EditDialogOkMessage(flags, true), "");
 }
 
+// What the edit dialog refuses, and why: only a frequency of the band, a PI
+// of four hexadecimal digits (or none), a calendar day and a time of day
+// make an entry.
+TEST(LogEntryCheck, TheEditedFieldsMustMakeAnEntry) {
+  struct Case {
+    const char* frequency;
+    const char* pi;
+    const char* date;
+    const char* utc;
+    const char* reason;  // a part of it; empty: accepted
+  };
+  const Case cases[] = {
+      {" 94.00", "6201", "2006 10 25", "2215.07", ""},
+      {"101.10", "", "2006 10 25", "0000.00", ""},
+      {" 87.50", "62c1", "2024 02 29", "2359.59", ""},
+      {"abc", "6201", "2006 10 25", "2215.07", "\"abc\" is not a frequency"},
+      {"", "6201", "2006 10 25", "2215.07", "No frequency"},
+      {"120.00", "6201", "2006 10 25", "2215.07", "outside 87.50 to 108.00 MHz"},
+      {" 94.00", "62G1", "2006 10 25", "2215.07", "PI \"62G1\" is not four hexadecimal digits"},
+      {" 94.00", "621", "2006 10 25", "2215.07", "PI \"621\""},
+      {" 94.00", "6201", "2026 13 45", "2215.07", "Date \"2026 13 45\" is not a day of the calendar"},
+      {" 94.00", "6201", "2023 02 29", "2215.07", "Date \"2023 02 29\""},
+      {" 94.00", "6201", "2006 10 25", "9999.99", "UTC \"9999.99\" is not a time of day (HHMM.SS)"},
+      {" 94.00", "6201", "2006 10 25", "2400.00", "UTC \"2400.00\""},
+      {" 94.00", "6201", "2006 10 25", "2260.00", "UTC \"2260.00\""},
+      {" 94.00", "6201", "2006 10 25", "221507", "UTC \"221507\""},
+  };
+  for (const Case& c : cases) {
+    LogEntry e;
+    e.frequency = c.frequency;
+    e.pi = c.pi;
+    e.date = c.date;
+    e.utc = c.utc;
+    const std::string reason = CheckEditedEntry(e);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(reason, "") << c.frequency << "|" << c.pi << "|" << c.date << "|" << c.utc;
+    } else {
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << reason << " / expected " << c.reason;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace farlo

@@ -210,12 +210,12 @@ TEST_F(LogStationTest, TenThousandAutomaticEntriesAcrossMidnightAllReadBack) {
   EXPECT_EQ(first.entries.size() + second.entries.size(), 10000u);
   // In order, each with the PI it was logged with.
   for (int i = 0; i < 10000; ++i) {
-    const LogEntry& e = i < expectedBefore ? first.entries[static_cast<std::size_t>(i)]
-                                           : second.entries[static_cast<std::size_t>(i - expectedBefore)];
+    const LogEntry& e = i < expectedBefore ? first.entries[static_cast<std::size_t>(i)].entry
+                                           : second.entries[static_cast<std::size_t>(i - expectedBefore)].entry;
     ASSERT_EQ(e.pi, Format("%4X", 0x6000 + i % 4096)) << i;
   }
-  EXPECT_EQ(first.entries.back().utc.substr(0, 4), "2359");
-  EXPECT_EQ(second.entries.front().utc.substr(0, 4), "0000");
+  EXPECT_EQ(first.entries.back().entry.utc.substr(0, 4), "2359");
+  EXPECT_EQ(second.entries.front().entry.utc.substr(0, 4), "0000");
 }
 
 }  // namespace

@@ -48,12 +48,19 @@ TEST_F(NotesTest, SavingStoresTheTextAndSavingEmptyDeletesTheNote) {
   EXPECT_FALSE(HasNote(ScanNotes(program), "FIN"));
 }
 
-TEST_F(NotesTest, ALongNoteIsCutAndSavingKeepsTheCut) {
-  WriteFile(Notes() / "FIN.nte", std::string(70000, 'x'));
-  const NoteRead read = OpenNote(program, "FIN");
-  EXPECT_EQ(read.text.size(), kMaxNoteBytes);
-  ASSERT_EQ(SaveNote(program, "FIN", read.text), NoteSaveStatus::kSaved);
-  EXPECT_EQ(ReadText(Notes() / "FIN.nte").size(), kMaxNoteBytes);
+// A note longer than the window stores is read whole and marked, so that
+// the window can show it without ever writing a cut copy back.
+TEST_F(NotesTest, ALongNoteIsReadWholeAndMarked) {
+  for (const std::size_t size : {kMaxNoteBytes, kMaxNoteBytes + 1, std::size_t{112500}}) {
+    std::string text(size - 2, 'x');
+    text += "\r\n";
+    WriteFile(Notes() / "FIN.nte", text);
+    const NoteRead read = OpenNote(program, "FIN");
+    EXPECT_EQ(read.text, std::string(size - 2, 'x') + "\n") << size;
+    EXPECT_EQ(read.overLimit, size > kMaxNoteBytes) << size;
+    EXPECT_EQ(read.fileBytes, size);
+    EXPECT_EQ(ReadText(Notes() / "FIN.nte"), text) << "reading never changes the file";
+  }
 }
 
 TEST_F(NotesTest, NoStationGivesTheNoteDotNteAndPathsStayInNotes) {

@@ -168,7 +168,9 @@ TEST_F(StationLogTest, DeletingEveryRowOfADayRemovesItsFile) {
   EXPECT_EQ(r.removed, std::vector<std::filesystem::path>{Day("20061025")});
 }
 
-TEST_F(StationLogTest, EditedRowsAreWrittenBackInTimeOrder) {
+// An edited row is written anew where its line stood; the other lines stay
+// where they are, even when the file is not in time order.
+TEST_F(StationLogTest, AnEditedRowIsWrittenBackInItsPlace) {
   WriteDay("20061025", {kYle, kUnid});
   Open({Day("20061025")});
   LogEntry e = ParseFullEntryLine(log.FullEntryLine(1));
@@ -180,8 +182,111 @@ TEST_F(StationLogTest, EditedRowsAreWrittenBackInTimeOrder) {
 
   ASSERT_TRUE(log.RewriteDayFiles().Ok());
   EXPECT_EQ(ReadLines(Day("20061025")),
-            (std::vector<std::string>{" 99.10 62C1          0905.30 SWE P3,Stockholm|", kYle}));
+            (std::vector<std::string>{kYle, " 99.10 62C1          0905.30 SWE P3,Stockholm|"}));
 }
+
+// Everything in a day file that the user did not change comes back byte for
+// byte: lines too short to be entries, junk and binary lines, a comment
+// written by hand, LF and CRLF line ends, an unfinished last line; and a
+// row opened and confirmed without a change keeps its own spacing.
+TEST_F(StationLogTest, ARewriteChangesOnlyTheRowsTheUserChanged) {
+  const std::string comment = "% a comment line the user wrote by hand";
+  const std::string spaced = " 99.10 E203 P3       1200.00 SWE   P3,Stockholm  |  Es  ";
+  const std::string before = kYle + "\r\n" + "short\r\n" + std::string(2, '\0') + " NULs in a line long enough to count\r\n" +
+                             "\x01\x02\xff\xfe binary bytes long enough to be an entry\n" + comment + "\n" + spaced +
+                             "\r\n" + "\r\n" + kNova + "\n" + kUnid;
+  WriteFile(Day("20061025"), before);
+  Open({Day("20061025")});
+  ASSERT_EQ(Column(logcol::kPi), (std::vector<std::string>{"6201", "ment", "E203", "6202", "62C1"}));
+
+  // OK without changes on the hand-spaced row and on the comment.
+  for (int row : {1, 2}) {
+    ASSERT_TRUE(log.EditRow(row, FormatEditLine(log.Row(row)), lookup));
+  }
+  EXPECT_FALSE(log.Changed());
+
+  LogEntry nova = log.Row(3);
+  nova.notes = "Es opening";
+  ASSERT_TRUE(log.EditRow(3, FormatEditLine(nova), lookup));
+  log.DeleteRows({0});  // kYle
+  const RewriteResult r = log.RewriteDayFiles();
+  ASSERT_TRUE(r.Ok());
+  std::string after = before;
+  after.erase(0, kYle.size() + 2);
+  after.replace(after.find(kNova), kNova.size(), kNova + "Es opening");
+  EXPECT_EQ(ReadText(Day("20061025")), after);
+
+  // A file whose rows all went keeps what was not a row.
+  Open({Day("20061025")});
+  log.DeleteRows({0, 1, 2, 3});
+  ASSERT_TRUE(log.RewriteDayFiles().Ok());
+  std::string rest = "short\r\n" + std::string(2, '\0') + " NULs in a line long enough to count\r\n" +
+                     "\x01\x02\xff\xfe binary bytes long enough to be an entry\n" + "\r\n";
+  EXPECT_EQ(ReadText(Day("20061025")), rest);
+}
+
+// Lines another program appended while the window was open (an automatic
+// log) survive the rewrite; a file changed in any other way is not written,
+// and says why.
+TEST_F(StationLogTest, AFileChangedSinceTheLoadIsNotOverwritten) {
+  WriteDay("20061025", {kYle, kUnid});
+  WriteDay("20061026", {kP3, kNova});
+  Open({Day("20061025"), Day("20061026")});
+  log.DeleteRows({0, 2});
+  WriteFile(Day("20061025"), testing::Lines({kYle, kUnid, kNova}, "\r\n"));  // appended
+  WriteFile(Day("20061026"), testing::Lines({kNova}, "\r\n"));              // edited by hand
+
+  const RewriteResult r = log.RewriteDayFiles();
+  EXPECT_EQ(ReadLines(Day("20061025")), (std::vector<std::string>{kUnid, kNova}));
+  ASSERT_EQ(r.failed, std::vector<std::filesystem::path>{Day("20061026")});
+  EXPECT_EQ(r.reasons, std::vector<std::string>{"changed by another program since it was loaded"});
+  EXPECT_EQ(ReadLines(Day("20061026")), std::vector<std::string>{kNova});
+}
+
+// One line of megabytes is shown cut, is named, and keeps its bytes: it
+// cannot be edited (which would write the cut text back), but deleted.
+TEST_F(StationLogTest, AnOverlongLineIsShownCutAndKeptWhole) {
+  const std::string start = " 94.00 6201 YLE1     2215.08 FIN Yle Radio Suomi,Lahti|";
+  const std::string huge = start + std::string(5'000'000, 'x');
+  WriteFile(Day("20061025"), kYle + "\r\n" + huge + "\r\n" + kUnid + "\r\n");
+  Open({Day("20061025")});
+  ASSERT_EQ(log.RowCount(), 3);
+  EXPECT_EQ(log.Row(1).notes, std::string(kMaxLogLineBytes - start.size(), 'x'));
+  EXPECT_TRUE(log.RowCut(1));
+  EXPECT_FALSE(log.RowCut(0));
+  ASSERT_EQ(log.Problems().size(), 1u);
+  EXPECT_NE(log.Problems()[0].find("line 2 is " + std::to_string(huge.size()) +
+                                   " characters long; its row shows the first 4096"),
+            std::string::npos)
+      << log.Problems()[0];
+  EXPECT_FALSE(log.EditRow(1, FormatEditLine(log.Row(1)), lookup));
+
+  log.DeleteRows({2});
+  ASSERT_TRUE(log.RewriteDayFiles().Ok());
+  EXPECT_EQ(ReadText(Day("20061025")), kYle + "\r\n" + huge + "\r\n");
+  Open({Day("20061025")});
+  log.DeleteRows({1});
+  ASSERT_TRUE(log.RewriteDayFiles().Ok());
+  EXPECT_EQ(ReadText(Day("20061025")), kYle + "\r\n");
+}
+
+#ifndef _WIN32
+// A day file kept elsewhere through a link and made private stays so.
+TEST_F(StationLogTest, ALinkedPrivateDayFileStaysALinkedPrivateFile) {
+  namespace fs = std::filesystem;
+  const fs::path real = folder.Root() / "archive" / "20061025.txt";
+  WriteFile(real, testing::Lines({kYle, kUnid}, "\r\n"));
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::create_directories(Loggings());
+  fs::create_symlink(real, Day("20061025"));
+  Open({Day("20061025")});
+  log.DeleteRows({0});
+  ASSERT_TRUE(log.RewriteDayFiles().Ok());
+  EXPECT_TRUE(fs::is_symlink(Day("20061025")));
+  EXPECT_EQ(ReadLines(real), std::vector<std::string>{kUnid});
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
 
 TEST_F(StationLogTest, AFileThatCannotBeWrittenKeepsItsLinesAndNothingIsDeleted) {
   WriteDay("20061025", {kYle, kUnid});

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "AppFixture.h"
+#include "logbook/History.h"
 #include "logbook/ScreenDump.h"
 #include "logbook/StationLog.h"
 #include "logbook/gui/LogbookCommands.h"
@@ -124,15 +125,128 @@ TEST_F(LogbookGui, LogWindowLoadsDaysInOrderAndSortsByTheClickedHeader) {
   // Notes do not sort.
   ClickHeader(*dlg->Table(), logcol::kNotes);
   EXPECT_EQ(Column(*dlg, logcol::kUtc), QStringList({"0100.00", "2215.07", "2216.00"}));
-  // The columns keep their stored widths through loading and sorting; the
-  // zero-width "Area" stays hidden, and the widths go back on closing.
+  // The columns keep their stored widths (dialog units) through loading and
+  // sorting; the zero-width "Area" stays hidden, and the widths go back on
+  // closing in the same units.
   QHeaderView* header = dlg->Table()->horizontalHeader();
-  EXPECT_EQ(header->sectionSize(logcol::kStation), 256);
+  EXPECT_EQ(header->sectionSize(logcol::kStation), DialogUnitsToPixels(*header, 256));
   EXPECT_TRUE(header->isSectionHidden(logcol::kArea));
-  header->resizeSection(logcol::kNotes, 120);
+  header->resizeSection(logcol::kStation, DialogUnitsToPixels(*header, 120));
   dlg->accept();
-  EXPECT_EQ(m_store.ReadString("Display", "StationLogLbCols").value_or(""), " 40 38256 70 54 42 82 50120  0");
+  EXPECT_EQ(m_store.ReadString("Display", "StationLogLbCols").value_or(""), " 40 38120 70 54 42 82 50218  0");
   EXPECT_TRUE(dlg->findChild<QPushButton*>("printButton")->isEnabled());
+}
+
+// The width the cells of a column need to show whole.
+int TextWidth(QAbstractItemView* view, int column) {
+  const int width = view->sizeHintForColumn(column);
+  EXPECT_GT(width, 0) << column;
+  return width;
+}
+
+// Frequency, date and time show whole in their columns at the stored
+// widths, in the Station Log and in the archive, and the last visible
+// column takes what the window is widened by.
+TEST_F(LogbookGui, ColumnsHoldTheirTextsAndTheLastGrowsWithTheWindow) {
+  Start();
+  auto log = OpenTwoDays();
+  log->show();
+  QHeaderView* header = log->Table()->horizontalHeader();
+  for (int column : {logcol::kFreq, logcol::kId, logcol::kDate, logcol::kUtc, logcol::kPi, logcol::kPs}) {
+    EXPECT_GE(header->sectionSize(column), TextWidth(log->Table(), column)) << column;
+  }
+  const int notes = header->sectionSize(logcol::kNotes);
+  log->resize(header->length() + 400, log->height());
+  QApplication::processEvents();
+  EXPECT_GE(header->sectionSize(logcol::kNotes), notes + 300);
+  // A widened window does not change what is stored.
+  log->accept();
+  EXPECT_EQ(m_store.ReadString("Display", "StationLogLbCols").value_or(""), " 40 38256 70 54 42 82 50218  0");
+
+  Receive(0x6203, "KAIKUPOP");
+  ASSERT_EQ(m_app->ScreenDump().WriteScreenDump("6203", DumpMode::kCommand, false).status, DumpWriteStatus::kWritten);
+  CScreenDumpArchiveDlg archive(*m_app);
+  archive.show();
+  QHeaderView* dumps = archive.List()->header();
+  for (int column : {0, 2, 4}) {  // PI, Freq, Date and UTC
+    EXPECT_GE(dumps->sectionSize(column), TextWidth(archive.List(), column)) << column;
+  }
+  const int date = dumps->sectionSize(4);
+  archive.resize(dumps->length() + 400, archive.height());
+  QApplication::processEvents();
+  EXPECT_GE(dumps->sectionSize(4), date + 300);
+}
+
+// What the load could not show is told once: a misnamed file, a missing
+// one, junk lines and a line too long for a row, with the reasons; such a
+// row is not edited, since that would write it back cut.
+TEST_F(LogbookGui, TheLogWindowSaysOnceWhatItCouldNotShow) {
+  WriteFile("Loggings/notes.txt", " 97.50 6301 SATAMA   2215.07 FIN Satama FM,Kotka|\r\n");
+  WriteFile("Loggings/20061027.txt", std::string(kDay26) + "\x01\x02 junk line long enough to be an entry...\r\n" +
+                                         " 94.00 E201          0200.00 SWE Radio Sol,Stockholm|" +
+                                         std::string(10000, 'n') + "\r\n");
+  Start();
+  CStationLogDlg dlg(*m_app);
+  dlg.SetFiles({Folder() / "Loggings/notes.txt", Folder() / "Loggings/20061027.txt", Folder() / "Loggings/20061028.txt"},
+               CStationLog::Opening::kChosenFiles);
+  int edits = 0;
+  SetModalRunner([&](QDialog&) {
+    ++edits;
+    return 0;
+  });
+  dlg.Load();
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  const QString told = m_sink.messages[0];
+  for (const char* part : {"notes.txt: not named as a day file", "20061028.txt: missing",
+                           "20061027.txt: 1 line not taken, the first line 2: control characters",
+                           "20061027.txt: line 3 is 10053 characters long; its row shows the first 4096"}) {
+    EXPECT_TRUE(told.contains(QString::fromLatin1(part))) << part << "\n" << told.toStdString();
+  }
+  ASSERT_EQ(dlg.Log().RowCount(), 2);
+  EXPECT_FALSE(dlg.EditRow(1));
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(m_sink.messages.size(), 2u);
+  EXPECT_TRUE(m_sink.messages.back().contains(QStringLiteral("too long to be edited"))) << m_sink.messages.back().toStdString();
+}
+
+// The edit dialog refuses what cannot make an entry, says why and stays
+// open with what was there; the corrected entry is accepted.
+TEST_F(LogbookGui, TheEditDialogRefusesWhatCannotBeLoggedAndStaysOpen) {
+  Start();
+  const std::string good = " 94.00 6201 YLE1     2006 10 25 2215.07 FIN   104 KP11   Yle Radio Suomi,Lahti|";
+  struct Case {
+    std::string line;
+    const char* field;  // typed into, or nullptr
+    QString typed;
+    QString reason;
+  };
+  const Case cases[] = {
+      {good, "Freq", "abc", "\"abc\" is not a frequency"},
+      {good, "PI", "62G1", "PI \"62G1\" is not four hexadecimal digits"},
+      {" 94.00 6201 YLE1     2026 13 45 2215.07 FIN   104 KP11   Yle|", nullptr, {}, "Date \"2026 13 45\""},
+      {" 94.00 6201 YLE1     2006 10 25 9999.99 FIN   104 KP11   Yle|", nullptr, {}, "UTC \"9999.99\""},
+      {good, "Notes", QString::fromUtf8("\u0141\u00f3d\u017a \u03a9"), QString::fromUtf8("\u0141 \u017a \u03a9")},
+  };
+  for (const Case& c : cases) {
+    m_sink.messages.clear();
+    CStationLogEditDlg dlg(c.line, 0, true);
+    if (c.field != nullptr) dlg.Field(c.field)->setText(c.typed);
+    ClickButton(dlg, QDialogButtonBox::Ok);
+    EXPECT_EQ(dlg.result(), 0) << c.reason.toStdString();
+    ASSERT_EQ(m_sink.messages.size(), 1u) << c.reason.toStdString();
+    EXPECT_TRUE(m_sink.messages[0].contains(c.reason)) << m_sink.messages[0].toStdString();
+    if (c.field != nullptr) {
+      EXPECT_EQ(dlg.Field(c.field)->text(), c.typed);
+    }
+  }
+  m_sink.messages.clear();
+  CStationLogEditDlg dlg(good, 0, true);
+  dlg.Field("Freq")->setText("94,1");
+  dlg.Field("Notes")->setText(QString::fromUtf8("\u00c5land \u20ac"));
+  ClickButton(dlg, QDialogButtonBox::Ok);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_EQ(dlg.GetEditLine().substr(0, 6), " 94.10");
 }
 
 TEST_F(LogbookGui, EditingARowNormalisesTheFrequencyAndOkRewritesOnlyThroughTheDayFiles) {
@@ -277,6 +391,9 @@ TEST_F(LogbookGui, RecentLoggingsOfAnEmptyDayDisablesPrintAndMap) {
   });
   QTest::keyClick(m_app->Frame(), Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(runs, 1);
+  // Today's file appears with the day's first entry: its absence is no
+  // problem to report.
+  EXPECT_TRUE(m_sink.messages.empty()) << m_sink.messages.front().toStdString();
 }
 
 // Log Station's edit dialog with a tuner selected: the mismatch is shown on
@@ -400,6 +517,39 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   EXPECT_FALSE(fs::exists(Folder() / ("ScreenDumps/6203 " + gone.toStdString() + ".txt")));
 }
 
+// A name the system refuses keeps the rename dialog open with the text and
+// says why; deleting the last dump leaves "0 Screen Dumps", not a blank.
+TEST_F(ArchiveGui, ARefusedRenameSaysWhyAndTheCountReachesZero) {
+  Start();
+  const fs::path dump = WriteDump();
+  CScreenDumpArchiveDlg dlg(*m_app);
+  dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
+  const QString typed(300, QLatin1Char('n'));
+  int result = -1;
+  QString left;
+  SetModalRunner([&](QDialog& modal) {
+    auto* rename = qobject_cast<CRenameDumpDlg*>(&modal);
+    EXPECT_NE(rename, nullptr);
+    if (rename == nullptr) return 0;
+    rename->Edit()->setText(typed);
+    result = ClickOk(*rename);
+    left = rename->Edit()->text();
+    return result;
+  });
+  dlg.Rename();
+  EXPECT_EQ(result, 0) << "the dialog stays open";
+  EXPECT_EQ(left, typed);
+  ASSERT_FALSE(m_sink.messages.empty());
+  EXPECT_TRUE(m_sink.messages.back().startsWith("\n   The Screen Dump could not be renamed:   \n   "))
+      << m_sink.messages.back().toStdString();
+  EXPECT_TRUE(fs::exists(dump));
+
+  dlg.List()->topLevelItem(0)->setSelected(true);
+  dlg.DeleteSelected();
+  EXPECT_EQ(dlg.List()->topLevelItemCount(), 0);
+  EXPECT_EQ(dlg.CountText(), "0 Screen Dumps");
+}
+
 TEST_F(ArchiveGui, ShowOpensTheDumpInTheMainViewAndEscReturnsToLiveReception) {
   Start();
   WriteDump();
@@ -487,6 +637,59 @@ TEST_F(LogbookGui, ANoteBeyondTheLimitIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(outside.result(), 0);
 }
 
+// Characters the note file cannot hold are named before anything is
+// written, and the text stays; Esc with changed text asks; OK on an
+// unchanged note writes nothing (the file keeps its own line ends).
+TEST_F(LogbookGui, NotesKeepWhatTheFileCannotHoldInTheEditorAndAskBeforeDiscarding) {
+  fs::create_directories(Folder() / "Notes");
+  WriteFile("Notes/POL.nte", "Lodz\nline two");
+  Start();
+  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "POL");
+  ClickButton(dlg, QDialogButtonBox::Ok);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(ReadAll(Folder() / "Notes/POL.nte"), "Lodz\nline two");
+
+  CNotesDlg typed(m_app->Doc().ProgramFolder(), "POL");
+  const QString text = QString::fromUtf8("\u0141\u00f3d\u017a \u03a9");
+  typed.Edit()->setPlainText(text);
+  ClickButton(typed, QDialogButtonBox::Ok);
+  EXPECT_EQ(typed.result(), 0);
+  ASSERT_FALSE(m_sink.messages.empty());
+  EXPECT_TRUE(m_sink.messages.back().contains(QString::fromUtf8("\u0141 \u017a \u03a9"))) << m_sink.messages.back().toStdString();
+  EXPECT_EQ(typed.Edit()->toPlainText(), text);
+  EXPECT_EQ(ReadAll(Folder() / "Notes/POL.nte"), "Lodz\nline two");
+
+  answer = false;
+  QTest::keyClick(typed.Edit(), Qt::Key_Escape);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], kDiscardNoteChanges);
+  EXPECT_EQ(typed.Edit()->toPlainText(), text);
+  answer = true;
+  typed.reject();
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(ReadAll(Folder() / "Notes/POL.nte"), "Lodz\nline two");
+}
+
+// A note longer than the window stores opens read-only with the reason;
+// OK and Cancel leave every byte of it.
+TEST_F(LogbookGui, ANoteTooLongToStoreIsShownReadOnlyAndNeverCut) {
+  std::string note;
+  while (note.size() < 112500) note += "A long note line of the Finnish stations heard.\r\n";
+  fs::create_directories(Folder() / "Notes");
+  WriteFile("Notes/FIN.nte", note);
+  Start();
+  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "FIN");
+  EXPECT_TRUE(dlg.Edit()->isReadOnly());
+  auto* notice = dlg.findChild<QLabel*>(QStringLiteral("noteNotice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->text().contains(QString::number(note.size()))) << notice->text().toStdString();
+  const auto lines = std::count(note.begin(), note.end(), '\r');
+  EXPECT_EQ(dlg.Edit()->toPlainText().size(), static_cast<qsizetype>(note.size()) - lines) << "shown whole";
+  ClickButton(dlg, QDialogButtonBox::Ok);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(ReadAll(Folder() / "Notes/FIN.nte"), note);
+}
+
 // ------------------------------------------------------------ history
 
 TEST_F(LogbookGui, HistoryWindowListsNewestFirstAndFollowsTheStation) {
@@ -507,11 +710,30 @@ TEST_F(LogbookGui, HistoryWindowListsNewestFirstAndFollowsTheStation) {
   EXPECT_EQ(dlg.RtList()->topLevelItem(0)->text(1), "Second text");
   EXPECT_EQ(dlg.RtList()->topLevelItem(1)->text(0), "1159.00");
 
+  // While it is read the lists keep what they showed, even when the station
+  // changes and its state is emptied; "Refresh" (Alt+R) takes them again.
   dlg.show();
   PushPs(0x6201, "CCCCCCCC");
   PushPs(0x6201, "CCCCCCCC");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ps->count() == 3; }, 5000)) << "ps->count() == 3";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PsHistoryItems(m_app->Decoder().State()).size() == 3; }, 5000));
+  EXPECT_EQ(ps->count(), 2);
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.RtList()->setFocus();
+  EXPECT_EQ(dlg.RefreshButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_R));
+  QTest::keyClick(dlg.RtList(), Qt::Key_R, Qt::AltModifier);
+  // A mnemonic presses the button visibly, and the click follows.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ps->count() == 3; }, 5000)) << ps->count();
   EXPECT_TRUE(ps->itemText(0).endsWith(": CCCCCCCC"));
+
+  m_app->Decoder().MutableState() = RdsStationState{};
+  QApplication::processEvents();
+  EXPECT_EQ(ps->count(), 3);
+  EXPECT_EQ(dlg.RtList()->topLevelItemCount(), 2);
+  EXPECT_EQ(dlg.RefreshButton()->text(), "&Refresh");
+  QTest::mouseClick(dlg.RefreshButton(), Qt::LeftButton);
+  EXPECT_EQ(ps->count(), 0);
+  EXPECT_EQ(dlg.RtList()->topLevelItemCount(), 0);
 }
 
 }  // namespace

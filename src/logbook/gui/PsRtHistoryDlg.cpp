@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTimer>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +39,14 @@ CPsRtHistoryDlg::CPsRtHistoryDlg(const RdsStationState& state, CConfig& config, 
   rtLabel->setBuddy(m_rt);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  m_refresh = buttons->addButton(QStringLiteral("&Refresh"), QDialogButtonBox::ActionRole);
+  m_refresh->setObjectName(QStringLiteral("refreshButton"));
+  m_refresh->setAccessibleName(QStringLiteral("Refresh"));
+  // F5 besides the button's Alt+R.
+  auto* f5 = new QShortcut(QKeySequence::Refresh, this);
+  connect(f5, &QShortcut::activated, this, &CPsRtHistoryDlg::Refresh);
+  m_refresh->setAutoDefault(false);
+  connect(m_refresh, &QPushButton::clicked, this, &CPsRtHistoryDlg::Refresh);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(psLabel);
   layout->addWidget(m_ps);
@@ -44,13 +54,8 @@ CPsRtHistoryDlg::CPsRtHistoryDlg(const RdsStationState& state, CConfig& config, 
   layout->addWidget(m_rt);
   layout->addWidget(buttons);
   resize(520, 380);
+  FitWidthToColumns(*this, *m_rt, *m_rt->header());
   Refresh();
-  // The decoder works on this thread: a look four times a second keeps a
-  // dynamic PS or a changing radiotext in view.
-  m_timer = new QTimer(this);
-  m_timer->setInterval(250);
-  connect(m_timer, &QTimer::timeout, this, &CPsRtHistoryDlg::Refresh);
-  m_timer->start();
 }
 
 void CPsRtHistoryDlg::Refresh() {

@@ -1,13 +1,15 @@
 #pragma once
 // "PS & RT history": the PS texts (a drop-down list) and radiotexts (a
 // table) of the station being received, or of the dump being shown, each
-// with its UTC time, newest first. The lists follow the station state while
-// the window is open.
+// with its UTC time, newest first. The lists show the histories as they
+// were when the window opened: a station change empties the station state,
+// and the texts being read must not vanish with it. "Refresh" (Alt+R, F5)
+// takes the histories again.
 
 #include <QDialog>
 
 class QComboBox;
-class QTimer;
+class QPushButton;
 class QTreeWidget;
 
 namespace farlo {
@@ -23,7 +25,8 @@ class CPsRtHistoryDlg : public QDialog {
 
   QComboBox* PsList() const { return m_ps; }
   QTreeWidget* RtList() const { return m_rt; }
-  // Fills both lists again from the station state when it changed.
+  QPushButton* RefreshButton() const { return m_refresh; }
+  // Fills both lists again from the station state as it is now.
   void Refresh();
 
   void done(int result) override;
@@ -33,7 +36,7 @@ class CPsRtHistoryDlg : public QDialog {
   CConfig& m_config;
   QComboBox* m_ps;
   QTreeWidget* m_rt;
-  QTimer* m_timer;
+  QPushButton* m_refresh;
 };
 
 }  // namespace farlo

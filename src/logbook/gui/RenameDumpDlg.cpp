@@ -7,6 +7,7 @@
 
 #include "common/FixedColumns.h"
 #include "platform/QtText.h"
+#include "ui/MessageSink.h"
 
 namespace farlo {
 
@@ -28,5 +29,15 @@ CRenameDumpDlg::CRenameDumpDlg(const std::string& nameText, QWidget* parent) : Q
 }
 
 std::string CRenameDumpDlg::Text() const { return ToCp1252(m_edit->text()); }
+
+void CRenameDumpDlg::accept() {
+  if (m_rename) {
+    if (const QString refusal = m_rename(Text()); !refusal.isEmpty()) {
+      ShowMessage(this, refusal);
+      return;
+    }
+  }
+  QDialog::accept();
+}
 
 }  // namespace farlo

@@ -2,6 +2,8 @@
 // "Rename Screen Dump": the new name text ("Station") of a stored dump.
 
 #include <QDialog>
+#include <QString>
+#include <functional>
 #include <string>
 
 class QLineEdit;
@@ -16,8 +18,14 @@ class CRenameDumpDlg : public QDialog {
   std::string Text() const;  // as typed, Windows-1252
   QLineEdit* Edit() const { return m_edit; }
 
+  // OK hands the typed text to `rename`, which returns why it could not be
+  // used (shown; the dialog stays open with the text) or an empty text.
+  void SetRename(std::function<QString(const std::string&)> rename) { m_rename = std::move(rename); }
+  void accept() override;
+
  private:
   QLineEdit* m_edit;
+  std::function<QString(const std::string&)> m_rename;
 };
 
 }  // namespace farlo

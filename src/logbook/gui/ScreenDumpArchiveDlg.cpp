@@ -48,7 +48,6 @@ CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent)
   m_list->setHeaderLabels(captions);
   for (int i = 0; i < kArchiveColumnCount; ++i) m_list->headerItem()->setTextAlignment(i, kAlign[i]);
   m_list->header()->setSectionsClickable(true);
-  m_list->header()->setStretchLastSection(false);
   ApplyColumnWidths(*m_list->header(), ParseColumnWidths(m_app.Config().ReadStringSetting(setting::ScreenDumpArchiveCols),
                                                          kArchiveColumnCount));
   m_list->installEventFilter(this);
@@ -77,6 +76,7 @@ CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent)
   layout->addWidget(m_list);
   layout->addLayout(row);
   resize(620, 420);
+  FitWidthToColumns(*this, *m_list, *m_list->header());
 
   m_sortColumn = std::clamp(m_app.Config().ReadIntSetting(setting::SortBy), 0, kArchiveColumnCount - 1);
   Fill();
@@ -130,26 +130,28 @@ void CScreenDumpArchiveDlg::Rename() {
   const DumpArchiveRow* row = FirstSelected();
   if (row == nullptr) return;
   const int index = static_cast<int>(row - m_rows.data());
+  const std::filesystem::path path = row->path;
   CRenameDumpDlg dlg(row->nameText, this);
-  if (RunModal(dlg) != QDialog::Accepted) return;
-  const RenameResult result = m_archive.Rename(row->path, dlg.Text());
-  switch (result.status) {
-    case RenameStatus::kRenamed: {
-      DumpArchiveRow& changed = m_rows[static_cast<std::size_t>(index)];
-      changed.nameText = result.nameText;
-      changed.path = result.path;
-      m_list->topLevelItem(index)->setText(static_cast<int>(ArchiveColumn::kStation), FromCp1252(result.nameText));
-      break;
+  RenameResult result;
+  // The rename is tried on OK, so a refused name keeps the dialog open with
+  // the text typed, and the reason is shown.
+  dlg.SetRename([&](const std::string& text) {
+    result = m_archive.Rename(path, text);
+    switch (result.status) {
+      case RenameStatus::kRenamed:
+      case RenameStatus::kUnchanged:
+        return QString();
+      case RenameStatus::kInvalidName:
+        return QString::fromLatin1(kInvalidDumpName);
+      default:
+        return result.message.empty() ? QString::fromLatin1(kDumpRenameFailed) : FromCp1252(result.message);
     }
-    case RenameStatus::kAlreadyExists:
-      ShowMessage(this, FromCp1252(result.message));
-      break;
-    case RenameStatus::kInvalidName:
-      ShowMessage(this, QString::fromLatin1(kInvalidDumpName));
-      break;
-    default:
-      break;
-  }
+  });
+  if (RunModal(dlg) != QDialog::Accepted || result.status != RenameStatus::kRenamed) return;
+  DumpArchiveRow& changed = m_rows[static_cast<std::size_t>(index)];
+  changed.nameText = result.nameText;
+  changed.path = result.path;
+  m_list->topLevelItem(index)->setText(static_cast<int>(ArchiveColumn::kStation), FromCp1252(result.nameText));
 }
 
 void CScreenDumpArchiveDlg::Refresh() {
@@ -183,7 +185,7 @@ void CScreenDumpArchiveDlg::DeleteSelected() {
     delete m_list->takeTopLevelItem(*it);
     m_rows.erase(m_rows.begin() + *it);
   }
-  m_count->setText(FromCp1252(CDumpArchive::CountText(m_rows.size())));
+  m_count->setText(FromCp1252(CDumpArchive::CountAfterDelete(m_rows.size())));
 }
 
 QMenu* CScreenDumpArchiveDlg::ContextMenu() {

@@ -19,6 +19,7 @@ namespace farlo {
 class CFarloApp;
 
 inline constexpr const char* kInvalidDumpName = "\n   Not a valid name for a file   \n";
+inline constexpr const char* kDumpRenameFailed = "\n   The Screen Dump could not be renamed   \n";
 
 class CScreenDumpArchiveDlg : public QDialog {
   Q_OBJECT

@@ -99,6 +99,7 @@ CStationLogDlg::CStationLogDlg(CFarloApp& app, QWidget* parent) : QDialog(parent
   layout->addWidget(m_table);
   layout->addLayout(row);
   resize(1000, 520);
+  FitWidthToColumns(*this, *m_table, *m_table->horizontalHeader());
   RefreshCount();
 }
 
@@ -125,6 +126,14 @@ void CStationLogDlg::Load() {
   });
   progress.reset();
   RefreshCount();
+  if (!m_log.Problems().empty()) {
+    // Up to 512 files: the first reasons, and how many more there are.
+    constexpr std::size_t kShown = 20;
+    QStringList problems;
+    for (std::size_t i = 0; i < m_log.Problems().size() && i < kShown; ++i) problems << FromCp1252(m_log.Problems()[i]);
+    if (m_log.Problems().size() > kShown) problems << QStringLiteral("(%1 more)").arg(m_log.Problems().size() - kShown);
+    ShowMessage(this, QString::fromLatin1(kLogFilesNotShown).arg(problems.join(QLatin1Char('\n'))));
+  }
   if (m_log.Mode() == CStationLog::Opening::kToday && m_log.HasRows()) {
     m_table->scrollTo(m_model->index(m_log.RowCount() - 1, 0));
   }
@@ -153,6 +162,10 @@ void CStationLogDlg::SortBy(int column) {
 
 bool CStationLogDlg::EditRow(int row) {
   if (row < 0 || row >= m_log.RowCount()) return false;
+  if (m_log.RowCut(row)) {
+    ShowMessage(this, QString::fromLatin1(kLogRowCut).arg(kMaxLogLineBytes));
+    return false;
+  }
   // The window's rows carry no mismatch to confirm.
   CStationLogEditDlg dlg(m_log.FullEntryLine(row), 0, true, this);
   if (RunModal(dlg) != QDialog::Accepted) return false;
@@ -229,7 +242,11 @@ void CStationLogDlg::accept() {
       // Nothing was deleted and the files that failed are as they were; the
       // window stays, so the listener can try again or discard.
       QStringList names;
-      for (const auto& path : result.failed) names << QString::fromStdU16String(path.filename().u16string());
+      for (std::size_t i = 0; i < result.failed.size(); ++i) {
+        QString name = QString::fromStdU16String(result.failed[i].filename().u16string());
+        if (i < result.reasons.size()) name += QStringLiteral(": ") + FromCp1252(result.reasons[i]);
+        names << name;
+      }
       ShowMessage(this, QString::fromLatin1(kLogRewriteFailed).arg(names.join(QLatin1Char('\n'))));
       return;
     }

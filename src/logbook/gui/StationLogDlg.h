@@ -22,6 +22,10 @@ class CStationLogModel;
 
 inline constexpr const char* kDiscardLogChanges = "\n   Discard the changes to the loggings?   \n";
 inline constexpr const char* kLogRewriteFailed = "\n   Day file could not be written:   \n%1\n";
+inline constexpr const char* kLogFilesNotShown = "\n   Not everything in the chosen files is shown:   \n\n%1\n";
+inline constexpr const char* kLogRowCut =
+    "\n   This row's line is too long to be edited here (only its first %1 characters are shown).   \n"
+    "   It is kept in the day file as it is; it can be deleted.   \n";
 
 class CStationLogDlg : public QDialog {
   Q_OBJECT
@@ -32,6 +36,9 @@ class CStationLogDlg : public QDialog {
   // The files to show and how they were chosen; then Load.
   void SetFiles(const std::vector<std::filesystem::path>& paths, CStationLog::Opening mode);
   // Reads the day files, with the progress window from three files on.
+  // What could not be shown (files that are not day files or cannot be
+  // read, lines that are not entries, cut lines) is told once, in one
+  // message.
   void Load();
 
   const CStationLog& Log() const { return m_log; }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "common/Cp1252.h"
 #include "common/FixedColumns.h"
 #include "logbook/LogEntry.h"
 #include "platform/QtText.h"
@@ -96,7 +97,35 @@ std::string CStationLogEditDlg::GetEditLine() const {
   return FormatEditLine(e);
 }
 
+QString CStationLogEditDlg::Refusal() const {
+  NormaliseFrequency();
+  // Characters the day file cannot hold would come back as '?'.
+  for (QLineEdit* edit : {m_ps, m_station, m_notes}) {
+    const std::u32string lost = CharactersNotInCp1252(edit->text().toStdU32String());
+    if (!lost.empty()) {
+      QString shown;
+      for (char32_t c : lost) shown += QString::fromStdU32String(std::u32string(1, c)) + QLatin1Char(' ');
+      return QStringLiteral("\n   %1: these characters cannot be kept in the log file (Windows-1252):   \n   %2  \n")
+          .arg(edit->accessibleName(), shown);
+    }
+  }
+  LogEntry e;
+  e.frequency = ToCp1252(m_freq->text());
+  e.pi = ToCp1252(m_pi->text());
+  e.date = ToCp1252(m_date->text());
+  e.utc = ToCp1252(m_utc->text());
+  const std::string reason = CheckEditedEntry(e);
+  if (reason.empty()) return {};
+  return QStringLiteral("\n   %1   \n").arg(FromCp1252(reason));
+}
+
 void CStationLogEditDlg::accept() {
+  // A field that cannot make an entry is refused with the reason; the
+  // dialog stays open with what was typed.
+  if (const QString refusal = Refusal(); !refusal.isEmpty()) {
+    ShowMessage(this, refusal);
+    return;
+  }
   const std::string_view message = EditDialogOkMessage(m_flags, m_tunerIsNone);
   if (!message.empty()) {
     // The listener has seen the warning; a second OK accepts.

@@ -26,7 +26,12 @@ class CStationLogEditDlg : public QDialog {
   QLineEdit* Field(const char* label) const;  // "Freq", "PI", ... "Notes"
   int MismatchFlags() const { return m_flags; }
 
+  // OK refuses fields that cannot make an entry (an unknown frequency, a
+  // PI that is not hexadecimal, an impossible date or time, characters the
+  // file cannot hold) and says why, staying open.
   void accept() override;
+  // The message OK would give now, or empty.
+  QString Refusal() const;
 
  private:
   void NormaliseFrequency() const;
