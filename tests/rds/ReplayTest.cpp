@@ -407,7 +407,8 @@ TEST(Replay, ALineIsOneGroupAndOnlyItsBlocksInSequenceCount) {
   {
     // C and D of a line without A and B are not the rest of the line before.
     CRdsReplay replay(o);
-    replay.Replay(std::string_view("E203 052F 70CD ----\n---- ---- 9172 0D20\n"), ReplayInput::kHex);
+    replay.Replay(std::string_view("E203 052F 70CD ----\nE203 052F 70CD ----\n---- ---- 9172 0D20\n"),
+                  ReplayInput::kHex);
     EXPECT_EQ(replay.State().afText, "98.7 ");
     EXPECT_EQ(replay.Stats().unsequencedBlocks, 2u);
   }
