@@ -101,14 +101,34 @@ SyncedBlock CBlockSync::TakeBit(std::uint32_t modemStatus) noexcept {
 // B, C and D are looked for only at their fixed distances from the end of A;
 // A is searched for at every bit once 26 bits have arrived since the last
 // group or loss. Only exact syndromes count: there is no error correction.
+//
+// A group whose A and B were found stands in the stream, and so do its
+// blocks: a damaged C loses that block, not the D behind it, and when the
+// A of the next group is damaged its B is still taken at its place (52 bits
+// after the end of the group) unless another A was found first. A damaged B
+// ends the group: without its B nothing says what C and D carry.
 std::uint8_t CBlockSync::SequenceStep() noexcept {
   if (m_aFound == 0) {
-    if (m_bitCount < kBlockBits || TableSyndrome(m_word) != kSyndromeA) return kBlockNone;
-    const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
-    AddEntry(pi != kNoPi && (m_word >> kCheckBits) == pi ? 1 : 0);
-    m_bitCount = 0;
-    m_aFound = 1;
-    return kBlockA;
+    if (m_bitCount < kBlockBits) return kBlockNone;
+    const std::uint32_t syndrome = TableSyndrome(m_word);
+    if (syndrome == kSyndromeA) {
+      const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
+      AddEntry(pi != kNoPi && (m_word >> kCheckBits) == pi ? 1 : 0);
+      m_bitCount = 0;
+      m_aFound = 1;
+      m_groupBehind = 0;
+      return kBlockA;
+    }
+    if (m_groupBehind != 0 && m_bitCount == 2 * kBlockBits) {
+      m_groupBehind = 0;
+      if (syndrome != kSyndromeB) return kBlockNone;
+      // The group's A was lost; it would have ended 26 bits ago.
+      m_bitCount = kBlockBits;
+      m_aFound = m_bFound = 1;
+      AddEntry(1);
+      return kBlockB;
+    }
+    return kBlockNone;
   }
   if (m_bitCount == kBlockBits) {
     if (TableSyndrome(m_word) != kSyndromeB) return LoseSync();
@@ -118,17 +138,21 @@ std::uint8_t CBlockSync::SequenceStep() noexcept {
   }
   if (m_bitCount == 2 * kBlockBits && m_bFound != 0) {
     const std::uint32_t syndrome = TableSyndrome(m_word);
-    if (syndrome != kSyndromeC && syndrome != kSyndromeCPrime) return LoseSync();
+    if (syndrome != kSyndromeC && syndrome != kSyndromeCPrime) {
+      AddEntry(0);  // C is lost; D is still looked for at its place
+      return kBlockNone;
+    }
     m_cFound = 1;
     AddEntry(1);
     return kBlockC;
   }
-  if (m_bitCount == 3 * kBlockBits && m_cFound != 0) {
-    if (TableSyndrome(m_word) != kSyndromeD) return LoseSync();
+  if (m_bitCount == 3 * kBlockBits && m_bFound != 0) {
+    const bool good = TableSyndrome(m_word) == kSyndromeD;
     m_bitCount = 0;
     m_aFound = m_bFound = m_cFound = 0;
-    AddEntry(1);
-    return kBlockD;
+    m_groupBehind = 1;
+    AddEntry(good ? 1 : 0);
+    return good ? kBlockD : kBlockNone;
   }
   if (m_bitCount > 3 * kBlockBits) return LoseSync();
   return kBlockNone;
@@ -137,6 +161,7 @@ std::uint8_t CBlockSync::SequenceStep() noexcept {
 std::uint8_t CBlockSync::LoseSync() noexcept {
   m_bitCount = 0;
   m_aFound = m_bFound = m_cFound = 0;
+  m_groupBehind = 0;
   AddEntry(0);
   return kBlockNone;
 }

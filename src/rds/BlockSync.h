@@ -70,7 +70,7 @@ class CBlockSync {
   enum class State : std::uint8_t {
     kSearching,  // looking for an A block at every bit
     kAfterA,     // B expected 26 bits after the end of A
-    kAfterB,     // C or C' expected 52 bits after the end of A
+    kAfterB,     // C or C' expected 52 bits after the end of A (then D at 78, even if C is lost)
     kAfterC,     // D expected 78 bits after the end of A
   };
 
@@ -133,6 +133,9 @@ class CBlockSync {
   std::uint32_t m_aFound = 0;
   std::uint32_t m_bFound = 0;
   std::uint32_t m_cFound = 0;
+  // A group with its A and B ended at the last reference point, so the next
+  // group's B has a known place even if its A is lost.
+  std::uint32_t m_groupBehind = 0;
 
   // Shared with the user-interface thread. The history is a ring: entry i
   // (0 = newest) lives at slot (m_head + i) % kHistorySize, so adding an

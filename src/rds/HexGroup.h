@@ -23,9 +23,12 @@ struct HexGroup {
   bool badTime = false;
 };
 
-// How many blocks of a group the synchroniser would deliver: from block A on,
-// up to the first one that was lost. A block after a lost one would be
-// decoded with the block B of an earlier group, so it is never used.
-int DeliveredBlocks(const HexGroup& group);
+// Which blocks of a group go to the decoder (index 0 A .. 3 D). A line is one
+// group, so each received block keeps its place: B, C and D count when A was
+// lost, D when C was lost, as the synchroniser delivers them from a stream
+// whose groups stand where the group before them put them. Without its B a
+// group's C and D say nothing (B tells what they carry), so then only A
+// goes.
+std::array<bool, 4> DeliveredBlocks(const HexGroup& group);
 
 }  // namespace farlo

@@ -44,6 +44,25 @@ void AssignPinText(std::string& text, unsigned day, unsigned hour, unsigned minu
   text.assign(buf, static_cast<std::size_t>(n));
 }
 
+// A programme item number names a day of the month and a time of day; day 0
+// is the standard's "no PIN", and anything out of range (often text bytes of
+// a damaged group) is no PIN either, so neither replaces a real one.
+bool IsProgrammeItem(unsigned day, unsigned hour, unsigned minute) {
+  return day >= 1 && day <= 31 && hour <= 23 && minute <= 59;
+}
+
+// How far the date of a clock-time group may lie from the receive date. A
+// transmitter's clock may be off by a day (a local date sent as UTC, a log
+// whose stamps are local time), but a date days away is no clock at all: it
+// is text or data that passed the check word in a damaged group (a 4A whose
+// blocks C and D are really text gives a date in 1886).
+constexpr std::int64_t kCtDateWindowSeconds = 3 * 86400;
+// Without a receive date to compare with (a replay of a log without time
+// stamps, started at the default 1970), only dates of the RDS era count.
+constexpr int kFirstRdsYear = 1985;
+constexpr int kLastPlausibleYear = 2099;
+constexpr std::int64_t kUnixDayOfMjd0 = -40587;  // MJD 40587 is 1970-01-01
+
 bool AnyKnown(const std::uint8_t* bytes, std::size_t count) {
   return std::any_of(bytes, bytes + count, [](std::uint8_t b) { return b != kRdsUnknown; });
 }
@@ -344,7 +363,28 @@ std::uint32_t CRdsDecoder::DecodeAf(std::uint8_t first, std::uint8_t second) {
   bool mainChanged = false;
   std::uint64_t changedLists = 0;
 
-  if (first >= 225 && first <= 249 && IsAfFrequency(second)) {
+  // Count the group for what it carries. A station sends each pair once per
+  // cycle of its lists, so everything real has come twice after two cycles,
+  // while a damaged group's false codes come once.
+  const std::uint8_t codes[2] = {first, second};
+  for (std::uint8_t code : codes) {
+    if (IsAfFrequency(code) && s.afGroups[code] < 2) ++s.afGroups[code];
+  }
+  const bool heads = first >= 225 && first <= 249 && IsAfFrequency(second);
+  if (heads && s.afHeadGroups[second] < 2) ++s.afHeadGroups[second];
+  const bool pair = IsAfFrequency(first) && IsAfFrequency(second);
+  bool pairConfirmed = false;
+  if (pair) {
+    const std::size_t slot = AfPairIndex(first, second);
+    if (s.afPairsOnce[slot]) {
+      s.afPairsTwice[slot] = true;
+      pairConfirmed = true;
+    } else {
+      s.afPairsOnce[slot] = true;
+    }
+  }
+
+  if (heads && s.afHeadGroups[second] >= 2) {
     // The pair heads a list whose tuning frequency is the second code.
     const bool known = std::any_of(s.afLists.begin(), s.afLists.end(),
                                    [&](const RdsAfList& l) { return l.tuningFrequency == second; });
@@ -355,6 +395,10 @@ std::uint32_t CRdsDecoder::DecodeAf(std::uint8_t first, std::uint8_t second) {
         freeList->tuningFrequency = second;
         freeList->codes.Clear();
         freeList->codes.Add(second);
+        // Pairs with this frequency that came twice before its list opened.
+        for (std::uint32_t other = 1; other <= kAfFrequencyCodes; ++other) {
+          if (other != second && s.afPairsTwice[AfPairIndex(second, other)]) freeList->codes.Add(other);
+        }
         changedLists |= std::uint64_t{1} << (freeList - s.afLists.begin());
         if (s.tuningFrequency == kNoAfCode) {
           s.tuningFrequency = second;
@@ -367,16 +411,15 @@ std::uint32_t CRdsDecoder::DecodeAf(std::uint8_t first, std::uint8_t second) {
     }
   }
 
-  const std::uint8_t codes[2] = {first, second};
   for (std::uint8_t code : codes) {
-    if (IsAfFrequency(code) && s.afCodes.Add(code)) mainChanged = true;
+    if (IsAfFrequency(code) && s.afGroups[code] >= 2 && s.afCodes.Add(code)) mainChanged = true;
   }
   // A code that is the tuning frequency of a list takes the other code of
-  // the pair into that list, whichever comes first in the pair.
-  for (int k = 0; k < 2; ++k) {
+  // the pair into that list, whichever comes first in the pair, once the
+  // pair itself has come twice.
+  for (int k = 0; k < 2 && pairConfirmed; ++k) {
     const std::uint8_t code = codes[k];
     const std::uint8_t other = codes[1 - k];
-    if (!IsAfFrequency(code) || !IsAfFrequency(other)) continue;
     for (std::size_t i = 0; i < s.afLists.size(); ++i) {
       if (s.afLists[i].tuningFrequency == code && s.afLists[i].codes.Add(other)) {
         changedLists |= std::uint64_t{1} << i;
@@ -449,7 +492,7 @@ std::uint32_t CRdsDecoder::DecodeProgrammeItem() {
   const auto day = static_cast<std::uint8_t>(m_dHigh >> 3);
   const auto hour = static_cast<std::uint8_t>((m_dHigh & 7) * 4 + (m_dLow >> 6));
   const auto minute = static_cast<std::uint8_t>(m_dLow & 63);
-  if (day != 0 && (day != s.pinDay || hour != s.pinHour || minute != s.pinMinute)) {
+  if (IsProgrammeItem(day, hour, minute) && (day != s.pinDay || hour != s.pinHour || minute != s.pinMinute)) {
     s.pinDay = day;
     s.pinHour = hour;
     s.pinMinute = minute;
@@ -551,6 +594,9 @@ std::uint32_t CRdsDecoder::DecodeCt() {
   const int utcMinute = (m_dHigh & 15) * 4 + (m_dLow >> 6);
   const char sign = (m_dLow & 0x20) != 0 ? '-' : '+';
   const int offset = m_dLow & 31;  // half hours
+  // The modified Julian day: bits 1-0 of block B above bits 15-1 of block C.
+  const std::int64_t mjd = (std::int64_t{m_group.segment} << 15) | (((std::int64_t{m_cHigh} << 8) | m_cLow) >> 1);
+  if (!IsPlausibleClockTime(mjd, utcHour, utcMinute, offset)) return 0;  // the last good time stays
   int minutes = utcHour * 60 + utcMinute + (sign == '-' ? -offset : offset) * 30;
   minutes = ((minutes % 1440) + 1440) % 1440;
 
@@ -568,7 +614,7 @@ std::uint32_t CRdsDecoder::DecodeCt() {
   char buf[48];
   const int n = std::snprintf(buf, sizeof buf, "%02d:%02d LT %s", s.ctHour, s.ctMinute, zone);
   s.ctText.assign(buf, static_cast<std::size_t>(n));
-  // The date part of the group is not decoded; every 4A group is reported.
+  // The date only vouches for the group; every plausible 4A group is reported.
   return rdsflag::kCt;
 }
 
@@ -665,7 +711,7 @@ std::uint32_t CRdsDecoder::DecodeEon() {
       const auto day = static_cast<std::uint8_t>(m_cHigh >> 3);
       const auto hour = static_cast<std::uint8_t>((m_cHigh & 7) * 4 + (m_cLow >> 6));
       const auto minute = static_cast<std::uint8_t>(m_cLow & 63);
-      if (day != 0 && (day != e.pinDay || hour != e.pinHour || minute != e.pinMinute)) {
+      if (IsProgrammeItem(day, hour, minute) && (day != e.pinDay || hour != e.pinHour || minute != e.pinMinute)) {
         e.pinDay = day;
         e.pinHour = hour;
         e.pinMinute = minute;
@@ -747,6 +793,19 @@ void CRdsDecoder::OnValidityOffTimer() {
   if (m_settings.validityOff >= 60) return;  // 60 seconds or more: never
   m_notify->OnStationLost();
   Clear(false, true);
+}
+
+bool CRdsDecoder::IsPlausibleClockTime(std::int64_t mjd, int utcHour, int utcMinute, int halfHours) const {
+  // Local offsets run from -12 h to +14 h; 28 half hours covers both ways.
+  if (utcHour > 23 || utcMinute > 59 || halfHours > 28) return false;
+  const std::int64_t sent = (mjd + kUnixDayOfMjd0) * 86400 + utcHour * 3600 + utcMinute * 60;
+  const DateTime received = m_clock->Now().utc;
+  if (received.year >= kFirstRdsYear) {
+    const std::int64_t apart = sent - DateTimeToUnix(received);
+    return (apart < 0 ? -apart : apart) <= kCtDateWindowSeconds;
+  }
+  const int year = UnixToDateTime(sent).year;
+  return year >= kFirstRdsYear && year <= kLastPlausibleYear;
 }
 
 std::string CRdsDecoder::NowText() const { return CClockHelper(*m_clock).UtcTimeDot(); }

@@ -126,6 +126,9 @@ class CRdsDecoder {
   std::uint32_t DecodeProgrammeItem();
   std::uint32_t DecodeRt();
   std::uint32_t DecodeCt();
+  // A clock time that can be one: a time of day, an offset within 14 hours
+  // and a date near the receive date (the decoder's clock).
+  bool IsPlausibleClockTime(std::int64_t mjd, int utcHour, int utcMinute, int halfHours) const;
   std::uint32_t DecodeEon();
   void RebuildPsText();
   void RebuildRtText();

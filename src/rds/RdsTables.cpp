@@ -134,6 +134,9 @@ constexpr std::array<std::string_view, 32> kRbdsShort = {
     "Unassign", "Unassign", "Unassign", "Unassign", "Unassign", "Weather",  "Test",     "ALERT!",
 };
 
+// The language codes of the RDS standard: 0 to 43 mostly European
+// languages, 64 background sound, 69 to 127 the others, from Zulu down to
+// Amharic. The gaps (44 to 63, 65 to 68) are unassigned.
 constexpr std::array<std::string_view, kLanguageCount> kLanguages = {
     "Unknown",   "Albanian",  "Breton",   "Catalan",       "Croatian",   "Welsh",      "Czech",
     "Danish",    "German",    "English",  "Spanish",       "Esperanto",  "Estonian",   "Basque",
@@ -142,10 +145,22 @@ constexpr std::array<std::string_view, kLanguageCount> kLanguages = {
     "Maltese",   "Dutch",     "Norwegian", "Occitan",      "Polish",     "Portuguese", "Romanian",
     "Romansh",   "Serbian",   "Slovak",   "Slovene",       "Finnish",    "Swedish",    "Turkish",
     "Flemish",   "Walloon",
-    // 44 to 63: unused
+    // 44 to 63: unassigned
     "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
     // 64
     "Backgr.sound",
+    // 65 to 68: unassigned
+    "", "", "", "",
+    // 69 (0x45) to 127 (0x7F)
+    "Zulu",      "Vietnamese", "Uzbek",   "Urdu",          "Ukrainian",  "Thai",       "Telugu",
+    "Tatar",     "Tamil",     "Tadzhik",  "Swahili",       "Sranan Tongo", "Somali",   "Sinhalese",
+    "Shona",     "Serbo-Croat", "Ruthenian", "Russian",    "Quechua",    "Pushtu",     "Punjabi",
+    "Persian",   "Papiamento", "Oriya",   "Nepali",        "Ndebele",    "Marathi",    "Moldavian",
+    "Malaysian", "Malagasy",  "Macedonian", "Laotian",     "Korean",     "Khmer",      "Kazakh",
+    "Kannada",   "Japanese",  "Indonesian", "Hindi",       "Hebrew",     "Hausa",      "Guarani",
+    "Gujarati",  "Greek",     "Georgian", "Fulani",        "Dari",       "Chuvash",    "Chinese",
+    "Burmese",   "Bulgarian", "Bengali",  "Belorussian",   "Bambara",    "Azerbaijani", "Assamese",
+    "Armenian",  "Arabic",    "Amharic",
 };
 // clang-format on
 
@@ -181,6 +196,12 @@ std::string EonFrequencyText(unsigned code) {
 std::string PiText(std::uint32_t pi) {
   char buf[16];
   const int n = std::snprintf(buf, sizeof buf, "%4X", static_cast<unsigned>(pi));
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string PiDigits(std::uint32_t pi) {
+  char buf[16];
+  const int n = std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(pi));
   return std::string(buf, static_cast<std::size_t>(n));
 }
 

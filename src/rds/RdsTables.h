@@ -54,11 +54,15 @@ enum class PtyForm { Long, Short };
 // Programme-type name for PTY 0 to 31; empty for other values.
 std::string_view PtyName(unsigned pty, bool rbds, PtyForm form);
 
-// Language name for LIC 0 to 64 (44 to 63 are empty); empty beyond.
-inline constexpr std::size_t kLanguageCount = 65;
+// Language name for LIC 0 to 127 (empty for the unassigned codes 44 to 63
+// and 65 to 68); empty beyond.
+inline constexpr std::size_t kLanguageCount = 128;
 std::string_view LanguageName(unsigned code);
-// Whether the decoder accepts a language code: 0 to 43 and 64.
-constexpr bool IsAcceptedLanguageCode(unsigned code) { return code <= 43 || code == 64; }
+// Whether the decoder accepts a language code: the assigned ones, 0 to 43,
+// 64 and 69 to 127.
+constexpr bool IsAcceptedLanguageCode(unsigned code) {
+  return code <= 43 || code == 64 || (code >= 69 && code <= 127);
+}
 
 // AF codes 1 to 204 are FM frequencies: 87.5 MHz + code x 0.1 MHz.
 constexpr bool IsAfFrequency(unsigned code) { return code >= 1 && code <= 204; }
@@ -69,7 +73,10 @@ void AppendAfListText(unsigned code, std::string& out);
 // An EON frequency slot: "%7.1f" from 100 MHz on, "%6.1f" below.
 std::string EonFrequencyText(unsigned code);
 
-// "%4X" of a PI.
+// "%4X" of a PI: the state's and the files' form.
 std::string PiText(std::uint32_t pi);
+// "%04X" of a PI, as the program shows it: a PI below 0x1000 (another
+// network's) keeps its leading zero.
+std::string PiDigits(std::uint32_t pi);
 
 }  // namespace farlo

@@ -267,22 +267,21 @@ void CRdsReplay::TakeGroup(const HexGroup& group) {
   }
   // Each block at the moment its last bit would have arrived, as from the
   // bit stream of the same groups.
-  const int delivered = DeliveredBlocks(group);
-  for (int i = 0; i < 4; ++i) {
+  const std::array<bool, 4> delivered = DeliveredBlocks(group);
+  for (std::size_t i = 0; i < 4; ++i) {
     Advance(kTicksPerBlock);
-    const std::size_t at = static_cast<std::size_t>(i);
-    if (i < delivered) {
-      Decode(static_cast<std::uint8_t>(i + 1), group.words[at]);
-    } else if (group.received[at]) {
+    if (delivered[i]) {
+      Decode(static_cast<std::uint8_t>(i + 1), group.words[i]);
+    } else if (group.received[i]) {
       ++m_stats.unsequencedBlocks;
     }
   }
 }
 
-int DeliveredBlocks(const HexGroup& group) {
-  int count = 0;
-  while (count < 4 && group.received[static_cast<std::size_t>(count)]) ++count;
-  return count;
+std::array<bool, 4> DeliveredBlocks(const HexGroup& group) {
+  std::array<bool, 4> delivered = group.received;
+  if (!group.received[1]) delivered[2] = delivered[3] = false;
+  return delivered;
 }
 
 void CRdsReplay::TakeHexText(std::string_view text) {

@@ -112,9 +112,8 @@ struct ReplayStats {
   std::uint64_t badTimes = 0;       // stamps of impossible dates or times, not used
   std::uint64_t firstBadTimeLine = 0;
   std::uint64_t blocks = 0;         // blocks found by the synchroniser or delivered from group lines
-  // Blocks of group lines that the synchroniser could not have delivered:
-  // those after a lost block of the same line (a B without its A, a C or
-  // D without the B before it).
+  // Blocks of group lines that say nothing: C and D of a line whose B was
+  // lost.
   std::uint64_t unsequencedBlocks = 0;
   std::uint64_t decodedBlocks = 0;  // blocks the decoder took (none while ValidityOn is 0)
   std::uint64_t stationsLost = 0;
@@ -136,9 +135,9 @@ class CRdsReplay {
 
   // --- Hex groups -----------------------------------------------------------
   // One group: for each of A, B, C, D the clock moves on by one block, and
-  // the blocks the synchroniser could have delivered in sequence (from A up
-  // to the first lost block) are pushed and decoded. A line is one group:
-  // blocks never join the group of an earlier line. With lineTimes, a
+  // the received blocks are pushed and decoded at their places (C and D only
+  // with their B; see DeliveredBlocks). A line is one group: blocks never
+  // join the group of an earlier line. With lineTimes, a
   // group's time stamp first sets the clock.
   void TakeGroup(const HexGroup& group);
   // Text of the hex format in chunks of any size: a line may continue in the

@@ -5,17 +5,20 @@
 #include <sstream>
 
 #include "rds/RdsFlags.h"
+#include "rds/RdsTables.h"
 
 namespace farlo {
 
 namespace {
 
+// Values go out as a window shows them: the state's "&&" (kept for the
+// labels that take '&' as a mnemonic) is one '&' here.
 void WriteLine(std::ostream& out, std::string_view label, std::string_view value) {
-  out << label << ": " << value << '\n';
+  out << label << ": " << ShownText(value) << '\n';
 }
 
 void WriteHistory(std::ostream& out, std::string_view label, const std::vector<RdsHistoryEntry>& history) {
-  for (const RdsHistoryEntry& h : history) out << label << ": " << h.time << ' ' << h.text << '\n';
+  for (const RdsHistoryEntry& h : history) out << label << ": " << h.time << ' ' << ShownText(h.text) << '\n';
 }
 
 }  // namespace
@@ -53,7 +56,8 @@ std::string StationText(const RdsStationState& state) {
 }
 
 std::string EonEntryText(const RdsEonEntry& e) {
-  std::string text = e.piText;
+  // Other networks' PIs may lie below 0x1000; all four digits are shown.
+  std::string text = PiDigits(e.pi);
   for (const std::string* field : {&e.psText, &e.ptyName, &e.pinText, &e.tpText, &e.taText}) {
     text += ' ';
     text += *field;

@@ -1,9 +1,9 @@
 #pragma once
 // The station state as text, for replays: "Label: value" lines with the main
 // view's labels, and one line per change as a replay goes. Values are written
-// exactly as the station state holds them: no trimming (a PS keeps its
-// spaces), Windows-1252 bytes, "&&" for a shown '&'. None of these lines has
-// fixed columns, so "&&" cannot shift anything here.
+// as the main view shows them: no trimming (a PS keeps its spaces),
+// Windows-1252 bytes, one '&' where the state holds "&&", and PIs with four
+// hex digits.
 
 #include <cstdint>
 #include <iosfwd>
@@ -29,7 +29,8 @@ std::string StationText(const RdsStationState& state);
 void WriteXdrReport(const std::string& frequencyText, const RdsStationState& state, bool hasSignal, double level,
                     std::ostream& out);
 
-// An EON entry's PI, PS, PTY, PIN, TP and TA texts joined by single blanks.
+// An EON entry's PI (four digits), PS, PTY, PIN, TP and TA texts joined by
+// single blanks, as the state holds them.
 std::string EonEntryText(const RdsEonEntry& entry);
 
 // What a change flag (exactly one rdsflag::k...) shows: the field's text;

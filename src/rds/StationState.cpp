@@ -67,6 +67,10 @@ void RdsStationState::Clear() {
     list.codes.Clear();
     list.text.clear();
   }
+  afGroups.fill(0);
+  afHeadGroups.fill(0);
+  afPairsOnce.reset();
+  afPairsTwice.reset();
 
   ctHour = ctMinute = 255;
   ctSign = kNoCtSign;

@@ -11,6 +11,7 @@
 // message.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,13 @@ inline constexpr std::size_t kHistoryCapacity = 200;
 inline constexpr std::size_t kPsLength = 8;
 inline constexpr std::size_t kRtLength = 64;
 inline constexpr std::uint32_t kNoAfCode = 255;
+// AF codes 1 to 204 are frequencies; one slot per unordered pair of two.
+inline constexpr std::size_t kAfFrequencyCodes = 204;
+inline constexpr std::size_t kAfPairCount = kAfFrequencyCodes * kAfFrequencyCodes;
+// The slot of the pair of two frequency codes, in either order.
+constexpr std::size_t AfPairIndex(std::uint32_t a, std::uint32_t b) {
+  return a < b ? (a - 1) * kAfFrequencyCodes + (b - 1) : (b - 1) * kAfFrequencyCodes + (a - 1);
+}
 
 // One pair of a PS or RT history: the start time ("1432.07", UTC) and the text.
 struct RdsHistoryEntry {
@@ -100,6 +108,15 @@ struct RdsStationState {
   RdsAfCodes afCodes;           // the main list
   std::string afText;
   std::array<RdsAfList, kAfListCount> afLists;
+  // What the AF lists are built from: a frequency enters them only once it
+  // came in two groups, so one damaged group adds nothing. Per code: groups
+  // that carried it, and groups whose pair headed a list with it as tuning
+  // frequency (both counted up to 2); per pair of frequencies: seen in one
+  // group, seen in two.
+  std::array<std::uint8_t, 256> afGroups;
+  std::array<std::uint8_t, 256> afHeadGroups;
+  std::bitset<kAfPairCount> afPairsOnce;
+  std::bitset<kAfPairCount> afPairsTwice;
 
   // CT.
   std::uint8_t ctHour = 255;  // local

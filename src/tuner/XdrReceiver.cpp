@@ -1,5 +1,6 @@
 #include "tuner/XdrReceiver.h"
 
+#include <array>
 #include <cmath>
 
 #include "rds/RdsDecoder.h"
@@ -26,9 +27,9 @@ void CXdrReceiver::Take(const xdr::Report& report) {
       for (std::size_t i = 0; i < 4; ++i)
         m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), report.group.words[i], report.group.received[i]);
       if (m_decoder == nullptr) return;
-      const int delivered = DeliveredBlocks(report.group);
-      for (int i = 0; i < delivered; ++i)
-        m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), report.group.words[static_cast<std::size_t>(i)]);
+      const std::array<bool, 4> delivered = DeliveredBlocks(report.group);
+      for (std::size_t i = 0; i < 4; ++i)
+        if (delivered[i]) m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), report.group.words[i]);
       return;
     }
     case xdr::ReportKind::kFrequency: {

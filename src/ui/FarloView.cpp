@@ -27,6 +27,7 @@
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
 #include "rds/RdsFlags.h"
+#include "rds/RdsTables.h"
 #include "stations/PowerFilter.h"
 #include "stations/ResultNavigation.h"
 #include "stations/StationDatabase.h"
@@ -271,12 +272,12 @@ void CFarloView::RefreshEonRow(std::size_t index, std::uint32_t bits) {
   const auto tuning = static_cast<std::size_t>(m_eonTuning);
   if ((bits & eonfield::kTuningFrequency) != 0) SetDisplay(ctl::kEonFrequency, s.eonTuningTexts[tuning]);
   if ((bits & eonfield::kMappedFrequency) != 0) item->setText(0, FromCp1252(e.mappedTexts[tuning]));
-  if ((bits & eonfield::kPi) != 0) item->setText(1, FromCp1252(e.piText));
-  if ((bits & eonfield::kPs) != 0) item->setText(2, FromCp1252(e.psText));
+  if ((bits & eonfield::kPi) != 0) item->setText(1, FromCp1252(PiDigits(e.pi)));
+  if ((bits & eonfield::kPs) != 0) item->setText(2, FromCp1252(ShownText(e.psText)));
   if ((bits & eonfield::kPin) != 0) item->setText(4, FromCp1252(e.pinText));
   if ((bits & eonfield::kTp) != 0) item->setText(5, FromCp1252(e.tpText));
   if ((bits & eonfield::kPtyTa) != 0) {
-    item->setText(3, FromCp1252(e.ptyName));
+    item->setText(3, FromCp1252(ShownText(e.ptyName)));
     item->setText(6, FromCp1252(e.taText));
   }
 }
@@ -297,7 +298,9 @@ void CFarloView::OnEonFrequencyHeader() {
   PushDisplay();
 }
 
-void CFarloView::SetDisplay(int id, const std::string& text) { m_display[id] = FromCp1252(text); }
+// The panels are labels without a buddy, which show an '&' as it is: the
+// state's "&&" (there for labels that take '&' as a mnemonic) becomes one.
+void CFarloView::SetDisplay(int id, const std::string& text) { m_display[id] = FromCp1252(ShownText(text)); }
 
 void CFarloView::PushDisplay() {
   for (const auto& [id, text] : m_display) {

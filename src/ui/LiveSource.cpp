@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QThread>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -345,9 +346,9 @@ class CHexStreamSource final : public CThreadedSource {
           m_decoder != nullptr) {
         for (std::size_t i = 0; i < 4; ++i)
           m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), group.words[i], group.received[i]);
-        const int delivered = DeliveredBlocks(group);
-        for (int i = 0; i < delivered; ++i)
-          m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), group.words[static_cast<std::size_t>(i)]);
+        const std::array<bool, 4> delivered = DeliveredBlocks(group);
+        for (std::size_t i = 0; i < 4; ++i)
+          if (delivered[i]) m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), group.words[i]);
       }
       m_line.clear();
     }

@@ -38,7 +38,9 @@ CScenarioStream Reception() {
   cycle.push_back(test::EccGroup(kYle, 0xE1, {9, 14, 30}));
   cycle.push_back(test::LanguageGroup(kYle, 39, {9, 14, 30}));
   for (const auto& g : test::EonPsGroups(kYle, 0x6205, "YLEPUHE", true)) cycle.push_back(g);
-  st.Repeat(cycle, 2).Add(test::CtGroup(kYle, 12, 32, 4));
+  // Three rounds: the station is adopted during the first, and an AF counts
+  // once it came in two groups.
+  st.Repeat(cycle, 3).Add(test::CtGroup(kYle, 12, 32, 4));
   return st;
 }
 
@@ -56,7 +58,7 @@ const std::string kExpected = std::string() +
                               "Country: Finland\n"
                               "based on: ECC\n"
                               "Lang: Finnish\n"
-                              "RT: Hello && welcome\u00AB" +  // the CR mark, as UTF-8
+                              "RT: Hello & welcome\u00AB" +  // one shown '&'; the CR mark, as UTF-8
                               std::string(48, ' ') +
                               "\n"
                               "AF: 94.0 96.5 \n"
@@ -122,6 +124,29 @@ std::string Value(const Result& r, const std::string& label) {
     if (l.compare(0, label.size() + 2, label + ": ") == 0) return l.substr(label.size() + 2);
   }
   return "(none)";
+}
+
+// The texts as a window shows them: one '&' (the state keeps "&&" for
+// labels that take '&' as a mnemonic) and PIs with four hex digits.
+TEST(DecodeCli, TextsShowOneAmpersandAndPisFourDigits) {
+  constexpr Station kTravel{0x6201, 22, true, false, true, 0};
+  CScenarioStream st;
+  st.Repeat(PsGroups(kTravel, "R&B  FM "), 3);
+  st.Repeat(test::RtGroups(kTravel, false, "Rock & roll"), 2);
+  st.Repeat(test::EonPsGroups(kTravel, 0x0E17, "A&O", false), 2);
+  st.Repeat(PsGroups(kTravel, "NEWS&GO "), 2);
+  st.Repeat(test::RtGroups(kTravel, true, "Now"), 2);
+  for (const std::string& input : {st.HexText(), st.BitText()}) {
+    const Result r = RunDecode({"--events"}, input);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("&&"), std::string::npos) << r.out;
+    EXPECT_EQ(Value(r, "PTY"), "Travel & Touring");
+    EXPECT_EQ(Value(r, "PS"), "NEWS&GO ");
+    EXPECT_EQ(Value(r, "EON"), "0E17 A&O        0 ");
+    EXPECT_NE(r.out.find(" R&B  FM \n"), std::string::npos) << "PS history";
+    EXPECT_NE(r.out.find(" Rock & roll"), std::string::npos) << "RT history";
+    EXPECT_NE(r.out.find(" EON: 0E17 A&O"), std::string::npos) << "change line";
+  }
 }
 
 TEST(DecodeCli, OptionsReachTheDecoder) {

@@ -270,9 +270,9 @@ TEST(BlockSync, TakesOnlyTheOffsetExpectedAtEachPosition) {
       {"A where B belongs loses sync",
        {{kPi, Offset::kA}, {kPi, Offset::kA}, {cWord, Offset::kC}, {dWord, Offset::kD}},
        "1 1234"},
-      {"D where C belongs loses sync",
+      {"D where C belongs loses C, not its D",
        {{kPi, Offset::kA}, {bWord, Offset::kB}, {cWord, Offset::kD}, {dWord, Offset::kD}},
-       "12 1234"},
+       "124 1234"},
       {"C where D belongs loses sync",
        {{kPi, Offset::kA}, {bWord, Offset::kB}, {cWord, Offset::kC}, {dWord, Offset::kC}},
        "123 1234"},
@@ -299,9 +299,10 @@ TEST(BlockSync, CPrimeBlockIsReturnedAsBlockThreeWithItsWord) {
 
 TEST(BlockSync, OneFlippedBitLosesItsBlockWherever) {
   // Four groups; a bit of the second group is flipped. There is no error
-  // correction: the block is lost, and so is the rest of its group. A lost
-  // A block is simply not found; a lost B, C or D ends the sync with a bad
-  // history entry. The third group is found at its exact position.
+  // correction: the block is lost. The group stands where the first one put
+  // it, so its other blocks are found at their places, except that without
+  // its B the C and D are lost too. The third group is found at its exact
+  // position.
   const Group groups[] = {kPs0A, kRt2A, kPs0B, kCt4A};
   const Bits clean = EncodeGroups(groups);
   const char* const blockNames[] = {"A", "B", "C", "D"};
@@ -311,7 +312,9 @@ TEST(BlockSync, OneFlippedBitLosesItsBlockWherever) {
       const std::vector<Seen> seen = Feed(sync, test::FlipBits(clean, {kGroup + block * kBlock + bit}));
       std::vector<Seen> expected = Expected({kPs0A});
       const std::vector<Seen> second = Expected({kRt2A}, kGroup);
-      expected.insert(expected.end(), second.begin(), second.begin() + static_cast<std::ptrdiff_t>(block));
+      for (std::size_t i = 0; i < 4; ++i) {
+        if (i != block && !(block == 1 && i > 1)) expected.push_back(second[i]);
+      }
       const std::vector<Seen> rest = Expected({kPs0B, kCt4A}, 2 * kGroup);
       expected.insert(expected.end(), rest.begin(), rest.end());
       EXPECT_EQ(seen, expected) << "block " << blockNames[block] << ", bit " << bit;
@@ -379,9 +382,11 @@ TEST(BlockSync, SlipsLoseTheGroupAndResyncAtTheNextA) {
   const Case cases[] = {
       {"one bit dropped in A", test::DropBits(clean, kGroup + 5), "1234 1234 1234"},
       {"one bit dropped in B", test::DropBits(clean, kGroup + kBlock + 5), "1234 1 1234 1234"},
-      {"one bit dropped in C", test::DropBits(clean, kGroup + 2 * kBlock + 20), "1234 12 1234 1234"},
-      // The loss is seen 26 bits after C, where the next A ends only 25 bits
-      // later: too soon for the search, so the third group is missed too.
+      // C and D are lost where the group puts them; the group ends one bit
+      // after the slipped D, and the next A ends only 25 bits later: too soon
+      // for the search, so the third group is missed too.
+      {"one bit dropped in C", test::DropBits(clean, kGroup + 2 * kBlock + 20), "1234 12 1234"},
+      // The same for a slipped D.
       {"one bit dropped in D", test::DropBits(clean, kGroup + 3 * kBlock), "1234 123 1234"},
       {"two bits dropped in B", test::DropBits(clean, kGroup + kBlock + 5, 2), "1234 1 1234 1234"},
       {"one bit added in B", test::InsertBits(clean, kGroup + kBlock + 5, {1}), "1234 1 1234 1234"},
@@ -400,8 +405,11 @@ TEST(BlockSync, SlipsLoseTheGroupAndResyncAtTheNextA) {
 }
 
 TEST(BlockSync, BlocksAlwaysFollowTheGroupPatternWhateverTheInput) {
-  // Noise and damaged streams: B, C and D come only 26, 52 and 78 bits after
-  // an A, and only in that order.
+  // Noise and damaged streams: every block stands where its group puts it.
+  // B, C and D come 26, 52 and 78 bits after the end of their A, a group
+  // right behind the one before it; blocks between two found ones may be
+  // lost, never replaced, so the index steps on by the blocks in between (a
+  // B a whole group after the B before it: everything between was lost).
   for (std::uint32_t seed = 1; seed <= 8; ++seed) {
     const Bits noisy = test::FlipRandomBits(test::RepeatGroup(kPs0A, 200), 0.01, seed);
     for (const Bits& bits : {test::RandomBits(20000, seed), noisy}) {
@@ -410,8 +418,8 @@ TEST(BlockSync, BlocksAlwaysFollowTheGroupPatternWhateverTheInput) {
       for (std::size_t i = 0; i < seen.size(); ++i) {
         if (seen[i].index == CBlockSync::kBlockA) continue;
         ASSERT_GT(i, 0u) << "seed " << seed;
-        EXPECT_EQ(seen[i].index, seen[i - 1].index + 1) << "seed " << seed << " block " << i;
-        EXPECT_EQ(seen[i].end, seen[i - 1].end + kBlock) << "seed " << seed << " block " << i;
+        const std::size_t steps = (seen[i].index + 4u - seen[i - 1].index - 1u) % 4u + 1u;
+        EXPECT_EQ(seen[i].end, seen[i - 1].end + steps * kBlock) << "seed " << seed << " block " << i;
       }
       EXPECT_LE(sync.HistoryCount(), CBlockSync::kHistorySize);
     }

@@ -43,7 +43,8 @@ TEST(DecoderAllocation, SteadyStreamAllocatesNothing) {
   }
   groups.push_back({0x6201, BlockB(1, 0, 1, 10, 0), 0x00E2, (15 << 11) | (14 << 6) | 30});
   groups.push_back({0x6201, BlockB(1, 0, 1, 10, 0), 0x3009, (15 << 11) | (14 << 6) | 30});
-  groups.push_back({0x6201, BlockB(4, 0, 1, 10, 0), 0xE20C, 0x7B04});
+  const auto ct = test::CtBlocks(7, 44, false, 4);
+  groups.push_back({0x6201, ct[0], ct[1], ct[2]});
   groups.push_back({0x6201, BlockB(14, 0, 1, 10, 0), Chars('O', 'N'), 0x6205});
   groups.push_back({0x6201, BlockB(14, 0, 1, 10, 5), (90 << 8) | 130, 0x6205});
   groups.push_back({0x6201, BlockB(14, 0, 1, 10, 13), (3 << 11) | 1, 0x6205});

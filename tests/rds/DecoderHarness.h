@@ -92,6 +92,17 @@ constexpr int BlockB(int groupType, int version, int tp, int pty, int low5) {
 // TP 1 and PTY 10.
 inline constexpr int kAdoptBlockB = BlockB(2, 0, 1, 10, 0);
 
+// The modified Julian day of the harness clock's date (2026-03-09): clock
+// times carry it, since a date days away from the receive date is no clock.
+inline constexpr int kHarnessMjd = 61108;
+// Blocks B, C and D of a 4A group on kHarnessMjd plus `days`, UTC hour and
+// minute, local offset in half hours; B with TP 1 and PTY 10.
+constexpr std::array<int, 3> CtBlocks(int hour, int minute, bool negative, int halfHours, int days = 0) {
+  const int mjd = kHarnessMjd + days;
+  return {BlockB(4, 0, 1, 10, (mjd >> 15) & 3), ((mjd & 0x7FFF) << 1) | (hour >> 4),
+          ((hour & 15) << 12) | (minute << 6) | ((negative ? 1 : 0) << 5) | halfHours};
+}
+
 // A missing block in a group.
 inline constexpr int kMissing = -1;
 

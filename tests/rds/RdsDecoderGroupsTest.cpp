@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rds/DecoderHarness.h"
+#include "rds/RdsTables.h"
 
 namespace farlo {
 namespace {
@@ -58,12 +61,11 @@ struct Station : DecoderHarness {
   std::uint32_t Eon(int otherPi, int variant, int c, int tpOther = 0) {
     return FlagsOfD({kPi, BlockB(14, 0, 1, 10, (tpOther << 4) | variant), c, otherPi});
   }
-  // 4A group with the modified Julian day, UTC hour and minute, and offset.
-  std::uint32_t Ct(int mjd, int hour, int minute, bool negative, int halfHours) {
-    const int b = BlockB(4, 0, 1, 10, (mjd >> 15) & 3);
-    const int c = ((mjd & 0x7FFF) << 1) | (hour >> 4);
-    const int d = ((hour & 15) << 12) | (minute << 6) | ((negative ? 1 : 0) << 5) | halfHours;
-    return FlagsOfD({kPi, b, c, d});
+  // 4A group: UTC hour and minute and offset, on the harness clock's date
+  // plus `days`.
+  std::uint32_t Ct(int hour, int minute, bool negative, int halfHours, int days = 0) {
+    const auto ct = test::CtBlocks(hour, minute, negative, halfHours, days);
+    return FlagsOfD({kPi, ct[0], ct[1], ct[2]});
   }
   // 1A group: variant code and its byte in block C, the PIN in block D.
   std::uint32_t Slow(int variant, int value, int pin) {
@@ -358,16 +360,22 @@ TEST(History, PsAndRtKeep200PairsNewestFirst) {
 
 TEST(Af, MethodAOneListAndTheMainList) {
   Station st;
+  // The first cycle: a frequency that came in one group is not shown yet.
+  EXPECT_EQ(st.Af(225, 90), 0u);
+  EXPECT_EQ(st.state().afMethod, kNoAfMethod);
+  EXPECT_EQ(st.Af(90, 110), rdsflag::kAf);  // 90 has come in two groups
+  EXPECT_EQ(st.state().afText, "96.5 ");
+  // The second cycle completes the list.
   EXPECT_EQ(st.Af(225, 90), rdsflag::kAf);
   EXPECT_EQ(st.state().afMethod, 'A');
   EXPECT_EQ(st.state().tuningFrequency, 90u);
-  EXPECT_EQ(st.state().afText, "96.5 ");
   EXPECT_EQ(st.state().afLists[0].text, "");  // one entry: no text yet
   EXPECT_EQ(st.Af(90, 110), rdsflag::kAf);
   EXPECT_EQ(st.state().afText, "96.5 98.5 ");
   EXPECT_EQ(st.state().afLists[0].text, "96.5 98.5 ");
   EXPECT_EQ(st.state().afChangeBits, 1u | (1u << 1));
   // Frequencies not paired with the tuning frequency go to the main list only.
+  st.Af(130, 120);
   st.Af(130, 120);
   EXPECT_EQ(st.state().afText, "96.5 98.5 99.5 100.5 ");
   EXPECT_EQ(st.state().afLists[0].text, "96.5 98.5 ");
@@ -379,13 +387,17 @@ TEST(Af, MethodAOneListAndTheMainList) {
 
 TEST(Af, MethodBOneListPerTuningFrequency) {
   Station st;
-  st.Af(227, 10);
-  st.Af(10, 20);
-  st.Af(30, 10);  // order in the pair does not matter
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    st.Af(227, 10);
+    st.Af(10, 20);
+    st.Af(30, 10);  // order in the pair does not matter
+  }
   EXPECT_EQ(st.state().afMethod, 'A');
+  EXPECT_EQ(st.Af(226, 40), 0u);
   EXPECT_EQ(st.Af(226, 40), rdsflag::kAf);
   EXPECT_EQ(st.state().afMethod, 'B');
   EXPECT_EQ(st.state().afChangeBits, 1u | (2u << 1));
+  st.Af(40, 50);
   st.Af(40, 50);
   EXPECT_EQ(st.state().tuningFrequency, 10u);  // the first one recorded
   EXPECT_EQ(st.state().afLists[0].tuningFrequency, 10u);
@@ -393,10 +405,61 @@ TEST(Af, MethodBOneListPerTuningFrequency) {
   EXPECT_EQ(st.state().afLists[1].tuningFrequency, 40u);
   EXPECT_EQ(st.state().afLists[1].text, "91.5 92.5 ");
   EXPECT_EQ(st.state().afText, "88.5 89.5 90.5 91.5 92.5 ");
-  // A pair of two tuning frequencies adds each to the other's list.
+  // A pair of two tuning frequencies adds each to the other's list, once
+  // the pair has come twice.
+  EXPECT_EQ(st.Af(10, 40), 0u);
   EXPECT_EQ(st.Af(10, 40), rdsflag::kAf);
   EXPECT_EQ(st.state().afLists[0].text, "88.5 89.5 90.5 91.5 ");
   EXPECT_EQ(st.state().afLists[1].text, "88.5 91.5 92.5 ");
+}
+
+TEST(Af, AFrequencyCountsOnlyOnceItCameInTwoGroups) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pairs;  // in the order sent
+    const char* afText;
+    const char* listText;  // of list 0
+  };
+  // A list cycle of 15 announced frequencies, each sent once per cycle
+  // (method B: every pair holds the tuning frequency 95.0).
+  std::vector<std::pair<int, int>> cycle15 = {{224 + 15, 75}};
+  for (int code = 80; code < 94; ++code) cycle15.push_back({75, code});
+  // The same list of which only 13 arrive (two pairs always lost).
+  std::vector<std::pair<int, int>> cycle13 = {{224 + 15, 75}};
+  for (int code = 80; code < 92; ++code) cycle13.push_back({75, code});
+  const auto twice = [](const std::vector<std::pair<int, int>>& cycle) {
+    std::vector<std::pair<int, int>> both = cycle;
+    both.insert(both.end(), cycle.begin(), cycle.end());
+    return both;
+  };
+  std::string all15, all13;
+  for (int code = 75; code < 94; code += code == 75 ? 5 : 1) {
+    std::string f;
+    AppendAfListText(static_cast<unsigned>(code), f);
+    all15 += f;
+    if (code < 92) all13 += f;
+  }
+  std::vector<std::pair<int, int>> noAfs(214, {0xE0, 0xCD});
+  std::vector<std::pair<int, int>> damaged = noAfs;
+  damaged.insert(damaged.begin() + 100, {0x8C, 0x00});
+  std::vector<std::pair<int, int>> oneOffs = twice(cycle13);
+  for (int code : {3, 47, 199}) oneOffs.insert(oneOffs.begin() + code % 20, {75, code});
+
+  const Case cases[] = {
+      // The tuning frequency is in every pair, the others in one pair each.
+      {"one cycle of 15: the tuning frequency only", cycle15, "95.0 ", ""},
+      {"two cycles of 15 show all 15", twice(cycle15), all15.c_str(), all15.c_str()},
+      {"15 announced, 13 arrive: the 13 show", twice(cycle13), all13.c_str(), all13.c_str()},
+      {"\"no AFs\" and one damaged group", damaged, "", ""},
+      {"one-off frequencies beside a real list", oneOffs, all13.c_str(), all13.c_str()},
+      {"one damaged list head", {{225 + 3, 40}, {90, 91}, {90, 91}}, "96.5 96.6 ", ""},
+  };
+  for (const auto& c : cases) {
+    Station st;
+    for (const auto& [first, second] : c.pairs) st.Af(first, second);
+    EXPECT_EQ(st.state().afText, c.afText) << c.name;
+    EXPECT_EQ(st.state().afLists[0].text, c.listText) << c.name;
+  }
 }
 
 TEST(Af, PairsThatAreIgnored) {
@@ -411,6 +474,7 @@ TEST(Af, PairsThatAreIgnored) {
   for (const auto& c : cases) {
     Station st;
     EXPECT_EQ(st.Af(c.first, c.second), 0u) << c.name;
+    EXPECT_EQ(st.Af(c.first, c.second), 0u) << c.name;
     EXPECT_EQ(st.state().afCodes.count, 0u) << c.name;
     EXPECT_EQ(st.state().afMethod, kNoAfMethod) << c.name;
   }
@@ -418,6 +482,7 @@ TEST(Af, PairsThatAreIgnored) {
 
 TEST(Af, FillerBesideAFrequencyAddsTheFrequency) {
   Station st;
+  EXPECT_EQ(st.Af(205, 12), 0u);
   EXPECT_EQ(st.Af(205, 12), rdsflag::kAf);
   EXPECT_EQ(st.state().afText, "88.7 ");
   EXPECT_EQ(st.state().afMethod, kNoAfMethod);
@@ -425,18 +490,28 @@ TEST(Af, FillerBesideAFrequencyAddsTheFrequency) {
 
 TEST(Af, MainListHoldsAtMost60Codes) {
   Station st;
-  for (int code = 1; code < 80; code += 2) st.Af(code, code + 1);
+  for (int code = 1; code < 80; code += 2) {
+    st.Af(code, code + 1);
+    st.Af(code, code + 1);
+  }
   EXPECT_EQ(st.state().afCodes.count, 60u);
   EXPECT_EQ(st.state().afCodes.codes[59], 60u);
+  st.Af(100, 101);
   EXPECT_EQ(st.Af(100, 101), 0u);
 }
 
 TEST(Af, FortyListsAtMost) {
   Station st;
-  for (int tf = 1; tf <= 40; ++tf) st.Af(225, tf);
+  for (int tf = 1; tf <= 40; ++tf) {
+    st.Af(225, tf);
+    st.Af(225, tf);
+  }
   EXPECT_EQ(st.state().afLists[39].tuningFrequency, 40u);
   EXPECT_EQ(st.state().afChangeBits, 1u | (40u << 1));  // list number 39, plus one
-  for (int tf = 41; tf <= 45; ++tf) st.Af(225, tf);
+  for (int tf = 41; tf <= 45; ++tf) {
+    st.Af(225, tf);
+    st.Af(225, tf);
+  }
   int used = 0;
   for (const auto& l : st.state().afLists) used += l.tuningFrequency != kNoAfCode;
   EXPECT_EQ(used, 40);
@@ -466,6 +541,8 @@ TEST(Eon, NameTpPtyTaAndPin) {
   EXPECT_EQ(st.state().eonChangeBits, eonfield::kPin);
   EXPECT_EQ(e.pinText, "15 14:30");
   EXPECT_EQ(st.Eon(0x6205, 14, Pin(0, 1, 2), 1), 0u);  // day 0 ignored
+  EXPECT_EQ(st.Eon(0x6205, 14, 0x5FB4, 1), 0u);        // 30:52 is no time
+  EXPECT_EQ(e.pinText, "15 14:30");
   EXPECT_EQ(st.Eon(0x6205, 13, (16 << 11) | 1, 1), 0u);
 
   // Variants without a use still note the network.
@@ -543,7 +620,7 @@ TEST(Ct, LocalTimeAndZoneText) {
   };
   for (const auto& c : cases) {
     Station st;
-    EXPECT_EQ(st.Ct(60000, c.hour, c.minute, c.negative, c.halfHours), rdsflag::kCt);
+    EXPECT_EQ(st.Ct(c.hour, c.minute, c.negative, c.halfHours), rdsflag::kCt);
     EXPECT_EQ(st.state().ctText, c.text);
     EXPECT_EQ(st.state().ctSign, c.negative ? '-' : '+');
     EXPECT_EQ(st.state().ctOffset, c.halfHours);
@@ -552,22 +629,64 @@ TEST(Ct, LocalTimeAndZoneText) {
 
 TEST(Ct, DLow0x23IsMinusOneAndAHalfHours) {
   Station st;
-  st.Group({kPi, BlockB(4, 0, 1, 10, 0), 0x0000, (10 << 12) | 0x23});
+  const auto ct = test::CtBlocks(10, 0, false, 0);
+  st.Group({kPi, ct[0], ct[1], (10 << 12) | 0x23});
   EXPECT_EQ(st.state().ctSign, '-');
   EXPECT_EQ(st.state().ctOffset, 3);
   EXPECT_EQ(st.state().ctText, "08:30 LT (UTC-1.5h)");
 }
 
-TEST(Ct, TheDateIsNotDecodedAndEveryGroupReports) {
+TEST(Ct, TheDateIsNotShownAndEveryGroupReports) {
   Station st;
-  EXPECT_EQ(st.Ct(60000, 9, 30, false, 2), rdsflag::kCt);
+  EXPECT_EQ(st.Ct(9, 30, false, 2), rdsflag::kCt);
   const std::string text = st.state().ctText;
-  // Another day (the modified Julian day spans blocks B and C), same time.
-  EXPECT_EQ(st.Ct(61234, 9, 30, false, 2), rdsflag::kCt);
+  // The next day (the modified Julian day spans blocks B and C), same time.
+  EXPECT_EQ(st.Ct(9, 30, false, 2, 1), rdsflag::kCt);
   EXPECT_EQ(st.state().ctText, text);
-  EXPECT_EQ(st.Ct(61234, 9, 30, false, 2), rdsflag::kCt);
+  EXPECT_EQ(st.Ct(9, 30, false, 2, 1), rdsflag::kCt);
   EXPECT_EQ(st.state().ctHour, 10);
   EXPECT_EQ(st.state().ctMinute, 30);
+}
+
+TEST(Ct, ImpossibleTimesAreIgnoredAndTheLastGoodOneStays) {
+  struct Case {
+    const char* name;
+    std::array<int, 3> bcd;  // blocks B, C, D
+  };
+  const auto hour28 = test::CtBlocks(0, 0, false, 2);
+  const Case cases[] = {
+      // Block C's lowest bit is the hour's top bit: 16 + 12 = 28.
+      {"hour 28", {hour28[0], hour28[1] | 1, (12 << 12) | (5 << 6) | 2}},
+      {"minute 60", test::CtBlocks(12, 60, false, 2)},
+      {"minute 61", test::CtBlocks(4, 61, false, 2)},
+      {"offset +14.5 h", test::CtBlocks(12, 0, false, 29)},
+      {"offset -15.5 h", test::CtBlocks(12, 0, true, 31)},
+      {"four days ahead", test::CtBlocks(12, 0, false, 2, 4)},
+      {"four days back", test::CtBlocks(12, 0, false, 2, -4)},
+      // Blocks C and D that are really text: a date in 1886.
+      {"text bytes", {0x42F8 & 0xFFFF, 0x4E52, 0x4A20}},
+  };
+  for (const auto& c : cases) {
+    Station st;
+    ASSERT_EQ(st.Ct(9, 30, false, 2), rdsflag::kCt);
+    EXPECT_EQ(st.FlagsOfD({kPi, c.bcd[0], c.bcd[1], c.bcd[2]}), 0u) << c.name;
+    EXPECT_EQ(st.state().ctText, "10:30 LT (UTC+1h)") << c.name;
+  }
+  // The limits themselves are times.
+  Station st;
+  EXPECT_EQ(st.Ct(23, 59, false, 28, 2), rdsflag::kCt);
+  EXPECT_EQ(st.state().ctText, "13:59 LT (UTC+14h)");
+  EXPECT_EQ(st.Ct(0, 0, true, 28, -2), rdsflag::kCt);
+  EXPECT_EQ(st.state().ctText, "10:00 LT (UTC-14h)");
+}
+
+TEST(Ct, WithoutAReceiveDateOnlyDatesOfTheRdsEraCount) {
+  // A replay of a log without time stamps runs its clock from 1970.
+  Station st;
+  st.clock.Set({1970, 1, 1, 0, 10, 0});
+  EXPECT_EQ(st.Ct(9, 30, false, 2), rdsflag::kCt);  // 2026
+  EXPECT_EQ(st.FlagsOfD({kPi, 0x42F8, 0x4E52, 0x4A20}), 0u);  // 1886
+  EXPECT_EQ(st.state().ctText, "10:30 LT (UTC+1h)");
 }
 
 TEST(Ct, Group4BIsNotClockTime) {
@@ -599,6 +718,17 @@ TEST(SlowLabelling, EccLanguageAndPin) {
       {"other variant", 1, 0xE2, 0, 0, "", "", ""},
       {"PIN", 2, 0, Pin(15, 14, 30), rdsflag::kPin, "", "", "15 14:30"},
       {"PIN day 0 ignored", 2, 0, Pin(0, 14, 30), 0, "", "", ""},
+      {"PIN hour 30 ignored (block D 5FB4)", 2, 0, 0x5FB4, 0, "", "", ""},
+      {"PIN hour 24 ignored", 2, 0, Pin(3, 24, 0), 0, "", "", ""},
+      {"PIN minute 60 ignored", 2, 0, Pin(3, 12, 60), 0, "", "", ""},
+      {"PIN last day and minute", 2, 0, Pin(31, 23, 59), rdsflag::kPin, "", "", "31 23:59"},
+      {"LIC Walloon (0x2B)", 3, 0x2B, 0, rdsflag::kLic, "", "Walloon", ""},
+      {"LIC Zulu (0x45)", 3, 0x45, 0, rdsflag::kLic, "", "Zulu", ""},
+      {"LIC Russian (0x56)", 3, 0x56, 0, rdsflag::kLic, "", "Russian", ""},
+      {"LIC Chinese (0x75)", 3, 0x75, 0, rdsflag::kLic, "", "Chinese", ""},
+      {"LIC Amharic (0x7F)", 3, 0x7F, 0, rdsflag::kLic, "", "Amharic", ""},
+      {"LIC 0x44 ignored", 3, 0x44, 0, 0, "", "", ""},
+      {"LIC 0x80 ignored", 3, 0x80, 0, 0, "", "", ""},
       {"PIN with ECC", 0, 0xE1, Pin(1, 0, 5), rdsflag::kPin | rdsflag::kEcc, "E1", "", "01 00:05"},
   };
   for (const auto& c : cases) {

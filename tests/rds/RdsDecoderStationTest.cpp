@@ -222,7 +222,8 @@ TEST(Identification, RisesFromPiToCtToEcc) {
   EXPECT_EQ(h.country.calls.size(), calls);
 
   // A clock time brings its offset sign: level 2 at the next A block.
-  h.Group({kPi, BlockB(4, 0, 0, 0, 0), 0xE20C, 0x7B04});
+  const auto ct = test::CtBlocks(7, 44, false, 4);
+  h.Group({kPi, ct[0], ct[1], ct[2]});
   EXPECT_EQ(h.Block(1, kPi), rdsflag::kCountry);
   EXPECT_EQ(h.state().basedOn, "CT");
   EXPECT_EQ(h.state().identificationLevel, 2);

@@ -152,6 +152,20 @@ TEST(LanguageNames, TableAndAcceptedCodes) {
   EXPECT_TRUE(IsAcceptedLanguageCode(64));
   EXPECT_FALSE(IsAcceptedLanguageCode(44));
   EXPECT_FALSE(IsAcceptedLanguageCode(50));
+  // The languages from 0x45 on, down to 0x7F; 0x41 to 0x44 are unassigned.
+  EXPECT_EQ(LanguageName(0x45), "Zulu");
+  EXPECT_EQ(LanguageName(0x56), "Russian");
+  EXPECT_EQ(LanguageName(0x69), "Japanese");
+  EXPECT_EQ(LanguageName(0x75), "Chinese");
+  EXPECT_EQ(LanguageName(0x7E), "Arabic");
+  EXPECT_EQ(LanguageName(0x7F), "Amharic");
+  EXPECT_EQ(LanguageName(0x80), "");
+  for (unsigned code = 0; code < 0x100; ++code) {
+    // Exactly the codes with a name are taken, and every name fits the
+    // 16 columns of a screen dump's language field.
+    EXPECT_EQ(IsAcceptedLanguageCode(code), !LanguageName(code).empty()) << code;
+    EXPECT_LE(LanguageName(code).size(), 16u) << code;
+  }
 }
 
 TEST(AfTexts, ListAndEonForms) {

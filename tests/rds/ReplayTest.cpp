@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "rds/ReplayReport.h"
 #include "stations/CountryIdentification.h"
 #include "stations/CountryTable.h"
+#include "support/RdsEncoder.h"
 #include "support/RdsScenario.h"
 #include "support/RealRdsLog.h"
 
@@ -401,33 +403,127 @@ TEST(Replay, RealLogFormsDecodeAsTheirGroupsSay) {
   EXPECT_EQ(detected.State().psText, test::kRealRdsLogPs);
 }
 
-TEST(Replay, ALineIsOneGroupAndOnlyItsBlocksInSequenceCount) {
+TEST(Replay, ALineIsOneGroupAndItsBlocksKeepTheirPlaces) {
   ReplayOptions o;
   o.settings.validityOn = 1;
   {
     // C and D of a line without A and B are not the rest of the line before.
     CRdsReplay replay(o);
-    replay.Replay(std::string_view("E203 052F 70CD ----\n---- ---- 9172 0D20\n"), ReplayInput::kHex);
+    replay.Replay(std::string_view("E203 052F 70CD ----\nE203 052F 70CD ----\n---- ---- 9172 0D20\n"),
+                  ReplayInput::kHex);
     EXPECT_EQ(replay.State().afText, "98.7 ");
     EXPECT_EQ(replay.Stats().unsequencedBlocks, 2u);
   }
   {
-    // A block B whose A was lost: the PTY, TP and PS stay.
+    // A line whose A was lost still carries B, C and D.
     CRdsReplay replay(o);
-    replay.Replay(std::string_view("6201 0548 E20D 5945\n---- 00E8 E20D 5858\n"), ReplayInput::kHex);
-    EXPECT_EQ(replay.State().ptyName, "Pop Music");
-    EXPECT_EQ(replay.State().tpText, "1");
-    EXPECT_EQ(replay.State().psText, "YE      ");
+    replay.Replay(std::string_view("6201 0548 E20D 5945\n---- 0169 E20D 5858\n"), ReplayInput::kHex);
+    EXPECT_EQ(replay.State().ptyName, "Rock Music");
+    EXPECT_EQ(replay.State().tpText, "0");
+    EXPECT_EQ(replay.State().psText, "YEXX    ");
   }
   {
-    // After a lost B, C and D are lost too: D would land in the PS segment of
-    // the previous B.
+    // After a lost B, C and D say nothing; D after a lost C is still D.
     CRdsReplay replay(o);
-    replay.Replay(std::string_view("6201 0408 E20D 5945\n6201 ---- E20D 5858\n6201 0408 ---- 5858\n"),
+    replay.Replay(std::string_view("6201 0408 E20D 5945\n6201 ---- E20D 5858\n6201 0409 ---- 5858\n"),
                   ReplayInput::kHex);
-    EXPECT_EQ(replay.State().psText, "YE      ");
-    EXPECT_EQ(replay.Stats().decodedBlocks, 4u + 1u + 2u);
+    EXPECT_EQ(replay.State().psText, "YEXX    ");
+    EXPECT_EQ(replay.Stats().decodedBlocks, 4u + 1u + 3u);
+    EXPECT_EQ(replay.Stats().unsequencedBlocks, 2u);
   }
+}
+
+// A group line with blocks lost ("----") and the bit stream of the same
+// groups with those blocks damaged decode to the same state, whichever
+// blocks are lost; and the groups of real recordings that once showed
+// impossible values show none in either form.
+TEST(Replay, HexLinesAndBitsDecodeAlike) {
+  using test::Group;
+  constexpr std::uint16_t kPi = 0x6201;
+  // A station with its PS, RT and AFs, received whole (three rounds: the
+  // first adopts the PI, the others bring every AF twice).
+  std::vector<Group> lead;
+  for (int round = 0; round < 3; ++round) {
+    const char* ps = "RADIO 1 ";
+    const std::uint16_t af[4] = {0xE25A, 0x5A6E, 0xE0CD, 0xE0CD};
+    for (std::uint16_t seg = 0; seg < 4; ++seg) {
+      lead.push_back({kPi, static_cast<std::uint16_t>(0x0548 | seg), af[seg],
+                      static_cast<std::uint16_t>((ps[2 * seg] << 8) | ps[2 * seg + 1])});
+    }
+    lead.push_back({kPi, 0x2540, 0x4865, 0x6C6C});  // RT "Hell"
+  }
+  struct Case {
+    const char* name;
+    std::vector<Group> groups;  // after the lead
+  };
+  const Group ps1{kPi, 0x0549, 0xE25A, 0x5859};   // 0A: AF pair, PS segment 1 "XY"
+  const Group rt1{kPi, 0x2541, 0x6F20, 0x2620};   // 2A: RT segment 1 "o & "
+  const Group eon{kPi, 0xE540, 0x4126, 0x0E17};   // 14A: PS "A&" of PI 0E17
+  const Case cases[] = {
+      {"0A", {ps1}},
+      {"2A", {rt1}},
+      {"14A", {eon}},
+      // Blocks C and D that are really text: a date in 1886.
+      {"4A of text bytes", {{kPi, 0x42F8, 0x4E52, 0x4A20}}},
+      {"PIN 30:52", {{kPi, 0x1540, 0xE000, 0x5FB4}}},
+      {"language 0x56", {{kPi, 0x1540, 0x3056, 0x0000}}},
+      {"one damaged AF group", {{kPi, 0x0548, 0x8C00, 0x5241}}},
+  };
+  // Every choice of lost blocks, A to D.
+  for (unsigned lost = 0; lost < 16; ++lost) {
+    for (const auto& c : cases) {
+      std::string hex;
+      std::vector<Group> all = lead;
+      all.insert(all.end(), c.groups.begin(), c.groups.end());
+      all.push_back(lead.front());  // a group that follows
+      std::vector<std::size_t> damaged;
+      for (std::size_t g = 0; g < all.size(); ++g) {
+        const bool hit = g >= lead.size() && g < lead.size() + c.groups.size();
+        const std::uint16_t words[4] = {all[g].a, all[g].b, all[g].c, all[g].d};
+        for (std::size_t i = 0; i < 4; ++i) {
+          const bool gone = hit && ((lost >> i) & 1u) != 0;
+          char block[8];
+          std::snprintf(block, sizeof block, "%04X", words[i]);
+          hex += gone ? "----" : block;
+          hex += i < 3 ? ' ' : '\n';
+          // One flipped check bit: the syndrome is wrong, the block lost.
+          if (gone) damaged.push_back(g * 104 + i * 26 + 20);
+        }
+      }
+      const test::Bits bits = test::FlipBits(test::EncodeGroups(all), damaged);
+
+      CRdsReplay fromHex;
+      fromHex.Replay(hex, ReplayInput::kHex);
+      CRdsReplay fromBits;
+      fromBits.Replay(test::ToAscii(bits), ReplayInput::kBits);
+      const std::string name = std::string(c.name) + ", lost mask " + std::to_string(lost);
+      ASSERT_EQ(fromHex.State().piText, "6201") << name;
+      EXPECT_EQ(StationText(fromHex.State()), StationText(fromBits.State())) << name;
+      for (const CRdsReplay* r : {&fromHex, &fromBits}) {
+        EXPECT_EQ(r->State().ctText, "") << name;
+        EXPECT_EQ(r->State().pinText, "") << name;
+        EXPECT_EQ(r->State().afText, "96.5 98.5 ") << name;
+      }
+    }
+  }
+  // What the blocks that stay bring, read from the hex form.
+  const auto decode = [&](const char* line) {
+    std::string hex;
+    for (const Group& l : lead) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%04X %04X %04X %04X\n", l.a, l.b, l.c, l.d);
+      hex += text;
+    }
+    hex += line;
+    CRdsReplay replay;
+    replay.Replay(hex, ReplayInput::kHex);
+    return StationText(replay.State());
+  };
+  EXPECT_NE(decode("---- 0549 E25A 5859\n").find("PS:   XY    \n"), std::string::npos);
+  EXPECT_NE(decode("6201 0549 ---- 5859\n").find("PS:   XY    \n"), std::string::npos);
+  EXPECT_NE(decode("6201 ---- E25A 5859\n").find("PS: RADIO 1 \n"), std::string::npos);
+  EXPECT_NE(decode("---- 2541 6F20 2620\n").find("RT: Hello & "), std::string::npos);
+  EXPECT_NE(decode("---- E540 4126 0E17\n").find("EON: 0E17 A&"), std::string::npos);
 }
 
 // Appends " @stamp" to each line of a hex text, one stamp per line.

@@ -3,8 +3,9 @@
 // stamps and counters after "@", tabs, blocks written together, lower case,
 // CR LF and LF lines, lost blocks. What the groups in it say:
 //   PI D3A3, PTY 10, TP 1, PS "RADIO 7 ", AF 94.3 97.1 104.6 (method A).
-// Lines 11 and 12 carry blocks without the A block of their line; they must
-// change nothing (they would add 98.9 and 102.0 and write "XX" into the PS).
+// Line 11 carries C and D without the A and B of its line: they must change
+// nothing (they would add 98.9 and 102.0). Line 12 lost its A: its B, C and
+// D count where they stand.
 // The last line is stamped 2019/05/04 20:15:23.01.
 
 #include <string_view>
@@ -23,7 +24,7 @@ inline constexpr std::string_view kRealRdsLog =
     "D3A30549E3444449\n"                                // 9: "DI", written together
     "D3A3 054A 44CD ----\n"                             // 10: AF 94.3 and a filler
     "---- ---- 9172 0D20\n"                             // 11: no A, no B: nothing
-    "---- 00E8 E20D 5858\n"                             // 12: a B without its A: nothing
+    "---- 054F 60AB 3720\n"                             // 12: "7 ", without its A
     "---- ---- ---- ----\n"                             // 13
     "\n"                                                // 14
     "%\n"                                               // 15

@@ -38,13 +38,13 @@ struct XdrReceiverFixture : ::testing::Test {
   CXdrReceiver receiver{&decoder, &tuner};
 };
 
-TEST_F(XdrReceiverFixture, GroupsGoOntoTheQueueInSequenceOnly) {
-  // A clean group, one with C uncorrectable (A and B only), one with A
-  // uncorrectable (nothing), in pieces as a serial port delivers them.
+TEST_F(XdrReceiverFixture, GroupsGoOntoTheQueueWithTheirBlocksInPlace) {
+  // A clean group, one with C uncorrectable (A, B and D), one with A
+  // uncorrectable (B, C and D), in pieces as a serial port delivers them.
   const std::string lines = "R62010408E20D544500\nR62010408E20D54450C\nR62010408E20D5445C0\n";
   receiver.TakeBytes(lines.substr(0, 7));
   receiver.TakeBytes(lines.substr(7));
-  EXPECT_EQ(Drain(), 4 + 2 + 0);
+  EXPECT_EQ(Drain(), 4 + 3 + 3);
   EXPECT_EQ(receiver.Groups(), 3u);
   for (int i = 0; i < 3; ++i) receiver.TakeBytes("R62010408E20D544500\n");
   Drain();

@@ -130,6 +130,25 @@ TEST_F(AppFixture, BlocksFillThePanelsAndEnableTheButtonsInTurn) {
   EXPECT_EQ(View().EonTuningIndex(), 0);
 }
 
+// The panels are labels without a mnemonic: one '&' shows as it is, and
+// another network's PI keeps its leading zero.
+TEST_F(AppFixture, PanelsShowOneAmpersandAndFourDigitPis) {
+  Start();
+  Receive(0x6203, "R&B  FM ");
+  PushGroup(0x6203, 0x06C0, 0xE341, 0x5226);  // PTY 22, "R&" again
+  EXPECT_EQ(Panel(ctl::kPs), "R&B  FM ");
+  EXPECT_EQ(Panel(ctl::kPty), "Travel & Touring");
+  const char* eonPs = "A&O     ";
+  for (std::uint16_t v = 0; v < 4; ++v) {
+    const auto chars = static_cast<std::uint16_t>((eonPs[2 * v] << 8) | eonPs[2 * v + 1]);
+    PushGroup(0x6203, static_cast<std::uint16_t>(0xE400 | v), chars, 0x0E17);
+  }
+  QTreeWidget* eon = View().EonList();
+  ASSERT_EQ(eon->topLevelItemCount(), 1);
+  EXPECT_EQ(eon->topLevelItem(0)->text(1), "0E17");
+  EXPECT_EQ(eon->topLevelItem(0)->text(2).trimmed(), "A&O");
+}
+
 TEST_F(AppFixture, ClearRdsBlanksEveryPanelEvenWhenNothingArrivedSince) {
   Start();
   Receive(0x6203, "KAIKUPOP");
