@@ -226,8 +226,9 @@ void CFarloView::TuneTo(const std::string& frequencyText, int immediate, bool cl
   m_doc.Tuner().SetTunerFrequency(frequencyText, immediate, clearRds, true);
 }
 
-std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags) {
-  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this);
+std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags,
+                                                 const std::string& mismatchText) {
+  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this, mismatchText);
   if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
   return dlg.GetEditLine();
 }

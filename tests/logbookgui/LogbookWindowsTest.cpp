@@ -305,7 +305,7 @@ TEST_F(LogbookGui, LogStationWarnsOfAPiMismatchAndWritesOnlyWhenConfirmed) {
     });
     View().LogStationCommand();
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(m_sink.messages[0], "PI mismatch     ");
+    EXPECT_EQ(m_sink.messages[0], "PI mismatch: PI 6999 received, no listed station selected");
     EXPECT_EQ(fs::exists(today), c.written);
   }
   EXPECT_NE(ReadAll(today).find("6999 NEW  FM "), std::string::npos);
