@@ -189,6 +189,19 @@ TEST_F(LogbookGui, DeleteAsksAndAnEmptiedDayLosesItsFileOnOkWhileCancelAsksFirst
   EXPECT_EQ(ReadAll(Folder() / "Loggings/20061025.txt"), kDay25);
 }
 
+TEST_F(LogbookGui, WithNoOwnLocationInUseNoDistanceIsGivenAndThePrintSaysSo) {
+  // Location 1 keeps its place, but none is in use: it must not stand in.
+  m_store.WriteInt("Locator", "Active", -1);
+  Start();
+  auto dlg = OpenTwoDays();
+  EXPECT_EQ(Cell(*dlg, 1, logcol::kArea), "KP20LE") << "the area is the station's own";
+  EXPECT_EQ(Column(*dlg, logcol::kDistance), QStringList({"", "", ""}));
+  QTest::mouseClick(dlg->findChild<QPushButton*>("printButton"), Qt::LeftButton);
+  const std::string text = ReadAll(Folder() / "PrintFiles/20061025 - 20061026.log.txt");
+  EXPECT_EQ(text.substr(0, text.find('\r')), "FM loggings 2006 10 25 - 2006 10 26    own location unknown ");
+  EXPECT_EQ(text.find(" km)"), std::string::npos) << text;
+}
+
 TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAreas) {
   Start();
   auto dlg = OpenTwoDays();

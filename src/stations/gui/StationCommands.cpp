@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "config/SetupRules.h"
 #include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
 #include "stations/CountryInfo.h"
@@ -210,9 +211,7 @@ void CStationCommands::StationEdit() {
   if (row < 0 || row >= db.GetResultCount()) return;
   const DocumentSettings& s = m_app.Doc().Settings();
   StationEditContext context;
-  context.ownCoordinates =
-      s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))]
-          .coordinates;
+  context.ownCoordinates = ActiveOwnCoordinates(s);
   context.summer = s.rds.dst != 0;
   context.now = m_app.Clock().Now();
   CStationEditDlg dlg(db, OpenStationEdit(m_app.Doc().ProgramFolder(), db.GetResultEntry(row), context),
