@@ -212,7 +212,8 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   EXPECT_EQ(text.rfind("FM loggings 2006 10 25 - 2006 10 26", 0), 0u) << text;
   EXPECT_NE(text.find("FIN: Satama FM,Kotka. PI 6301, PS \"SATAMA  \". "), std::string::npos) << text;
   ASSERT_FALSE(m_sink.messages.empty());
-  EXPECT_EQ(m_sink.messages.back(), "\n\n   20061025 - 20061026.log printed to file   \n\n");
+  EXPECT_EQ(m_sink.messages.back(), "\n\n   " + QString::fromStdString(summary.lexically_normal().string()) +
+                                        " printed to file   \n\n");
 
   // Map: nothing selected, then the map window (here without its picture,
   // so it says why it cannot open), then an opener of the test's own.

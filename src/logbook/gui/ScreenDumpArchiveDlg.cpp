@@ -130,9 +130,18 @@ void CScreenDumpArchiveDlg::Rename() {
   const DumpArchiveRow* row = FirstSelected();
   if (row == nullptr) return;
   const int index = static_cast<int>(row - m_rows.data());
-  CRenameDumpDlg dlg(row->nameText, this);
-  if (RunModal(dlg) != QDialog::Accepted) return;
-  const RenameResult result = m_archive.Rename(row->path, dlg.Text());
+  // A name that cannot be a file name is explained, and the dialog comes
+  // back with what was typed, so nothing has to be typed again.
+  std::string typed = row->nameText;
+  RenameResult result;
+  for (;;) {
+    CRenameDumpDlg dlg(typed, this);
+    if (RunModal(dlg) != QDialog::Accepted) return;
+    typed = dlg.Text();
+    result = m_archive.Rename(row->path, typed);
+    if (result.status != RenameStatus::kInvalidName) break;
+    ShowMessage(this, FromCp1252(result.message));
+  }
   switch (result.status) {
     case RenameStatus::kRenamed: {
       DumpArchiveRow& changed = m_rows[static_cast<std::size_t>(index)];
@@ -143,9 +152,6 @@ void CScreenDumpArchiveDlg::Rename() {
     }
     case RenameStatus::kAlreadyExists:
       ShowMessage(this, FromCp1252(result.message));
-      break;
-    case RenameStatus::kInvalidName:
-      ShowMessage(this, QString::fromLatin1(kInvalidDumpName));
       break;
     default:
       break;

@@ -18,8 +18,6 @@ namespace farlo {
 
 class CFarloApp;
 
-inline constexpr const char* kInvalidDumpName = "\n   Not a valid name for a file   \n";
-
 class CScreenDumpArchiveDlg : public QDialog {
   Q_OBJECT
 
