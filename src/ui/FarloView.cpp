@@ -7,11 +7,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QMainWindow>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
