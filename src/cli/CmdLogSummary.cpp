@@ -24,6 +24,7 @@
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "config/SettingsStore.h"
+#include "config/SetupRules.h"
 #include "logbook/StationLog.h"
 #include "stations/StationDatabase.h"
 
@@ -90,11 +91,13 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
            << ": no distances\n";
   }
 
-  const int active = config.ReadIntSetting(setting::Active);
-  const int own = active >= 0 && active < setting::OwnLocationCount ? active : 0;
-  LogSummaryOwner owner;
-  owner.coordinates = config.ReadStringSetting(setting::OwnCoords(own));
-  owner.description = config.ReadStringSetting(setting::OwnDescription(own));
+  // No own location in use (-1): no distances, and the header says so.
+  const int own = ActiveOwnIndex(config.ReadIntSetting(setting::Active));
+  LogSummaryOwner owner{kOwnLocationUnknownText, {}};
+  if (own >= 0) {
+    owner.coordinates = config.ReadStringSetting(setting::OwnCoords(own));
+    owner.description = config.ReadStringSetting(setting::OwnDescription(own));
+  }
 
   CStationLog log;
   log.SetFiles(files, CStationLog::Opening::kChosenFiles);

@@ -92,10 +92,12 @@ int OpenSession(const ParsedArgs& p, Session& s, CliStreams& io, const std::stri
   auto folder = p.values.find("--folder");
   s.db = std::make_unique<CStationDatabase>(
       folder != p.values.end() ? CProgramFolder(ArgumentPath(folder->second)) : CProgramFolder(), s.config);
-  if (!s.db->LoadStationLists().Ok()) {
+  const LoadResult loaded = s.db->LoadStationLists();
+  if (!loaded.Ok()) {
     ReportNoStationLists(io.err, s.db->GetProgramFolder());
     return 1;
   }
+  for (const std::string& problem : loaded.problems) io.err << "farlo-cli: warning: " << problem << '\n';
   return 0;
 }
 

@@ -148,10 +148,16 @@ int ActiveAfterStore(int selectedRow, const std::array<OwnLocation, setting::Own
   return CoordinatesToLocator(text).empty() ? -1 : selectedRow;
 }
 
+int ActiveOwnIndex(int active) { return active >= 0 && active < setting::OwnLocationCount ? active : -1; }
+
+const OwnLocation* ActiveOwnLocation(const DocumentSettings& settings) {
+  const int active = ActiveOwnIndex(settings.activeLocation);
+  return active < 0 ? nullptr : &settings.ownLocations[static_cast<std::size_t>(active)];
+}
+
 std::string ActiveOwnCoordinates(const DocumentSettings& settings) {
-  const int active = settings.activeLocation;
-  if (active < 0 || active >= setting::OwnLocationCount) return {};
-  return settings.ownLocations[static_cast<std::size_t>(active)].coordinates;
+  const OwnLocation* own = ActiveOwnLocation(settings);
+  return own != nullptr ? own->coordinates : std::string();
 }
 
 std::string CountryItemText(int row) {

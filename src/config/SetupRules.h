@@ -93,9 +93,17 @@ std::string CheckOwnLocation(int number, const OwnLocationFields& fields);
 // The active index after the page is stored: the selected row when its
 // coordinate text makes a valid locator, otherwise -1 (no own location).
 int ActiveAfterStore(int selectedRow, const std::array<OwnLocation, setting::OwnLocationCount>& locations);
+// The own location in use, or nullptr when there is none (-1) or the index
+// is out of range. Never another location in its place: bearings and
+// distances from a place the listener did not choose look right and are not.
+const OwnLocation* ActiveOwnLocation(const DocumentSettings& settings);
+// The index 0..4 of the stored "Active" value, or -1 for none.
+int ActiveOwnIndex(int active);
 // The coordinate text of the own location in use, or empty when there is
-// none (-1) or the index is out of range.
+// none.
 std::string ActiveOwnCoordinates(const DocumentSettings& settings);
+// What a print header names when no own location is in use.
+inline constexpr const char* kOwnLocationUnknownText = "own location unknown";
 
 // ---- countries in lists ----
 // "%-s (%s)": the country name of table row `row` and its code.

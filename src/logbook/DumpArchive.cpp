@@ -32,11 +32,13 @@ std::string FolderText(const fs::path& relative) {
 
 // Characters a file name cannot hold on any of the platforms the program
 // runs on, and names that mean something else.
+constexpr std::string_view kNameForbidden = "<>:\"/\\|?*";
+
 bool IsValidNameText(std::string_view text) {
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) return false;
-    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) return false;
+    if (kNameForbidden.find(c) != std::string_view::npos) return false;
   }
   return text != "." && text != ".." && text.back() != '.';
 }
@@ -88,6 +90,10 @@ const std::string& SortKey(const DumpArchiveRecord& r, int column) {
 }
 
 }  // namespace
+
+std::string FrequencyChangeFailedText(const std::string& reason) {
+  return "   Frequency change failed:   \n   " + reason + "   \n\n";
+}
 
 bool AcceptFixedFrequency(std::string_view typed, std::string& frequencyText) {
   std::string text(typed);
@@ -299,6 +305,31 @@ const DumpArchiveRecord* CDumpArchive::Find(const fs::path& path) const {
   return nullptr;
 }
 
+std::string InvalidDumpNameText(std::string_view text) {
+  std::string found;
+  bool control = false;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      control = true;
+    } else if (kNameForbidden.find(c) != std::string_view::npos && found.find(c) == std::string::npos) {
+      found += c;
+    }
+  }
+  std::string why;
+  if (!found.empty()) {
+    why = "it holds ";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (i > 0) why += i + 1 == found.size() ? " and " : ", ";
+      why += std::string(1, found[i]);
+    }
+  }
+  if (control) why += std::string(why.empty() ? "it holds" : ", and") + " control characters";
+  if (why.empty()) why = "it ends in a full stop";
+  return "\n   \"" + std::string(text) + "\" is not a valid name for a file:   \n   " + why +
+         ".   \n   These characters are not allowed: " + std::string(kNameForbidden) + "   \n";
+}
+
 RenameResult CDumpArchive::Rename(const fs::path& path, std::string_view typedText) {
   RenameResult result;
   DumpArchiveRecord* record = nullptr;
@@ -317,6 +348,7 @@ RenameResult CDumpArchive::Rename(const fs::path& path, std::string_view typedTe
   }
   if (!IsValidNameText(text)) {
     result.status = RenameStatus::kInvalidName;
+    result.message = InvalidDumpNameText(text);
     return result;
   }
   const std::string newName = Format("%4s %s", record->pi.c_str(), text.c_str()) + std::string(kScreenDumpExtension);
@@ -347,9 +379,12 @@ RenameResult CDumpArchive::Rename(const fs::path& path, std::string_view typedTe
 FixFrequencyResult CDumpArchive::FixFrequency(const fs::path& path, std::string_view typedFrequency) {
   FixFrequencyResult result;
   const DumpArchiveRecord* record = Find(path);
-  const auto fail = [&result](FixFrequencyStatus status) {
+  // The message says why: a typed text that is no frequency in the band, or
+  // a dump file that could not be changed.
+  std::string reason = "the dump file could not be read or rewritten";
+  const auto fail = [&result, &reason](FixFrequencyStatus status) {
     result.status = status;
-    result.message = std::string(kFrequencyChangeFailed);
+    result.message = FrequencyChangeFailedText(reason);
     return result;
   };
   if (record == nullptr) return fail(FixFrequencyStatus::kFailed);
@@ -358,7 +393,12 @@ FixFrequencyResult CDumpArchive::FixFrequency(const fs::path& path, std::string_
     return result;
   }
   std::string frequency;
-  if (!AcceptFixedFrequency(typedFrequency, frequency)) return fail(FixFrequencyStatus::kRefused);
+  if (!AcceptFixedFrequency(typedFrequency, frequency)) {
+    reason = CheckFrequencyText(typedFrequency).reason;
+    if (reason.empty()) reason = "'" + std::string(typedFrequency) + "' is not a frequency";
+    if (reason.find("87.50") == std::string::npos) reason += "; a frequency is 87.50 to 108.00 MHz";
+    return fail(FixFrequencyStatus::kRefused);
+  }
   if (frequency == record->frequency) {
     result.status = FixFrequencyStatus::kUnchanged;
     return result;

@@ -24,7 +24,8 @@ inline constexpr std::string_view kFixFrequencyTempName = "~FixFrequency.tmp";
 
 inline constexpr std::string_view kTooManyDirectories = "Too many directories in ScreenDumps";
 inline constexpr std::string_view kFilenameAlreadyExists = " \n\nFilename already exists  \n\n";
-inline constexpr std::string_view kFrequencyChangeFailed = "   Frequency change failed   \n\n";
+// The refusal with its reason, e.g. "'200.00' is outside 87.50 to 108.00 MHz".
+std::string FrequencyChangeFailedText(const std::string& reason);
 inline constexpr std::string_view kPiNotInArchiveFormat = "  PI %s not in ScreenDump archive     \n\n";
 inline constexpr std::string_view kDeleteSelectedItems = "Delete selected items?";
 inline constexpr std::string_view kScreenDumpCountFormat = "%d Screen Dumps";
@@ -67,6 +68,10 @@ struct ArchiveScanResult {
   std::string message;          // kTooManyDirectories or empty
 };
 
+// Why a typed dump name cannot be a file name: the characters that are not
+// allowed in it, and the whole list of them.
+std::string InvalidDumpNameText(std::string_view text);
+
 enum class RenameStatus {
   kRenamed,
   kUnchanged,      // empty text or the same as before: nothing to do
@@ -91,7 +96,7 @@ enum class FixFrequencyStatus {
 
 struct FixFrequencyResult {
   FixFrequencyStatus status = FixFrequencyStatus::kFailed;
-  std::string message;  // kFrequencyChangeFailed when refused or failed
+  std::string message;  // FrequencyChangeFailedText when refused or failed
 };
 
 // The frequency text a typed text stands for, for "Fix frequency": what

@@ -220,6 +220,28 @@ std::string_view MismatchMessage(int flags) {
   }
 }
 
+std::string MismatchText(int flags, const MismatchDetail& d) {
+  const auto shown = [](const std::string& text) {
+    const std::string_view trimmed = Trim(text);
+    return trimmed.empty() ? std::string("none") : std::string(trimmed);
+  };
+  std::string text;
+  if ((flags & mismatch::kFrequency) != 0) {
+    text += "Frequency mismatch: the receiver is on " + shown(d.currentFrequency) + " MHz, the selected station on " +
+            shown(d.listedFrequency) + " MHz";
+  }
+  if ((flags & mismatch::kPi) != 0) {
+    if (!text.empty()) text += "\n";
+    text += "PI mismatch: PI " + shown(d.receivedPi) + " received, ";
+    text += d.listedFrequency.empty() ? std::string("no listed station selected")
+                                      : "the selected station has PI " + shown(d.listedPi);
+  }
+  if (!text.empty() && d.rowSetAside) {
+    text += "\n\nThe entry holds what was received, not the selected station's list data.";
+  }
+  return text;
+}
+
 std::string_view EditDialogOkMessage(int& flags, bool tunerIsNone) {
   if (flags == 0 || tunerIsNone) return {};
   const std::string_view message = MismatchMessage(flags);

@@ -109,6 +109,19 @@ bool IsLogTime(std::string_view utc);
 // for flags 1, 2 and 3; empty otherwise.
 std::string_view MismatchMessage(int flags);
 
+// What the cross-checks of an interactive Log Station compared.
+struct MismatchDetail {
+  std::string listedFrequency;   // of the selected row; empty without one
+  std::string listedPi;
+  std::string currentFrequency;  // the receiver's
+  std::string receivedPi;
+  bool rowSetAside = false;  // the row was another station: the entry is what was received
+};
+// The mismatch message with both sides named, e.g. "Frequency mismatch: the
+// receiver is on 100.20 MHz, the selected station on  96.70 MHz"; empty for
+// flags 0.
+std::string MismatchText(int flags, const MismatchDetail& detail);
+
 // OK of "Station Log edit": with mismatch flags and a tuner model selected
 // (not "None"), the message to show; the flags are cleared, so a second OK
 // accepts. Otherwise empty: the dialog closes at once.

@@ -4,6 +4,7 @@
 #include "rds/RdsTables.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
+#include "stations/StationSearch.h"
 
 namespace farlo {
 
@@ -50,10 +51,35 @@ LogEntry FillFromResult(const LogStationContext& context, int resultIndex) {
   return e;
 }
 
+namespace {
+
+bool RowDescribesReception(std::string_view entry, const std::string& current, const std::string& receivedPI) {
+  if (EntryField(entry, field::kFrequency) != current) return false;
+  return receivedPI.empty() || EqualWithoutSecond(EntryField(entry, field::kPi), receivedPI);
+}
+
+}  // namespace
+
 LogStationResult LogStation(const std::string& receivedPI, int resultIndex, LogMode mode,
                             const LogStationContext& context) {
   if (Refused(context)) return {};
-  const int row = ValidRow(context, resultIndex);
+  int row = ValidRow(context, resultIndex);
+  const std::string current = CurrentFrequency(context);
+  // One entry describes one reception. A selected row of another frequency
+  // (left over from before a retune) or with another PI is another station:
+  // its list data would be logged under what was received.
+  MismatchDetail detail;
+  detail.currentFrequency = current;
+  detail.receivedPi = receivedPI;
+  if (row >= 0) {
+    const std::string_view listed = context.stations->GetResultEntry(row);
+    detail.listedFrequency = std::string(EntryField(listed, field::kFrequency));
+    detail.listedPi = std::string(EntryField(listed, field::kPi));
+    if (!RowDescribesReception(listed, current, receivedPI)) {
+      row = -1;
+      detail.rowSetAside = true;
+    }
+  }
 
   if (mode == LogMode::kAutomatic) {
     if (receivedPI.empty() && row < 0) return {};
@@ -67,18 +93,18 @@ LogStationResult LogStation(const std::string& receivedPI, int resultIndex, LogM
   if (receivedPI.empty()) {
     entry.pi.clear();
   } else {
-    if (entry.pi != receivedPI) {
+    if (detail.listedPi != receivedPI) {
       entry.pi = receivedPI;
       if (context.piCheck) flags |= mismatch::kPi;
     }
     // The state keeps "&&" for a shown '&'; the file holds what was shown.
     if (context.host) entry.ps = ShownText(context.host->StationPs());
   }
-  const std::string current = CurrentFrequency(context);
-  if (entry.frequency != current && context.freqCheck) flags |= mismatch::kFrequency;
+  if (detail.rowSetAside && detail.listedFrequency != current && context.freqCheck) flags |= mismatch::kFrequency;
 
   if (context.host == nullptr) return {};
-  const std::optional<std::string> edited = context.host->EditEntry(FormatFullEntryLine(entry), flags);
+  const std::optional<std::string> edited =
+      context.host->EditEntry(FormatFullEntryLine(entry), flags, MismatchText(flags, detail));
   if (!edited) {
     LogStationResult cancelled;
     cancelled.status = LogStationStatus::kCancelled;

@@ -38,8 +38,10 @@ class ILogStationHost {
   // SetTunerFrequency(frequency, immediate 1, clear-RDS 0, notify 1).
   virtual void SetTunerFrequency(const std::string& /*frequencyText*/) {}
   // Shows "Station Log edit" with the full entry line and the mismatch
-  // flags; the edit line when closed with OK, nothing when cancelled.
-  virtual std::optional<std::string> EditEntry(const std::string& /*fullEntryLine*/, int /*mismatchFlags*/) {
+  // flags, and the text that explains them (what was listed, what was
+  // received); the edit line when closed with OK, nothing when cancelled.
+  virtual std::optional<std::string> EditEntry(const std::string& /*fullEntryLine*/, int /*mismatchFlags*/,
+                                               const std::string& /*mismatchText*/) {
     return std::nullopt;
   }
 };

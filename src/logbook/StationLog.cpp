@@ -10,6 +10,7 @@
 #include "common/FixedColumns.h"
 #include "config/SettingFormats.h"
 #include "geo/Coordinates.h"
+#include "logbook/ScreenDumpFile.h"
 #include "stations/StationMatch.h"
 
 namespace farlo {
@@ -422,7 +423,8 @@ LogSummaryWrite CStationLog::WriteSummary(const CProgramFolder& folder, const Lo
   result.path = folder.DataFolder(kPrintFilesFolder) / name;
   if (!ReplaceFileContent(result.path, name + ".tmp", FormatSummary(owner))) return result;
   result.written = true;
-  const std::string shown = name.substr(0, name.size() - kDayFileExtension.size());
+  // The whole path, ".txt" included: the listener looks for that file.
+  const std::string shown = TextFromPath(result.path);
   result.message = Format("\n\n   %s printed to file   \n\n", shown.c_str());
   return result;
 }

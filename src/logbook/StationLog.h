@@ -85,7 +85,7 @@ std::string FormatLogSummaryLine(const LogEntry& entry);
 struct LogSummaryWrite {
   bool written = false;
   std::filesystem::path path;
-  std::string message;  // "\n\n   %s printed to file   \n\n", or empty
+  std::string message;  // "\n\n   %s printed to file   \n\n" with the file's path, or empty
 };
 
 class CStationLog {

@@ -1,5 +1,8 @@
 #include "stations/CountryGuess.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "stations/CountryTable.h"
 
 namespace farlo {
@@ -35,6 +38,47 @@ std::string GuessCountry(int mode, const CountryGuessInput& input) {
   }
   if (result.size() >= 3 && result.compare(result.size() - 3, 3, " - ") == 0) result.resize(result.size() - 3);
   return result;
+}
+
+namespace {
+
+constexpr std::string_view kGuessSeparator = " - ";
+
+// The names of a guess; a name itself never holds the separator with its
+// blanks ("Bosnia-Hercegovina").
+std::vector<std::string_view> SplitGuess(std::string_view guess) {
+  std::vector<std::string_view> names;
+  while (!guess.empty()) {
+    const std::size_t at = guess.find(kGuessSeparator);
+    names.push_back(guess.substr(0, at));
+    if (at == std::string_view::npos) break;
+    guess.remove_prefix(at + kGuessSeparator.size());
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string CountryGuessWithFirst(std::string_view guess, std::string_view first) {
+  const std::vector<std::string_view> names = SplitGuess(guess);
+  const auto it = std::find(names.begin(), names.end(), first);
+  if (first.empty() || it == names.end() || it == names.begin()) return std::string(guess);
+  std::string text(first);
+  for (std::string_view name : names) {
+    if (name == first) continue;
+    text += kGuessSeparator;
+    text += name;
+  }
+  return text;
+}
+
+std::string CountryGuessLines(std::string_view guess) {
+  std::string text;
+  for (std::string_view name : SplitGuess(guess)) {
+    if (!text.empty()) text += '\n';
+    text += name;
+  }
+  return text;
 }
 
 std::string_view CountryGuessBasis(int mode) {

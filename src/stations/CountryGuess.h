@@ -40,6 +40,13 @@ bool CtTextHasOffsetSign(std::string_view ctText);
 // 4 characters long.
 std::string GuessCountry(int mode, const CountryGuessInput& input);
 
+// The guess with the country named `first` moved to its front, when the
+// guess names it: the country of the station the lists identified is the
+// likeliest one. The text is unchanged otherwise.
+std::string CountryGuessWithFirst(std::string_view guess, std::string_view first);
+// The candidates of a guess one per line, for a tooltip that shows them all.
+std::string CountryGuessLines(std::string_view guess);
+
 // The "based on" word beside the guess: "PI", "CT", "ECC", or empty.
 std::string_view CountryGuessBasis(int mode);
 

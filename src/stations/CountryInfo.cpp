@@ -1,7 +1,9 @@
 #include "stations/CountryInfo.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "common/ProgramFolder.h"
 #include "stations/CountryTable.h"
 #include "stations/StationDatabase.h"
 
@@ -65,5 +67,19 @@ void SortCountryInfo(std::vector<CountryInfoLine>& lines, int column) {
 }
 
 std::string CountryInfoCountText(int count) { return std::to_string(count) + " "; }
+
+std::string CountryListMissingText(const CStationDatabase& db, std::string_view code) {
+  const int file = db.FindFileByCode(code);
+  if (file >= 0 && db.GetFileEntryCount(file) > 0) return {};
+  const int row = CountryRowOfCode(code);
+  const std::string name = row < kCountryCount ? GetCountryName(GetCountryRow(row)) : std::string(code);
+  const std::string listFile =
+      (std::filesystem::path(std::string(kListFilesFolder)) / (std::string(code) + ".lst.txt")).string();
+  if (file < 0) {
+    return "\n\n    List not found: no stations of " + name + " (" + std::string(code) + ") are loaded;    \n    " +
+           listFile + " is missing.    \n\n";
+  }
+  return "\n\n    List not found: " + listFile + " holds no stations of " + name + ".    \n\n";
+}
 
 }  // namespace farlo

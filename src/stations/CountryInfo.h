@@ -15,6 +15,10 @@ class CStationDatabase;
 inline constexpr int kCountryInfoColumns = 5;
 inline constexpr std::string_view kListNotFoundMessage = "\n\n    List not found        \n\n";
 
+// Why the stations of country `code` cannot be shown: no list file of the
+// country was loaded, or its file holds no stations. Empty when it has some.
+std::string CountryListMissingText(const CStationDatabase& db, std::string_view code);
+
 namespace countryinfo {
 inline constexpr int kCode = 0;     // "Abbr"
 inline constexpr int kName = 1;     // "Country"

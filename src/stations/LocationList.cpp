@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/Cp1252.h"
 #include "common/FixedColumns.h"
 #include "common/FolderListing.h"
 #include "geo/Coordinates.h"
@@ -197,6 +198,42 @@ std::string CompleteCoordinatesLine(std::string_view line) {
   return out;
 }
 
+std::string ColumnCoordinatesLine(std::string_view line) {
+  // A line already in its columns stays as the listener wrote it.
+  if (line.size() > kMaxLocationKeyLength && CoordinatesLineProblem(line).empty()) return std::string(line);
+  std::string_view text = TrimRight(line);
+  std::string locator;
+  const std::size_t blank = text.rfind(' ');
+  if (blank != std::string_view::npos && GetLocatorKind(text.substr(blank + 1)) != 0) {
+    locator = std::string(text.substr(blank + 1));
+    text = TrimRight(text.substr(0, blank));
+  }
+  std::string coordinates;
+  if (text.size() > 14 && IsValidCoordinates(text.substr(text.size() - 14))) {
+    coordinates = std::string(text.substr(text.size() - 14));
+    text = TrimRight(text.substr(0, text.size() - 14));
+  }
+  // The key is what is left: a country code, a blank and the site.
+  if ((locator.empty() && coordinates.empty()) || text.size() < 5 || text.size() > kMaxLocationKeyLength) {
+    return std::string(line);
+  }
+  std::string out = Format("%-39s%14s", std::string(text).c_str(), coordinates.c_str());
+  if (!locator.empty()) out += "  " + locator;
+  return out;
+}
+
+std::string CoordinatesLineProblem(std::string_view line) {
+  if (line.size() <= kMaxLocationKeyLength || Trim(ColumnFrom(line, kMaxLocationKeyLength)).empty()) return {};
+  const std::string_view locator = Trim(ColumnFrom(line, kCoordinatesLocatorColumn));
+  if (!locator.empty()) {
+    return GetLocatorKind(locator) != 0 ? std::string()
+                                        : "\"" + std::string(locator) + "\" in columns 56-61 is not a locator";
+  }
+  if (line.size() >= kMinCompletableLength && IsValidCoordinates(Column(line, kCoordinatesColumn, 14))) return {};
+  return "\"" + std::string(Trim(ColumnFrom(line, kMaxLocationKeyLength))) +
+         "\" after the site is neither coordinates (columns 40-53, as 60 45N  24 10E) nor a locator";
+}
+
 LocationListResult CreateLocationList(CStationDatabase& db, const LocationListProgressFn& progress) {
   LocationListResult result;
   const fs::path folder = db.GetProgramFolder().DataFolder(kListFilesFolder);
@@ -240,6 +277,7 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
   // ---- Reading Coordinates ----
   Report(progress, kPhaseReadingCoordinates, kCoordinatesFileName, 0, 1);
   const fs::path coordinatesPath = folder / kCoordinatesFileName;
+  result.coordinatesFile = coordinatesPath;
   std::string original;
   const FileReadStatus read = ReadDataFile(coordinatesPath, original, kMaxListFileBytes);
   if (read == FileReadStatus::kFailed) {
@@ -251,9 +289,16 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
   }
   const std::string_view fileEnd = read == FileReadStatus::kRead ? FileLineEndOf(original) : kNewFileLineEnd;
   std::vector<CoordinatesLine> lines;
+  int number = 0;
   for (const FileLine& l : SplitFileLines(original)) {
-    CoordinatesLine line{CompleteCoordinatesLine(l.text), l.end};
-    if (line.text != l.text) ++result.completed;
+    ++number;
+    const std::string columned = ColumnCoordinatesLine(l.text);
+    if (columned != l.text) ++result.columned;
+    CoordinatesLine line{CompleteCoordinatesLine(columned), l.end};
+    if (line.text != columned) ++result.completed;
+    if (const std::string problem = CoordinatesLineProblem(line.text); !problem.empty()) {
+      result.unread.push_back("line " + std::to_string(number) + ": " + problem);
+    }
     lines.push_back(std::move(line));
   }
   result.added = MergeLocations(lines, keys);
@@ -287,6 +332,7 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
     if (l.text.size() < kMinLocatorLineLength) continue;
     const std::string_view locator = ColumnFrom(l.text, kCoordinatesLocatorColumn);
     if (GetLocatorKind(locator) == 0) continue;
+    ++result.located;
     it->second[std::string(Trim(Column(l.text, 4, 35)))] = std::string(Trim(locator));
   }
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -306,6 +352,23 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
 
   result.reload = db.LoadStationLists();
   return result;
+}
+
+std::string LocationListSummary(const LocationListResult& result) {
+  const std::u8string utf8 = result.coordinatesFile.u8string();
+  const std::string where = Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+  std::string text = Format("\n  %d sites in Coordinates.txt, %d with a locator  \n", result.coordinatesLines,
+                            result.located);
+  text += Format("  %d new sites added, %d list files given locators  \n", result.added,
+                 static_cast<int>(result.rewritten.size()));
+  if (!result.unread.empty()) {
+    text += Format("\n  %d lines gave no locator:  \n", static_cast<int>(result.unread.size()));
+    const std::size_t shown = std::min<std::size_t>(result.unread.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) text += "  " + result.unread[i] + "  \n";
+    if (shown < result.unread.size()) text += "  ...  \n";
+  }
+  text += "\n  " + where + "  \n";
+  return text;
 }
 
 std::string LocationListMessage(const LocationListResult& result) {

@@ -18,6 +18,7 @@
 // faults are listed in "Errors.txt". All three kinds of file lie in
 // "ListFiles".
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,15 @@ std::vector<std::string> CheckLocationLine(std::string_view code, int lineNumber
 // blanks, the locator of the coordinates); every other line as it is.
 std::string CompleteCoordinatesLine(std::string_view line);
 
+// A coordinates line whose locator or coordinate text was typed right after
+// the site name ("FIN Espoo KP20KE", "FIN Espoo 60 12N  24 40E") instead of
+// in its columns: the same line in the columns, so the site keeps its key and
+// its locator is used. Any other line is returned as it is.
+std::string ColumnCoordinatesLine(std::string_view line);
+// Why a coordinates line gives no locator although something follows its
+// site name; empty when it gives one or holds only its key.
+std::string CoordinatesLineProblem(std::string_view line);
+
 // ---- the command ----
 
 struct LocationListProgress {
@@ -99,6 +109,12 @@ struct LocationListResult {
   int added = 0;             // location lines added to "Coordinates.txt"
   int completed = 0;         // coordinates lines given a computed locator
   int coordinatesLines = 0;  // lines of the merged "Coordinates.txt"
+  int located = 0;           // of those, sites with a valid locator
+  int columned = 0;          // lines whose locator or coordinates were put into their columns
+  // "line N: why" for each line with text after its site name that gave no
+  // locator.
+  std::vector<std::string> unread;
+  std::filesystem::path coordinatesFile;  // where "Coordinates.txt" is
   bool coordinatesWritten = false;
   std::vector<std::string> rewritten;  // list files given new locators
   // Files that should have been written but could not be (temporary file not
@@ -120,6 +136,11 @@ inline constexpr std::string_view kLocationNotWrittenMessage = "\n\n  Not writte
 // written (named, each with its reason, blank-separated). Empty after a
 // complete run.
 std::string LocationListMessage(const LocationListResult& result);
+
+// What a complete run did, for the listener: how many sites the
+// coordinates file holds, how many have a locator, which lines were not
+// read and why, and where the file is.
+std::string LocationListSummary(const LocationListResult& result);
 
 // Runs the command on the lists of `db` and reloads them. `progress` (may be
 // empty) is told of every file as its phase reaches it; the caller shows the

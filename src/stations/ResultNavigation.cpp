@@ -57,4 +57,21 @@ int FirstRowOfFrequency(const CStationDatabase& db, std::string_view frequency) 
   return -1;
 }
 
+int ReceivedStationRow(const CStationDatabase& db, std::string_view frequency, std::string_view pi) {
+  const int first = FirstRowOfFrequency(db, frequency);
+  if (first < 0 || pi.empty()) return -1;
+  const int row = RefineSelectedRow(db, first, 1, frequency, pi);
+  const std::string_view rowPi = EntryField(db.GetResultEntry(row), field::kPi);
+  return RowFrequency(db, row) == frequency && (rowPi == pi || SameButSecond(rowPi, pi)) ? row : -1;
+}
+
+std::string ReceivedStationAbsentText(std::string_view frequency, std::string_view pi) {
+  std::string text;
+  if (!pi.empty()) text = "PI " + std::string(pi) + " on ";
+  std::string_view f = frequency;
+  while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
+  text += std::string(f) + " MHz: not in the lists";
+  return text;
+}
+
 }  // namespace farlo

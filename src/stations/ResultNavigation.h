@@ -3,6 +3,7 @@
 // frequency or a received PI selects, and which row Space steps to. Rows are
 // in ascending frequency order, and frequencies compare as 6-character texts.
 
+#include <string>
 #include <string_view>
 
 namespace farlo {
@@ -25,5 +26,12 @@ int NextFrequencyRow(const CStationDatabase& db, int row, bool backwards);
 
 // The first row of `frequency`, or -1.
 int FirstRowOfFrequency(const CStationDatabase& db, std::string_view frequency);
+
+// The row of the station being received: on `frequency`, with the PI `pi`
+// (or the same PI but for the coverage-area digit). -1 when the list shows
+// no such row: a row of another station must not stand for it.
+int ReceivedStationRow(const CStationDatabase& db, std::string_view frequency, std::string_view pi);
+// Why no row is selected for the received station, for the status bar.
+std::string ReceivedStationAbsentText(std::string_view frequency, std::string_view pi);
 
 }  // namespace farlo

@@ -55,7 +55,61 @@ bool AsciiFileName(const fs::path& path, std::string& name) {
   return true;
 }
 
+std::string FolderFileName(std::string_view name) {
+  return (fs::path(std::string(kListFilesFolder)) / std::string(name)).string();
+}
+
 }  // namespace
+
+namespace {
+
+// Lines ended by CR alone read as one long line: its "station" would be the
+// first line with all the others as its text.
+bool HasCrOnlyLines(std::string_view text) {
+  return text.find('\n') == std::string_view::npos && std::count(text.begin(), text.end(), '\r') > 1;
+}
+
+}  // namespace
+
+bool IsBinaryListText(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+bool IsUnreadableListText(std::string_view text) { return IsBinaryListText(text) || HasCrOnlyLines(text); }
+
+std::string ListFileProblem(std::string_view name, std::string_view text, int stations) {
+  const std::string file = FolderFileName(name);
+  if (IsBinaryListText(text)) {
+    const std::size_t nul = text.find('\0');
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    return file + ": not a station list (binary data, a NUL byte in line " + std::to_string(line) +
+           "); not loaded";
+  }
+  if (HasCrOnlyLines(text)) {
+    return file + ": no stations read, its lines end in CR alone; save it with LF or CR LF line ends";
+  }
+  if (stations > 0) return {};
+  // A file of comments and short lines only is a list still being written.
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() >= kMinListLineLength && line[0] != '!') {
+      return file + ": no stations read; no line has a frequency from 87.50 MHz in columns 1-6";
+    }
+  }
+  return {};
+}
+
+std::string LoadProblemsMessage(const LoadResult& result) {
+  if (result.problems.empty()) return {};
+  std::string text = result.problems.size() == 1 ? "A station list file was not read:\n\n"
+                                                  : "Some station list files were not read:\n\n";
+  for (const std::string& p : result.problems) text += "  " + p + "\n";
+  text += "\nThe other lists are loaded.";
+  return text;
+}
 
 int CountryRowOfCode(std::string_view code) {
   // Every code of the table is three upper-case letters, so a direct table
@@ -113,16 +167,31 @@ LoadResult CStationDatabase::LoadStationLists() {
   std::sort(m_files.begin(), m_files.end(), [](const ListFile& a, const ListFile& b) { return a.name < b.name; });
 
   std::string text;
+  std::vector<std::string> problems;
   for (ListFile& file : m_files) {
     file.startFrequency = m_lastFrequency;
     // A file that vanished or cannot be read keeps no entries.
     if (ReadListFile(folder / file.name, text)) {
-      ParseListFile(text, file.code, m_lastFrequency, file.entries);
+      ParseText(file, text, problems);
     } else {
       file.entries.Clear();
+      problems.push_back(FolderFileName(file.name) + ": cannot be read (larger than " +
+                         std::to_string(kMaxListFileBytes / (1024 * 1024)) + " MB, or not readable)");
     }
   }
-  return Finish();
+  LoadResult r = Finish();
+  r.problems = std::move(problems);
+  return r;
+}
+
+void CStationDatabase::ParseText(ListFile& file, std::string_view text, std::vector<std::string>& problems) {
+  if (IsUnreadableListText(text)) {
+    file.entries.Clear();
+  } else {
+    ParseListFile(text, file.code, m_lastFrequency, file.entries);
+  }
+  std::string problem = ListFileProblem(file.name, text, file.entries.Size());
+  if (!problem.empty()) problems.push_back(std::move(problem));
 }
 
 LoadResult CStationDatabase::LoadStationListTexts(const std::vector<ListFileText>& files) {
@@ -137,17 +206,19 @@ LoadResult CStationDatabase::LoadStationListTexts(const std::vector<ListFileText
   }
   std::sort(accepted.begin(), accepted.end(),
             [](const ListFileText* a, const ListFileText* b) { return a->name < b->name; });
+  std::vector<std::string> problems;
   for (const ListFileText* f : accepted) {
     ListFile file;
     file.name = f->name;
     file.code = f->name.substr(0, 3);
     file.countryRow = CountryRowOfCode(file.code);
     file.startFrequency = m_lastFrequency;
-    ParseListFile(f->text.size() > kMaxListFileBytes ? std::string_view() : std::string_view(f->text), file.code,
-                  m_lastFrequency, file.entries);
+    ParseText(file, f->text.size() > kMaxListFileBytes ? std::string_view() : std::string_view(f->text), problems);
     m_files.push_back(std::move(file));
   }
-  return Finish();
+  LoadResult r = Finish();
+  r.problems = std::move(problems);
+  return r;
 }
 
 LoadResult CStationDatabase::Finish() {

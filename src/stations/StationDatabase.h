@@ -47,8 +47,24 @@ struct LoadResult {
   LoadStatus status = LoadStatus::kOk;
   int files = 0;    // accepted list files
   int entries = 0;  // stations loaded from them
+  // One line per list file that gave nothing usable, naming the file and
+  // what is wrong with it; the other files are loaded as usual.
+  std::vector<std::string> problems;
   bool Ok() const { return status == LoadStatus::kOk; }
 };
+
+// What is wrong with the text of list file `name` ("FIN.lst.txt") that
+// loaded `stations` stations, or empty when nothing is. A file with a NUL
+// byte is not text at all and is not loaded; a file whose lines end in CR
+// alone reads as one line.
+std::string ListFileProblem(std::string_view name, std::string_view text, int stations);
+// True when the text is not text at all (it holds a NUL byte).
+bool IsBinaryListText(std::string_view text);
+// True when no station of the text can be taken: binary data, or lines that
+// end in CR alone.
+bool IsUnreadableListText(std::string_view text);
+// The problems of a load as one message, empty when there are none.
+std::string LoadProblemsMessage(const LoadResult& result);
 
 // A list file given as a name and its text, for loading without a folder.
 struct ListFileText {
@@ -164,6 +180,8 @@ class CStationDatabase final : public IHeardStationSource {
   };
 
   LoadResult Finish();
+  // Parses one file's text into its entries and notes what is wrong with it.
+  void ParseText(ListFile& file, std::string_view text, std::vector<std::string>& problems);
   std::vector<char> ActiveFiles() const;
   void SwitchToAllFiles();
 

@@ -225,6 +225,21 @@ void ParseListFile(std::string_view text, std::string_view code, std::string& la
     out.Append(entry);
   }
   finishRun();
+  // Listeners append stations at the end of a file by hand. Every search and
+  // the list shown rely on frequency order (Find Stn stops at the first
+  // higher frequency), so a file out of order is held sorted; the file itself
+  // stays as the listener wrote it.
+  auto byFrequency = [&out](const CEntryList::Ref& a, const CEntryList::Ref& b) {
+    return out.View(a).substr(0, 6) < out.View(b).substr(0, 6);
+  };
+  if (!std::is_sorted(out.m_refs.begin(), out.m_refs.end(), byFrequency)) {
+    std::stable_sort(out.m_refs.begin(), out.m_refs.end(), [&out](const CEntryList::Ref& a, const CEntryList::Ref& b) {
+      const std::string_view fa = out.View(a).substr(0, 6);
+      const std::string_view fb = out.View(b).substr(0, 6);
+      if (fa != fb) return fa < fb;
+      return Power(out.View(a)) > Power(out.View(b));
+    });
+  }
   out.Trim();
 }
 

@@ -31,14 +31,6 @@ std::string FrequencyThenBlanks(std::string_view frequency, std::size_t blanks) 
 
 bool IsBlankText(std::string_view text) { return Trim(text).empty(); }
 
-// Two PI texts equal once their second character (the coverage-area digit)
-// is taken out.
-bool EqualWithoutSecond(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() < 2) return a == b;
-  return a[0] == b[0] && a.substr(2) == b.substr(2);
-}
-
 // The PI pattern test of the PI search: positions where the pattern has "*"
 // are left out of the comparison.
 bool MatchesPiPattern(std::string_view pi, std::string_view pattern) {
@@ -115,6 +107,12 @@ class CResultBuilder {
 };
 
 }  // namespace
+
+bool EqualWithoutSecond(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() < 2) return a == b;
+  return a[0] == b[0] && a.substr(2) == b.substr(2);
+}
 
 std::string MakeFrequencyKey(std::string_view frequency) { return FrequencyThenBlanks(frequency, 0); }
 
@@ -463,6 +461,18 @@ SearchResult CStationSearcher::Run(int kind, std::string_view key, const SearchA
     r.changes |= change::kActiveList;
   }
   r.select = m_db.SelectForKey(selectKey, frequency);
+  if (kind == search::kPowerFilter) {
+    // The filter thins the list around the station selected: it stays
+    // selected, or, when filtered out, nothing is; a neighbour would look
+    // like the station received.
+    r.select = -1;
+    for (int i = 0; i < m_db.m_result.Size(); ++i) {
+      if (farlo::FormatDisplayLine(m_db.m_result.At(i)) == key) {
+        r.select = i;
+        break;
+      }
+    }
+  }
   // The power filter shows its label; every other search that replaces the
   // list clears it, unless it only narrowed the filtered list.
   if (kind == search::kPowerFilter) {

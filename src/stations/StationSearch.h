@@ -33,9 +33,11 @@ inline constexpr unsigned kActiveList = 1u << 3;       // active list switched t
 }  // namespace change
 
 struct SearchResult {
-  int select = -1;       // result row to select; -1 when nothing matched
+  int select = -1;       // result row to select; -1 when nothing matched or none is to be selected
   unsigned changes = 0;  // change:: bits
-  bool Found() const { return select >= 0; }
+  // Something matched and the list was replaced. Only the power filter may
+  // then select no row (the station that was selected was filtered out).
+  bool Found() const { return select >= 0 || (changes & change::kResultList) != 0; }
 };
 
 // The main view's area-size selection ("AreaSize" 0 to 6) and the map's area
@@ -49,6 +51,10 @@ struct SearchArea {
 inline constexpr int kMaxFindAfsFrequencies = 60;
 // A partial-text search stops adding stations at this many.
 inline constexpr int kMaxPartialMatches = 32765;
+
+// Two PI texts equal once their second character (the coverage-area digit)
+// is taken out: the same programme from another transmitter area.
+bool EqualWithoutSecond(std::string_view a, std::string_view b);
 
 // Keys as the main view builds them.
 std::string MakeFrequencyKey(std::string_view frequency);                                              // kind 0

@@ -44,7 +44,8 @@ CFarloView* CFarloApp::View() { return m_frame ? m_frame->View() : nullptr; }
 
 bool CFarloApp::InitInstance() {
   // Without any usable list file there is nothing to identify stations with.
-  if (!m_stations.LoadStationLists().Ok()) {
+  const LoadResult loaded = m_stations.LoadStationLists();
+  if (!loaded.Ok()) {
     ShowMessage(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder,
                                           SampleDataFolder(QCoreApplication::applicationDirPath())));
     return false;
@@ -83,6 +84,9 @@ bool CFarloApp::InitInstance() {
       m_frame->show();
       break;
   }
+  // Told once, over the window, so the listener sees which list is missing.
+  const std::string problems = LoadProblemsMessage(loaded);
+  if (!problems.empty()) ShowMessage(m_frame.get(), FromCp1252(problems));
   return true;
 }
 

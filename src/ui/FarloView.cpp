@@ -7,11 +7,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -28,12 +30,15 @@
 #include "platform/QtText.h"
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
+#include "stations/CountryGuess.h"
+#include "stations/CountryTable.h"
 #include "stations/PowerFilter.h"
 #include "stations/ResultNavigation.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
+#include "ui/LiveSource.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageSink.h"
 #include "ui/StationListModel.h"
@@ -53,6 +58,9 @@ constexpr std::array<const char*, kStationColumns> kStationSamples = {
     "100.00", "H", "FFFF", "WWW", "Station", "100.000", "KP20", "dB", "St", "N"};
 
 QString Number(std::uint32_t value) { return QString::number(value); }
+
+// How long the status bar tells why no station is selected.
+constexpr int kStatusReasonMs = 15000;
 
 }  // namespace
 
@@ -185,6 +193,8 @@ void CFarloView::OnRdsBlock(int what, std::uint32_t flags, int source) {
   const RdsStationState& s = m_app.Decoder().State();
   if (what == 0) {
     m_eonTuning = 0;
+    m_identifiedCountry.clear();
+    m_countryTip.clear();
     m_findAfs->setEnabled(false);
     m_findStn->setEnabled(false);
     m_clearRds->setEnabled(false);
@@ -195,7 +205,7 @@ void CFarloView::OnRdsBlock(int what, std::uint32_t flags, int source) {
       SetDisplay(id, {});
     }
   } else if (what == 10) {
-    SetDisplay(ctl::kCountry, s.countryText);
+    ShowCountryText();
     SetDisplay(ctl::kPs, s.psText);
     SetDisplay(ctl::kPty, s.ptyName);
     SetDisplay(ctl::kRt, s.rtText);
@@ -220,15 +230,14 @@ void CFarloView::CopyBlockBTexts(std::uint32_t flags) {
 void CFarloView::ApplyFlags(std::uint32_t flags, int source) {
   const RdsStationState& s = m_app.Decoder().State();
   if ((flags & rdsflag::kCountry) != 0) {
-    SetDisplay(ctl::kCountry, s.countryText);
+    ShowCountryText();
     SetDisplay(ctl::kBasedOn, s.basedOn);
   }
   if ((flags & rdsflag::kNewPi) != 0) {
     SetDisplay(ctl::kPi, s.piText);
     m_findStn->setEnabled(true);
     m_clearRds->setEnabled(true);
-    const int row = SelectedRow();
-    if (row >= 0 && RowFrequency(row) == m_doc.FrequencyText()) SelectAndShow(row, 3, true);
+    ShowReceivedStation();
     if (source == 1) {
       const LoggingSettings& logging = m_doc.Settings().logging;
       const std::string notice = m_app.ScreenDump().ScreenDumpNotice(
@@ -240,6 +249,8 @@ void CFarloView::ApplyFlags(std::uint32_t flags, int source) {
   if ((flags & rdsflag::kAf) != 0) {
     m_afEdit->setPlainText(FromCp1252(s.afText));
     m_findAfs->setEnabled(true);
+    // Without a frequency the AFs are what identifies the station.
+    if (!FrequencyKnown() && SelectedRow() < 0) ShowReceivedStation();
   }
   if ((flags & rdsflag::kCt) != 0) SetDisplay(ctl::kCt, s.ctText);
   if ((flags & rdsflag::kEcc) != 0) SetDisplay(ctl::kEcc, s.eccText);
@@ -310,6 +321,10 @@ void CFarloView::PushDisplay() {
       panel->setToolTip(text);  // the whole text where a fixed width clips it
     }
   }
+  // The country guess may name many countries: one a line.
+  if (QLabel* country = m_panels[ctl::kCountry]; country != nullptr && country->toolTip() != m_countryTip) {
+    country->setToolTip(m_countryTip);
+  }
 }
 
 QString CFarloView::PanelText(int id) const {
@@ -356,6 +371,7 @@ void CFarloView::WriteAutomaticDump(const std::string& piText) {
 }
 
 void CFarloView::OnTunerFrequency(int immediate) {
+  m_frequencyEntered = true;
   SetDisplay(ctl::kFrequency, m_doc.FrequencyText());
   PushDisplay();
   if (immediate == 0) {
@@ -370,13 +386,77 @@ void CFarloView::OnTunerFrequency(int immediate) {
     SelectAndShow(row, 2, true);
     return;
   }
-  RunSearch(search::kFrequency, MakeFrequencyKey(m_doc.FrequencyText()), false, 2);
+  LookUpFrequency(m_doc.FrequencyText());
 }
 
 void CFarloView::ShowFrequency(const std::string& frequencyText) {
+  m_frequencyEntered = true;
   SetDisplay(ctl::kFrequency, frequencyText);
   PushDisplay();
-  RunSearch(search::kFrequency, MakeFrequencyKey(frequencyText), false, 2);
+  LookUpFrequency(frequencyText);
+}
+
+void CFarloView::LookUpFrequency(const std::string& frequencyText) {
+  if (RunSearch(search::kFrequency, MakeFrequencyKey(frequencyText), false, 2)) return;
+  // The list keeps what it showed, but its rows are of another frequency:
+  // none of them is the station now tuned.
+  SelectAndShow(-1, 1, false);
+  ShowStatusReason(ReceivedStationAbsentText(frequencyText, ReceivedPi()));
+}
+
+bool CFarloView::FrequencyKnown() const {
+  if (m_frequencyEntered) return true;
+  const CMainFrame* frame = m_app.Frame();
+  return frame == nullptr || frame->LiveSource() == nullptr || frame->LiveSource()->KnowsFrequency();
+}
+
+void CFarloView::ShowReceivedStation() {
+  const std::string& pi = ReceivedPi();
+  m_identifiedCountry.clear();
+  int row = -1;
+  std::string reason;
+  if (FrequencyKnown()) {
+    row = ReceivedStationRow(m_app.Stations(), m_doc.FrequencyText(), pi);
+    if (row < 0) reason = ReceivedStationAbsentText(m_doc.FrequencyText(), pi);
+  } else {
+    // Only the PI and its AFs tell which station this is; a transmitter is
+    // named only when they leave exactly one.
+    SetDisplay(ctl::kFrequency, {});
+    row = FindByAlternativeFrequencies(pi);
+    if (row < 0) reason = "PI " + pi + ": frequency unknown";
+  }
+  if (row >= 0) {
+    m_identifiedCountry = std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kCountry));
+    SelectAndShow(row, 3, true);
+  } else {
+    SelectAndShow(-1, 1, false);
+    if (!pi.empty()) ShowStatusReason(reason);
+  }
+  ShowCountryText();
+}
+
+int CFarloView::FindByAlternativeFrequencies(const std::string& pi) {
+  const std::string& afText = m_app.Decoder().State().afText;
+  if (pi.empty() || afText.empty()) return -1;
+  const SearchResult found =
+      m_app.Stations().Search(search::kFindAfs, MakeFindAfsKey(m_doc.FrequencyText(), pi, afText));
+  if (!found.Found()) return -1;
+  ShowSearchResult(SearchResult{-1, found.changes});
+  return m_app.Stations().GetResultCount() == 1 ? 0 : -1;
+}
+
+void CFarloView::ShowCountryText() {
+  const std::string& guess = m_app.Decoder().State().countryText;
+  const int row = CountryRowOfCode(m_identifiedCountry);
+  const std::string first = row < kCountryCount ? GetCountryName(GetCountryRow(row)) : std::string();
+  SetDisplay(ctl::kCountry, CountryGuessWithFirst(guess, first));
+  m_countryTip = FromCp1252(CountryGuessLines(guess));
+}
+
+void CFarloView::ShowStatusReason(const std::string& text) {
+  if (auto* frame = qobject_cast<QMainWindow*>(window())) {
+    frame->statusBar()->showMessage(FromCp1252(text), kStatusReasonMs);
+  }
 }
 
 void CFarloView::OnTunerState(std::uint32_t /*which*/) {
@@ -462,7 +542,10 @@ void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
     m_stationList->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
-    m_stationList->clearSelection();
+    // No row: neither the selection nor bearing and distance may stay with
+    // a station that is not the one received.
+    m_stationList->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    OnRowSelected(-1);
   }
   m_stationList->setUpdatesEnabled(true);
 }

@@ -165,7 +165,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   std::string StationPs() const override;
   bool TunerIsNone() const override;
   void SetTunerFrequency(const std::string& frequencyText) override;
-  std::optional<std::string> EditEntry(const std::string& fullEntryLine, int mismatchFlags) override;
+  std::optional<std::string> EditEntry(const std::string& fullEntryLine, int mismatchFlags,
+                                       const std::string& mismatchText) override;
   // IAutoDumpWriter
   void WriteAutomaticDump(const std::string& piText) override;
 
@@ -184,6 +185,20 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void SetDisplay(int id, const std::string& text);
   void PushDisplay();
   bool RunSearch(int kind, const std::string& key, bool refine, int mode = 1);
+  // The frequency search of a retune; with no station on the frequency the
+  // old frequency's row is not left selected.
+  void LookUpFrequency(const std::string& frequencyText);
+  // A new PI: the received station's row is selected, or none is, with the
+  // reason in the status bar.
+  void ShowReceivedStation();
+  void ShowStatusReason(const std::string& text);
+  // False while the source reports no frequency and none was entered.
+  bool FrequencyKnown() const;
+  // Without a frequency: the stations of the PI on its AFs shown, and the
+  // row of the one transmitter they leave, or -1.
+  int FindByAlternativeFrequencies(const std::string& pi);
+  // The country guess, the country of the identified station first.
+  void ShowCountryText();
   void OnResultChanged();
   void OnActiveListChanged();
   void OnRowSelected(int row);
@@ -229,6 +244,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   bool m_batching = false;
   std::string m_mapArea;
   std::string m_steppedTo;  // the frequency Space stepped to, until its lookup
+  std::string m_identifiedCountry;  // code of the received station found in the lists
+  bool m_frequencyEntered = false;   // a tuner or the listener has given a frequency
+  QString m_countryTip;
   NoteIndex m_noteIndex;
   std::uint64_t m_blocksDecoded = 0;
   std::chrono::nanoseconds m_decodeTime{0};

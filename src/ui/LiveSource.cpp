@@ -273,6 +273,7 @@ class CHexStreamSource final : public CThreadedSource {
   }
 
   CBlockSync* QualityHistory() override { return &m_quality; }
+  bool KnowsFrequency() const override { return false; }
 
   bool Open(std::string& error) override {
 #ifdef _WIN32

@@ -42,6 +42,9 @@ class CLiveSource : public QObject {
   // (or is not connected yet). The receiver's own report then retunes.
   virtual bool Tune(std::int32_t /*khz*/) { return false; }
   virtual bool CanTune() const { return false; }
+  // False for a source that never reports the tuned frequency (group lines
+  // from an SDR pipe): the frequency shown is then only what was typed.
+  virtual bool KnowsFrequency() const { return true; }
   // The signal level the receiver last reported, in dBf.
   virtual bool HasSignal() const { return false; }
   virtual double SignalLevel() const { return 0.0; }

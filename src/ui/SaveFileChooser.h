@@ -12,8 +12,9 @@ namespace farlo {
 // (parent, folder, suggested name, filter) -> chosen full path, empty when cancelled.
 using SaveFileChooserFn = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
 
-// The chooser in use: the platform's save dialog, without an overwrite
-// prompt (an existing file of the chosen name is replaced).
+// The chooser in use: the platform's save dialog, without its own
+// overwrite prompt: the file written gets ".prn.txt" added, so the caller
+// asks about that file instead.
 const SaveFileChooserFn& SaveFileChooser();
 void SetSaveFileChooser(SaveFileChooserFn chooser);  // empty: the dialog again
 

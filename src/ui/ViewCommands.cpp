@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
@@ -81,8 +82,21 @@ void CFarloView::PrintToFile() {
   const QString chosen = SaveFileChooser()(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
                                            QStringLiteral("Text Files (*.prn.txt)"));
   if (chosen.isEmpty()) return;
+  // The dialog cannot ask itself: the file written is the chosen name with
+  // ".prn.txt", not the name the dialog checked.
+  const std::filesystem::path target = PrintFilePath(std::filesystem::path(chosen.toStdU16String()));
+  const QString shown = QString::fromStdU16String(target.u16string());
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      !AskYesNo(this, QStringLiteral("\n   %1 already exists.   \n\n   Replace it?   \n").arg(shown))) {
+    return;
+  }
   const PrintResult result = WritePrintFile(text, std::filesystem::path(chosen.toStdU16String()));
-  if (result.written) ShowMessageText(result.message);
+  if (result.written) {
+    ShowMessageText(result.message);
+  } else {
+    ShowMessage(this, QStringLiteral("\n   %1 could not be written   \n\n").arg(shown));
+  }
 }
 
 void CFarloView::ShowNumberOfStations() {
@@ -226,8 +240,9 @@ void CFarloView::TuneTo(const std::string& frequencyText, int immediate, bool cl
   m_doc.Tuner().SetTunerFrequency(frequencyText, immediate, clearRds, true);
 }
 
-std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags) {
-  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this);
+std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags,
+                                                 const std::string& mismatchText) {
+  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this, mismatchText);
   if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
   return dlg.GetEditLine();
 }

@@ -224,11 +224,6 @@ QWidget* CFarloView::BuildButtonRow() {
     marker->hide();
     row->addWidget(marker);
   }
-  m_powerLabel = new QLabel(box);
-  m_powerLabel->setObjectName(QStringLiteral("powerFilterLabel"));
-  m_powerLabel->setAccessibleName(QStringLiteral("Power filter"));
-  m_powerLabel->setTextFormat(Qt::PlainText);
-  row->addWidget(m_powerLabel);
   row->addStretch(1);
 
   m_areaButtons = new QButtonGroup(box);
@@ -258,7 +253,17 @@ QWidget* CFarloView::BuildQuickKeys() {
     m_quickKeys[static_cast<std::size_t>(k)] = b;
     connect(b, &QPushButton::clicked, this, [this, k] { OnQuickKey(k); });
   }
-  grid->setRowStretch(ctl::kQuickKeyCount / 5, 1);
+  // The power filter's range below the quick keys: their column is wider
+  // than any range, so showing it never widens the window (whose width is
+  // stored at the end of the run).
+  m_powerLabel = new QLabel(box);
+  m_powerLabel->setObjectName(QStringLiteral("powerFilterLabel"));
+  m_powerLabel->setAccessibleName(QStringLiteral("Power filter"));
+  m_powerLabel->setTextFormat(Qt::PlainText);
+  m_powerLabel->setAlignment(Qt::AlignCenter);
+  m_powerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  grid->addWidget(m_powerLabel, ctl::kQuickKeyCount / 5, 0, 1, 5);
+  grid->setRowStretch(ctl::kQuickKeyCount / 5 + 1, 1);
   return box;
 }
 

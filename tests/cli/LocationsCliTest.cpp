@@ -72,6 +72,7 @@ TEST_F(LocationsCli, PrintsThePhasesAndWritesTheFiles) {
             "faults: 1 (Errors.txt)\n"
             "locations: 3\n"
             "coordinates lines: 3, added: 2, locators completed: 1\n"
+            "sites with a locator: 1\n"
             "list files rewritten: FIN.lst.txt\n"
             "reloaded: 2 files, 4 stations\n");
   EXPECT_EQ(m_err, "");

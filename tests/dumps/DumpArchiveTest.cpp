@@ -132,6 +132,20 @@ TEST_F(DumpArchiveTest, RenameKeepsTheDumpDateAndRefusesToOverwrite) {
   for (const char* bad : {"../outside", "a/b", "a\\b", "what?", ".."}) {
     EXPECT_EQ(archive.Rename(b, bad).status, RenameStatus::kInvalidName) << bad;
   }
+  // The message names what is wrong with the typed name.
+  const std::pair<const char*, const char*> reasons[] = {
+      {"Laine/Tallinn", "it holds /"},
+      {"a<b>|c", "it holds <, > and |"},
+      {"tab\there", "it holds control characters"},
+      {"end.", "it ends in a full stop"},
+  };
+  for (const auto& [bad, why] : reasons) {
+    const RenameResult refused = archive.Rename(b, bad);
+    EXPECT_EQ(refused.status, RenameStatus::kInvalidName) << bad;
+    EXPECT_EQ(refused.message, "\n   \"" + std::string(bad) + "\" is not a valid name for a file:   \n   " + why +
+                                   ".   \n   These characters are not allowed: <>:\"/\\|?*   \n")
+        << bad;
+  }
   EXPECT_EQ(archive.Rename(b, "   ").status, RenameStatus::kUnchanged);
   EXPECT_EQ(archive.Rename(b, "061026 080000").status, RenameStatus::kUnchanged);
   EXPECT_EQ(archive.Rename(Dumps() / "unknown.txt", "x").status, RenameStatus::kFailed);
@@ -150,11 +164,18 @@ TEST_F(DumpArchiveTest, FixFrequencyChangesOnlyTheFrequency) {
   const std::string before = ReadFile(path);
   Scanned();
 
-  // Texts that are no frequency texts change nothing.
-  for (const char* typed : {"abcdef", "200.00", "86.0", "9"}) {
+  // Texts that are no frequency texts change nothing; the message says why
+  // and what the band is.
+  const std::pair<const char*, const char*> refused[] = {
+      {"abcdef", "\"abcdef\" is not a frequency: 'a' is not part of a number; a frequency is 87.50 to 108.00 MHz"},
+      {"200.00", "\"200.00\" is outside 87.50 to 108.00 MHz"},
+      {"86.0", "\"86.0\" is outside 87.50 to 108.00 MHz"},
+      {"9", "\"9\" is outside 87.50 to 108.00 MHz"},
+  };
+  for (const auto& [typed, reason] : refused) {
     const FixFrequencyResult r = archive.FixFrequency(path, typed);
     EXPECT_EQ(r.status, FixFrequencyStatus::kRefused) << typed;
-    EXPECT_EQ(r.message, "   Frequency change failed   \n\n");
+    EXPECT_EQ(r.message, "   Frequency change failed:   \n   " + std::string(reason) + "   \n\n");
   }
   EXPECT_EQ(archive.FixFrequency(path, "").status, FixFrequencyStatus::kUnchanged);
   EXPECT_EQ(archive.FixFrequency(path, " 94.10").status, FixFrequencyStatus::kUnchanged);
@@ -173,7 +194,8 @@ TEST_F(DumpArchiveTest, FixFrequencyChangesOnlyTheFrequency) {
   WriteFile(broken, "broken.txt\nver 3.00\n 94.1\n");
   Scanned();
   EXPECT_EQ(archive.FixFrequency(broken, "100.00").status, FixFrequencyStatus::kFailed);
-  EXPECT_EQ(archive.FixFrequency(Dumps() / "missing.txt", "100.00").message, "   Frequency change failed   \n\n");
+  EXPECT_EQ(archive.FixFrequency(Dumps() / "missing.txt", "100.00").message,
+            "   Frequency change failed:   \n   the dump file could not be read or rewritten   \n\n");
 }
 
 TEST_F(DumpArchiveTest, DeleteRemovesFilesAndKeepsWhatCouldNotBeDeleted) {

@@ -51,6 +51,59 @@ class LocationList : public testing::MaintFixture {
   std::vector<std::tuple<std::string, std::string, int, int>> progress;
 };
 
+TEST(CoordinatesLine, ALocatorOrCoordinatesTypedAfterTheSiteAreTakenIntoTheirColumns) {
+  struct Case {
+    const char* typed;
+    std::string columned;  // the line as the command keeps it
+    const char* problem;   // why no locator is read; "" when one is
+  };
+  const Case cases[] = {
+      {"FIN Espoo KP20KE", Coord("FIN Espoo", "", "KP20KE"), ""},
+      {"FIN Espoo   KP20", Coord("FIN Espoo", "", "KP20"), ""},
+      {"FIN Espoo 60 12N  24 40E", Coord("FIN Espoo", "60 12N  24 40E"), ""},
+      {"FIN Espoo 60 12N  24 40E KP20KE", Coord("FIN Espoo", "60 12N  24 40E", "KP20KE"), ""},
+      {"FIN Kotka, harbour KP30", Coord("FIN Kotka, harbour", "", "KP30"), ""},
+      // Already in the columns, or only a key: kept as written.
+      {"FIN Helsinki                           60 10N  24 57E  KP20LE",
+       "FIN Helsinki                           60 10N  24 57E  KP20LE", ""},
+      {"FIN Espoo", "FIN Espoo", ""},
+      // Nothing that can be read: the line stays, and says why.
+      {"", Format("%-39s%s", "FIN Espoo", "somewhere near"),
+       "\"somewhere near\" after the site is neither coordinates (columns 40-53, as 60 45N  24 10E) nor a locator"},
+      {"", Coord("FIN Espoo", "", "kp20ke"), "\"kp20ke\" in columns 56-61 is not a locator"},
+  };
+  for (const Case& c : cases) {
+    // An empty typed text: the line as it should be is typed as it is.
+    const std::string typed = *c.typed != '\0' ? std::string(c.typed) : c.columned;
+    const std::string columned = ColumnCoordinatesLine(typed);
+    EXPECT_EQ(columned, c.columned) << typed;
+    EXPECT_EQ(CoordinatesLineProblem(CompleteCoordinatesLine(columned)), c.problem) << typed;
+  }
+}
+
+TEST_F(LocationList, ALocatorAfterOneBlankIsUsedAndAddsNoSecondLine) {
+  WriteList("FIN.lst.txt", Lines({Line(" 94.00", "6201", "  1.000", "", "Yle Radio Suomi,Espoo"),
+                                  Line(" 95.00", "6202", "  1.000", "", "Radio Nova,Kotka")}));
+  const std::string kotka = Format("%-39s%s", "FIN Kotka", "near the harbour");
+  WriteList("Coordinates.txt", "FIN Espoo KP20KE\n" + kotka + "\n");
+  const LocationListResult r = Run();
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(Coordinates(), Coord("FIN Espoo", "", "KP20KE") + "\n" + kotka + "\n");
+  EXPECT_EQ(r.added, 0);
+  EXPECT_EQ(r.columned, 1);
+  EXPECT_EQ(r.located, 1);
+  EXPECT_EQ(test.db.GetFileEntries(test.db.FindFileByCode("FIN")).At(0).substr(26, 6), "KP20KE");
+  ASSERT_EQ(r.unread.size(), 1u);
+  EXPECT_EQ(r.unread[0], "line 2: \"near the harbour\" after the site is neither coordinates (columns 40-53, as "
+                         "60 45N  24 10E) nor a locator");
+  // The listener is told what happened and where the file is.
+  const std::string summary = LocationListSummary(r);
+  EXPECT_NE(summary.find("2 sites in Coordinates.txt, 1 with a locator"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("0 new sites added, 1 list files given locators"), std::string::npos) << summary;
+  EXPECT_NE(summary.find(r.unread[0]), std::string::npos) << summary;
+  EXPECT_NE(summary.find(List("Coordinates.txt").string()), std::string::npos) << summary;
+}
+
 TEST_F(LocationList, SameLocationInOneListGivesOneKey) {
   WriteList("FIN.lst.txt", Lines({Line(" 94.00", "6201", "  1.000", "", "Yle Radio Suomi,Helsinki"),
                                   Line(" 95.00", "6202", "  1.000", "", "Radio Nova,  Helsinki  "),

@@ -534,8 +534,10 @@ TEST(StationDatabaseUpdate, ReplacingOneFilesEntriesGivesWhatAFullLoadGives) {
   testing::TestDb fresh;
   ASSERT_TRUE(fresh.Load({{"EST.lst.txt", est}, {"FIN.lst.txt", edited}, {"SWE.lst.txt", swe}}).Ok());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(AllEntries(db.db, i), AllEntries(fresh.db, i)) << i;
-  EXPECT_EQ(db.db.GetFileEntry(file, 0), " 99.00 FIN   1.000 H 620A            Carried,Hanko");
-  EXPECT_EQ(db.db.GetFileEntry(file, 1), " 94.00 FIN 100.000 H 6202            Nova,Espoo");
+  // The carried-in 99.00 stands before 94.00 in the file; it is held in
+  // frequency order.
+  EXPECT_EQ(db.db.GetFileEntry(file, 0), " 94.00 FIN 100.000 H 6202            Nova,Espoo");
+  EXPECT_EQ(db.db.GetFileEntry(file, 2), " 99.00 FIN   1.000 H 620A            Carried,Hanko");
   EXPECT_FALSE(db.db.ReplaceFileEntries(-1, edited));
   EXPECT_FALSE(db.db.ReplaceFileEntries(3, edited));
 }

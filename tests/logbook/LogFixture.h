@@ -38,9 +38,10 @@ class CFakeHost : public ILogStationHost {
   std::string StationPs() const override { return ps; }
   bool TunerIsNone() const override { return tunerNone; }
   void SetTunerFrequency(const std::string& f) override { tuned.push_back(f); }
-  std::optional<std::string> EditEntry(const std::string& fullLine, int flags) override {
+  std::optional<std::string> EditEntry(const std::string& fullLine, int flags, const std::string& text) override {
     shownLines.push_back(fullLine);
     shownFlags.push_back(flags);
+    shownTexts.push_back(text);
     if (!answer) return std::nullopt;
     return answer(fullLine);
   }
@@ -57,6 +58,7 @@ class CFakeHost : public ILogStationHost {
   std::vector<std::string> tuned;
   std::vector<std::string> shownLines;
   std::vector<int> shownFlags;
+  std::vector<std::string> shownTexts;
 };
 
 // A program folder with the lists loaded and a log context over it.

@@ -44,9 +44,52 @@ TEST_F(LogStationTest, UnidentifiedAutomaticEntryHasFrequencyPiAndBlanks) {
 
 TEST_F(LogStationTest, AutomaticEntryTakesTheSelectedStationAndTheReceivedPi) {
   ShowFrequency(" 94.00");
-  const LogStationResult r = LogStation("6209", 1, LogMode::kAutomatic, context);
+  // The coverage-area digit differs: the same programme, the received PI logged.
+  const LogStationResult r = LogStation("6702", 1, LogMode::kAutomatic, context);
   ASSERT_EQ(r.status, LogStationStatus::kWritten);
-  EXPECT_EQ(ReadLines(r.file), std::vector<std::string>{" 94.00 6209          2215.07 FIN Radio Nova,Helsinki|"});
+  EXPECT_EQ(ReadLines(r.file), std::vector<std::string>{" 94.00 6702          2215.07 FIN Radio Nova,Helsinki|"});
+}
+
+TEST_F(LogStationTest, ARowThatIsAnotherStationIsNeverLoggedUnderTheReception) {
+  ShowFrequency(" 94.00");  // rows 0 and 1: 6201 Lahti and 6202 Helsinki on 94.00
+  const std::string received = "2202";
+  struct Case {
+    const char* name;
+    LogMode mode;
+    std::string pi;
+    std::string current;
+    int flags;
+    std::string line;
+  };
+  const Case cases[] = {
+      // A station of a list not in use, received while a 94.00 row is selected.
+      {"other PI, automatic", LogMode::kAutomatic, received, " 94.00", 0, " 94.00 2202          2215.07     |"},
+      {"other PI, interactive", LogMode::kInteractive, received, " 94.00", mismatch::kPi,
+       " 94.00 2202    LAINE 2215.07     |"},
+      // Retuned; the lookup has not replaced the old frequency's rows yet.
+      {"retuned, automatic", LogMode::kAutomatic, received, "100.20", 0, "100.20 2202          2215.07     |"},
+      {"retuned, interactive", LogMode::kInteractive, received, "100.20", mismatch::kPi | mismatch::kFrequency,
+       "100.20 2202    LAINE 2215.07     |"},
+      {"retuned, no PI yet", LogMode::kInteractive, "", "100.20", mismatch::kFrequency,
+       "100.20               2215.07     |"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(Loggings() / "20061025.txt");
+    host.frequency = c.current;
+    host.ps = c.pi.empty() ? "" : "LAINE   ";
+    const LogStationResult r = LogStation(c.pi, 0, c.mode, context);
+    ASSERT_EQ(r.status, LogStationStatus::kWritten) << c.name;
+    EXPECT_EQ(r.mismatchFlags, c.flags) << c.name;
+    EXPECT_EQ(ReadLines(r.file), std::vector<std::string>{c.line}) << c.name;
+  }
+  // The warning names both sides of each check.
+  EXPECT_EQ(host.shownTexts.at(1),
+            "Frequency mismatch: the receiver is on 100.20 MHz, the selected station on 94.00 MHz\n"
+            "PI mismatch: PI 2202 received, the selected station has PI 6201\n\n"
+            "The entry holds what was received, not the selected station's list data.");
+  EXPECT_EQ(host.shownTexts.at(0),
+            "PI mismatch: PI 2202 received, the selected station has PI 6201\n\n"
+            "The entry holds what was received, not the selected station's list data.");
 }
 
 TEST_F(LogStationTest, NothingIsLoggedWithoutPiAndRowOrWhileADumpIsShown) {

@@ -353,7 +353,7 @@ TEST_F(StationLogTest, SummaryFileHeaderAndName) {
   const LogSummaryWrite w = log.WriteSummary(program, owner);
   ASSERT_TRUE(w.written);
   EXPECT_EQ(w.path, folder.Root() / "PrintFiles" / "20061025 - 20061027.log.txt");
-  EXPECT_EQ(w.message, "\n\n   20061025 - 20061027.log printed to file   \n\n");
+  EXPECT_EQ(w.message, "\n\n   " + w.path.string() + " printed to file   \n\n");
   const std::string text = ReadText(w.path);
   EXPECT_EQ(text.substr(0, text.find('\r')),
             "FM loggings 2006 10 25 - 2006 10 27    Kestila " + FormatOwnLocation(kOwn));

@@ -303,6 +303,19 @@ TEST_F(LogbookGui, DeleteAsksAndAnEmptiedDayLosesItsFileOnOkWhileCancelAsksFirst
   EXPECT_EQ(ReadAll(Folder() / "Loggings/20061025.txt"), kDay25);
 }
 
+TEST_F(LogbookGui, WithNoOwnLocationInUseNoDistanceIsGivenAndThePrintSaysSo) {
+  // Location 1 keeps its place, but none is in use: it must not stand in.
+  m_store.WriteInt("Locator", "Active", -1);
+  Start();
+  auto dlg = OpenTwoDays();
+  EXPECT_EQ(Cell(*dlg, 1, logcol::kArea), "KP20LE") << "the area is the station's own";
+  EXPECT_EQ(Column(*dlg, logcol::kDistance), QStringList({"", "", ""}));
+  QTest::mouseClick(dlg->findChild<QPushButton*>("printButton"), Qt::LeftButton);
+  const std::string text = ReadAll(Folder() / "PrintFiles/20061025 - 20061026.log.txt");
+  EXPECT_EQ(text.substr(0, text.find('\r')), "FM loggings 2006 10 25 - 2006 10 26    own location unknown ");
+  EXPECT_EQ(text.find(" km)"), std::string::npos) << text;
+}
+
 TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAreas) {
   Start();
   auto dlg = OpenTwoDays();
@@ -313,7 +326,8 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   EXPECT_EQ(text.rfind("FM loggings 2006 10 25 - 2006 10 26", 0), 0u) << text;
   EXPECT_NE(text.find("FIN: Satama FM,Kotka. PI 6301, PS \"SATAMA  \". "), std::string::npos) << text;
   ASSERT_FALSE(m_sink.messages.empty());
-  EXPECT_EQ(m_sink.messages.back(), "\n\n   20061025 - 20061026.log printed to file   \n\n");
+  EXPECT_EQ(m_sink.messages.back(), "\n\n   " + QString::fromStdString(summary.lexically_normal().string()) +
+                                        " printed to file   \n\n");
 
   // Map: nothing selected, then the map window (here without its picture,
   // so it says why it cannot open), then an opener of the test's own.
@@ -422,7 +436,7 @@ TEST_F(LogbookGui, LogStationWarnsOfAPiMismatchAndWritesOnlyWhenConfirmed) {
     });
     View().LogStationCommand();
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(m_sink.messages[0], "PI mismatch     ");
+    EXPECT_EQ(m_sink.messages[0], "PI mismatch: PI 6999 received, no listed station selected");
     EXPECT_EQ(fs::exists(today), c.written);
   }
   EXPECT_NE(ReadAll(today).find("6999 NEW  FM "), std::string::npos);

@@ -331,14 +331,18 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
     const char* own;      // own coordinates
     const char* station;  // locator of the selected station
     const char* message;
+    int active;           // own location in use, -1 none
   };
   const Case cases[] = {
-      {"missing picture", "missing", "60 45N  24 10E", "KP20LE", "Unable to create handle for map bitmap"},
-      {"changed picture", "changed", "60 45N  24 10E", "KP20LE", "Map corrupted or changed"},
-      {"no picture", "text", "60 45N  24 10E", "KP20LE", "Error in picture loading (Map)"},
-      {"own place unknown", "shipped", "", "KP20LE", "\n\n   Own location (Maidenhead) unknown   \n\n"},
-      {"station without locator", "shipped", "60 45N  24 10E", "      ", "\n\n        Unknown location       \n\n"},
-      {"station at 85N", "shipped", "60 45N  24 10E", "KR05AA", "\n\n         Map not exists        \n\n"},
+      {"missing picture", "missing", "60 45N  24 10E", "KP20LE", "Unable to create handle for map bitmap", 0},
+      {"changed picture", "changed", "60 45N  24 10E", "KP20LE", "Map corrupted or changed", 0},
+      {"no picture", "text", "60 45N  24 10E", "KP20LE", "Error in picture loading (Map)", 0},
+      {"own place unknown", "shipped", "", "KP20LE", "\n\n   Own location (Maidenhead) unknown   \n\n", 0},
+      // Location 1 is filled in but not in use: it must not stand in.
+      {"no own location in use", "shipped", "60 45N  24 10E", "KP20LE",
+       "\n\n   Own location (Maidenhead) unknown   \n\n", -1},
+      {"station without locator", "shipped", "60 45N  24 10E", "      ", "\n\n        Unknown location       \n\n", 0},
+      {"station at 85N", "shipped", "60 45N  24 10E", "KR05AA", "\n\n         Map not exists        \n\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -361,6 +365,7 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
     }
     WriteFile("ListFiles/FIN.lst.txt", std::string(" 87.90 H 6201  60.000 ") + c.station + "     Kaiku,Espoo\n");
     m_store.WriteString("Locator", "OwnCoords1", c.own);
+    m_store.WriteInt("Locator", "Active", c.active);
     m_store.WriteString("Map", "MapArea", "JO99 ");
     OnMap([](CMapWindow& w) { w.accept(); });
     Start();

@@ -156,10 +156,16 @@ TEST(ListFile, StationsOfOneFrequencyAreOrderedByPower) {
       {"frequencies are not mixed",
        {Line(" 94.00", "6201", "  1.000", "", "A"), Line(" 95.00", "6202", "100.000", "", "B")},
        {"A", "B"}},
-      {"a line of another frequency ends the group",
+      // Appended by hand after a higher frequency: held with its frequency,
+      // in power order, as if the listener had put it there.
+      {"a station appended out of order joins its frequency",
        {Line(" 94.00", "6201", "  1.000", "", "A"), Line(" 95.00", "6202", "  1.000", "", "B"),
         Line(" 94.00", "6203", "100.000", "", "C")},
-       {"A", "B", "C"}},
+       {"C", "A", "B"}},
+      {"an appended lower frequency goes first, blank frequencies follow it",
+       {Line(" 94.00", "6201", "  1.000", "", "A"), Line(" 99.00", "6202", "  1.000", "", "B"),
+        Line(" 88.00", "6203", "  1.000", "", "C"), Line("      ", "6204", "  5.000", "", "D")},
+       {"D", "C", "A", "B"}},
   };
   for (const Case& c : cases) EXPECT_EQ(text(Parse(Lines(c.lines))), c.order) << c.what;
 }
@@ -241,6 +247,38 @@ TEST(StationDatabase, UnreadableAndEmptyFilesKeepNoEntries) {
   EXPECT_EQ(t.db.GetFileEntryCount(t.db.FindFileByCode("FIN")), 1);
   EXPECT_EQ(t.db.GetFileEntryCount(t.db.FindFileByCode("NOR")), 0);
   EXPECT_EQ(t.db.GetFileEntryCount(t.db.FindFileByCode("SWE")), 0);
+}
+
+TEST(StationDatabase, FilesThatGiveNoStationsAreReportedOnceAndTheOthersLoad) {
+  TempProgramFolder folder;
+  folder.WriteList("FIN.lst.txt", Line(" 94.00", "6201") + "\n");
+  // Lines ended by CR alone, as an old editor writes them.
+  folder.WriteList("SWE.lst.txt", Lines({Line(" 94.00", "E201"), Line(" 95.00", "E202")}, "\r"));
+  // Random bytes saved under a list's name.
+  std::string junk;
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) junk += static_cast<char>(random() & 0xFF);
+  junk[100] = '\0';
+  folder.WriteList("NOR.lst.txt", junk);
+  // Comments and a station below the band.
+  folder.WriteList("DNK.lst.txt", "! a list being started\n" + Line(" 80.00", "9201") + "\n");
+  folder.WriteList("EST.lst.txt", "! comments only\n\n");
+  TestDb t(folder.Root());
+  const LoadResult r = t.db.LoadStationLists();
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.entries, 1);
+  EXPECT_EQ(t.db.GetFileEntryCount(t.db.FindFileByCode("FIN")), 1);
+  EXPECT_EQ(t.db.GetFileEntryCount(t.db.FindFileByCode("NOR")), 0);
+  const std::string sep(1, std::filesystem::path::preferred_separator);
+  ASSERT_EQ(r.problems.size(), 3u);
+  EXPECT_EQ(r.problems[0], "ListFiles" + sep + "DNK.lst.txt: no stations read; no line has a frequency from 87.50 MHz in columns 1-6");
+  EXPECT_EQ(r.problems[1].rfind("ListFiles" + sep + "NOR.lst.txt: not a station list (binary data, a NUL byte in line ", 0),
+            0u);
+  EXPECT_EQ(r.problems[2], "ListFiles" + sep +
+                               "SWE.lst.txt: no stations read, its lines end in CR alone; save it with LF or CR LF line ends");
+  const std::string message = LoadProblemsMessage(r);
+  for (const std::string& p : r.problems) EXPECT_NE(message.find(p), std::string::npos);
+  EXPECT_TRUE(LoadProblemsMessage(LoadResult{}).empty());
 }
 
 TEST(StationDatabase, BlankFrequencyCarriesIntoTheNextFileButNotIntoAReload) {

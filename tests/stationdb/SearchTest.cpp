@@ -49,6 +49,23 @@ TEST_F(SearchTest, FindStnMatchesFrequencyAndPiApartFromTheCoverageDigit) {
   EXPECT_FALSE(Find(search::kFindStn, MakePiKey(" 94.30", "    ")).Found());
 }
 
+TEST(SearchOrder, AStationAppendedOutOfOrderIsFoundByEverySearch) {
+  // The last line was added at the end of the file, after higher frequencies.
+  TestDb t;
+  t.Load({{"FIN.lst.txt", Lines({Line(" 94.10", "6201", "  1.000", "KP11AB", "Yle Radio Suomi,Oulu"),
+                                 Line(" 98.00", "6F01", "  0.500", "", "Radio Rock,Vantaa"),
+                                 Line(" 94.30", "6203", "  1.000", "KP20", "Radio Appended,Espoo")})}});
+  const std::string appended = " 94.30 FIN Radio Appended,Espoo";
+  EXPECT_EQ(t.db.Search(search::kFindStn, MakePiKey(" 94.30", "6203")).select, 0);
+  EXPECT_EQ(t.Shown(), std::vector<std::string>{appended});
+  const SearchResult country = t.db.Search(search::kCountry, MakeCountryKey(" 94.30", "FIN"));
+  EXPECT_EQ(t.Shown(), (std::vector<std::string>{" 94.10 FIN Yle Radio Suomi,Oulu", appended,
+                                                 " 98.00 FIN Radio Rock,Vantaa"}));
+  EXPECT_EQ(country.select, 1);
+  EXPECT_TRUE(t.db.Search(search::kFrequency, MakeFrequencyKey(" 94.30")).Found());
+  EXPECT_EQ(t.Shown(), std::vector<std::string>{appended});
+}
+
 TEST_F(SearchTest, FindStnInAnInactiveCountrySwitchesToAllFiles) {
   t.ActivateOnly({"SWE"});
   const SearchResult r = Find(search::kFindStn, MakePiKey(" 94.30", "6201"));
@@ -65,12 +82,12 @@ TEST_F(SearchTest, FindStnInAnInactiveCountrySwitchesToAllFiles) {
   EXPECT_EQ(Find(search::kFindStn, MakePiKey(" 94.30", "E201")).changes & change::kActiveList, 0u);
 }
 
-TEST_F(SearchTest, FindStnStopsAtTheFirstHigherFrequencyOfAFile) {
+TEST_F(SearchTest, FindStnFindsAStationListedAfterAHigherFrequencyOfItsFile) {
   t.Load({{"FIN.lst.txt",
            Lines({Line(" 94.30", "6201", "  1.000", "", "A,X"), Line(" 94.50", "6201", "  1.000", "", "B,X"),
                   Line(" 94.30", "6201", "  1.000", "", "C,X")})}});
   Find(search::kFindStn, MakePiKey(" 94.30", "6201"));
-  EXPECT_EQ(t.Shown(), (std::vector<std::string>{" 94.30 FIN A,X"}));
+  EXPECT_EQ(t.Shown(), (std::vector<std::string>{" 94.30 FIN A,X", " 94.30 FIN C,X"}));
 }
 
 TEST_F(SearchTest, FindAfsTakesTheBlankEndedFrequencies) {

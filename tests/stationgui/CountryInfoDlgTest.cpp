@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -99,24 +101,29 @@ TEST_F(CountryInfoWindow, EnterOnALineOpensItAsADoubleClickDoes) {
 }
 
 TEST_F(CountryInfoWindow, ADoubleClickShowsTheCountrysListOrSaysItIsMissing) {
-  const auto open = [this](const char* code) {
+  const auto open = [this](const char* code, bool closes) {
     return WithDialog<CCountryInfoDlg>([this] { Frame().MenuAction("&Country Info")->trigger(); },
-                                       [code](CCountryInfoDlg& dlg) {
+                                       [code, closes](CCountryInfoDlg& dlg) {
                                          QTreeWidget* list = dlg.List();
                                          const auto items = list->findItems(code, Qt::MatchExactly, 0);
                                          ASSERT_EQ(items.size(), 1);
                                          emit list->itemDoubleClicked(items.front(), 0);
-                                         EXPECT_FALSE(dlg.isVisible());
+                                         EXPECT_EQ(dlg.isVisible(), !closes) << code;
+                                         if (!closes) dlg.reject();
                                        });
   };
-  ASSERT_TRUE(open("SWE"));
+  ASSERT_TRUE(open("SWE", true));
   EXPECT_EQ(View().StationModel()->rowCount(), 2);
   EXPECT_EQ(SelectedText(), "Radio Sol,Stockholm") << "keyed with the frequency 94.00";
   EXPECT_TRUE(m_sink.messages.empty());
 
-  ASSERT_TRUE(open("DNK"));
+  // A country without stations: the window says so and stays open for
+  // another choice.
+  ASSERT_TRUE(open("DNK", false));
   ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "\n\n    List not found        \n\n");
+  const QString listFile = QString::fromStdString((std::filesystem::path("ListFiles") / "DNK.lst.txt").string());
+  EXPECT_EQ(m_sink.messages[0], "\n\n    List not found: no stations of Denmark (DNK) are loaded;    \n    " + listFile +
+                                    " is missing.    \n\n");
   EXPECT_EQ(View().StationModel()->rowCount(), 2) << "the list stays";
 }
 

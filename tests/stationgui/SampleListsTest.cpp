@@ -56,7 +56,8 @@ TEST_F(SampleLists, CreateLocationListLeavesEveryListLoadable) {
   Frame().MenuAction("Create Location List")->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(progressSeen);
-  EXPECT_TRUE(m_sink.messages.empty());
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_TRUE(m_sink.messages[0].contains(" with a locator")) << m_sink.messages[0].toStdString();
   EXPECT_EQ(LoadedCounts(), before);
   EXPECT_TRUE(fs::exists(Folder() / "ListFiles" / "Coordinates.txt"));
   EXPECT_GT(View().StationModel()->rowCount(), 0);

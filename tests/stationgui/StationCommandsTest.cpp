@@ -72,7 +72,8 @@ TEST_F(StationCommandsTest, OpenStationListShowsTheCountryAndSwitchesToAllFilesW
 
   // A country of the table whose list is not loaded.
   OpenList("NOR.lst.txt");
-  EXPECT_EQ(m_sink.messages.back(), "\n\n    List not found        \n\n");
+  EXPECT_TRUE(m_sink.messages.back().startsWith("\n\n    List not found: no stations of Norway (NOR) are loaded;"))
+      << m_sink.messages.back().toStdString();
 }
 
 TEST_F(StationCommandsTest, CreateLocationListShowsItsProgressAndLeavesEveryListLoadable) {
@@ -102,7 +103,12 @@ TEST_F(StationCommandsTest, CreateLocationListShowsItsProgressAndLeavesEveryList
   EXPECT_FALSE(phases.isEmpty());
   EXPECT_TRUE(phases.contains("Writing Database Files")) << phases.join(",").toStdString();
   EXPECT_GE(maxSteps, 2);
-  EXPECT_TRUE(m_sink.messages.empty());
+  // One message says what was done and where the coordinates file is.
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  const QString& summary = m_sink.messages[0];
+  EXPECT_TRUE(summary.contains(" sites in Coordinates.txt, 2 with a locator")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QString::fromStdString((Folder() / "ListFiles" / "Coordinates.txt").string())))
+      << summary.toStdString();
 
   // The lists got their locators and load again as a whole.
   CStationDatabase& db = m_app->Stations();

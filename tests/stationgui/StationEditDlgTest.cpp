@@ -66,6 +66,16 @@ TEST_F(StationEditWindow, ShowsEveryFieldOfTheSelectedStation) {
   }));
 }
 
+TEST_F(StationEditWindow, WithNoOwnLocationInUseNoBearingOrDistanceIsShown) {
+  // Location 1 keeps its place, but none is in use: it must not stand in.
+  m_app->Doc().Settings().activeLocation = -1;
+  ASSERT_TRUE(EditStation([](CStationEditDlg& dlg) {
+    EXPECT_FALSE(Edit(dlg, "editCoordinates")->text().isEmpty()) << "the station's own place";
+    EXPECT_EQ(Edit(dlg, "editBearing")->text(), "");
+    EXPECT_EQ(Edit(dlg, "editDistance")->text(), "");
+  }));
+}
+
 TEST_F(StationEditWindow, APowerChangeIsSavedSelectedAndSurvivesARestart) {
   ASSERT_TRUE(EditStation([](CStationEditDlg& dlg) {
     Edit(dlg, "editPower")->setText("80");

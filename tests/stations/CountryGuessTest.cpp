@@ -152,5 +152,25 @@ TEST(CountryGuess, RefreshKeepsTheModeAndTakesTheNewText) {
   EXPECT_EQ(shown.text, "");
 }
 
+TEST(CountryGuess, TheIdentifiedCountryGoesFirstAndTheTooltipListsEveryCandidate) {
+  const std::string guess = "Bosnia-Hercegovina - Finland - Norway";
+  struct Case {
+    const char* first;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Norway", "Norway - Bosnia-Hercegovina - Finland"},
+      {"Finland", "Finland - Bosnia-Hercegovina - Norway"},
+      {"Bosnia-Hercegovina", "Bosnia-Hercegovina - Finland - Norway"},
+      {"Sweden", "Bosnia-Hercegovina - Finland - Norway"},  // not a candidate: unchanged
+      {"", "Bosnia-Hercegovina - Finland - Norway"},
+      {"Bosnia", "Bosnia-Hercegovina - Finland - Norway"},  // whole names only
+  };
+  for (const Case& c : cases) EXPECT_EQ(CountryGuessWithFirst(guess, c.first), c.text) << c.first;
+  EXPECT_EQ(CountryGuessWithFirst("", "Norway"), "");
+  EXPECT_EQ(CountryGuessLines(guess), "Bosnia-Hercegovina\nFinland\nNorway");
+  EXPECT_EQ(CountryGuessLines(""), "");
+}
+
 }  // namespace
 }  // namespace farlo

@@ -21,6 +21,7 @@
 
 #include "AppFixture.h"
 #include "logbook/ScreenDump.h"
+#include "logbook/gui/LogbookUi.h"
 #include "rds/SerialPort.h"
 #include "ui/FarloDoc.h"
 #include "ui/FrequencyDlg.h"
@@ -500,6 +501,38 @@ TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
   ASSERT_EQ(m_sink.messages.size(), 1u);
   EXPECT_TRUE(m_sink.messages[0].contains("report.prn.txt written")) << m_sink.messages[0].toStdString();
+}
+
+TEST_F(AppFixture, PrintToFileAsksBeforeReplacingAnExistingFile) {
+  Start();
+  const fs::path file = Folder() / "PrintFiles" / "keep.prn.txt";
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "the listener's own notes\n";
+  SetSaveFileChooser([](QWidget*, const QString& folder, const QString&, const QString&) { return folder + "/keep"; });
+  std::vector<QString> questions;
+  bool answer = false;
+  SetQuestionAnswerer([&](QWidget*, const QString& text) {
+    questions.push_back(text);
+    return answer;
+  });
+  const auto content = [&file] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  View().PrintToFile();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].contains("keep.prn.txt already exists")) << questions[0].toStdString();
+  EXPECT_EQ(content(), "the listener's own notes\n");
+  EXPECT_TRUE(m_sink.messages.empty());
+
+  answer = true;
+  View().PrintToFile();
+  SetQuestionAnswerer(nullptr);
+  SetSaveFileChooser({});
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_NE(content(), "the listener's own notes\n");
+  ASSERT_EQ(m_sink.messages.size(), 1u);
+  EXPECT_TRUE(m_sink.messages[0].contains("keep.prn.txt written"));
 }
 
 TEST_F(AppFixture, NumberOfDisplayedStationsCountsTheRows) {

@@ -8,11 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -23,6 +29,7 @@
 #include "stations/StationEntry.h"
 #include "ui/FarloDoc.h"
 #include "ui/FrequencyDlg.h"
+#include "ui/LiveSource.h"
 #include "ui/MainFrame.h"
 #include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
@@ -195,6 +202,127 @@ TEST_F(StationList, ThePowerHeaderShowsItsRangeUntilAnotherSearchReplacesTheList
   EXPECT_EQ(label->text(), "");
   frame.RefreshStatusPanes();
   EXPECT_EQ(frame.PaneText(kPanePowerFilter), "PwrFilter: - kW");
+}
+
+// The rows of a frequency and PI in the list shown, -1 when none.
+int RowOf(CFarloView& view, const QString& frequency, const QString& pi) {
+  QString f;
+  for (int r = 0; r < view.StationModel()->rowCount(); ++r) {
+    if (!Cell(view, r, 0).isEmpty()) f = Cell(view, r, 0);
+    if (f == frequency && Cell(view, r, 2) == pi) return r;
+  }
+  return -1;
+}
+
+TEST_F(StationList, OnlyTheReceivedStationIsSelectedWithItsBearingOrNoneWithTheReason) {
+  Start();
+  CFarloView& view = View();
+  QStatusBar* status = m_app->Frame()->statusBar();
+  const int pop = RowOf(view, " 94.00", "6203");
+  ASSERT_GE(pop, 0);
+  SelectRow(view, pop);
+  ASSERT_FALSE(Panel(ctl::kBearing).isEmpty());
+
+  // A station of a list not in use: no row stands for it.
+  Receive(0x2202, "LAINE   ");
+  ASSERT_EQ(Panel(ctl::kPi), "2202");
+  EXPECT_EQ(view.SelectedRow(), -1);
+  EXPECT_EQ(Panel(ctl::kBearing), "");
+  EXPECT_EQ(Panel(ctl::kDistance), "");
+  EXPECT_EQ(status->currentMessage(), "PI 2202 on 94.00 MHz: not in the lists");
+
+  // A listed station is found again, with its own bearing and distance.
+  view.ClearRds();
+  Receive(0x6203, "KAIKUPOP");
+  ASSERT_EQ(view.SelectedRow(), RowOf(view, " 94.00", "6203"));
+  EXPECT_FALSE(Panel(ctl::kBearing).isEmpty());
+  // The country the lists matched comes first; the tooltip names every candidate.
+  EXPECT_TRUE(Panel(ctl::kCountry).startsWith("Finland")) << Panel(ctl::kCountry).toStdString();
+  auto* country = view.findChild<QLabel*>(QStringLiteral("panel%1").arg(ctl::kCountry));
+  ASSERT_NE(country, nullptr);
+  EXPECT_TRUE(country->toolTip().contains("Finland\n") || country->toolTip().endsWith("\nFinland"))
+      << country->toolTip().toStdString();
+
+  // Retuned to a frequency no list knows: the old frequency's rows stay
+  // shown, none of them selected.
+  const int rows = view.StationModel()->rowCount();
+  view.ClearRds();
+  m_app->Doc().Tuner().SetTunerFrequency("100.20", 1, false, true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kFrequency) == "100.20"; }, 5000));
+  EXPECT_EQ(view.StationModel()->rowCount(), rows);
+  EXPECT_EQ(view.SelectedRow(), -1);
+  EXPECT_EQ(Panel(ctl::kBearing), "");
+  EXPECT_EQ(status->currentMessage(), "100.20 MHz: not in the lists");
+}
+
+#ifndef _WIN32
+TEST_F(StationList, WithoutAFrequencyThePiAndItsAfsFindTheStationOrTheStatusBarSaysWhy) {
+  // Group lines from an SDR pipe: no tuner frequency ever arrives.
+  const fs::path fifo = Folder() / "groups.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  LaunchOptions options;
+  options.source = "hex:" + fifo.string();
+  Start(options);
+  ASSERT_NE(m_app->Frame()->LiveSource(), nullptr);
+  const int out = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(out, 0);
+  // 0A groups of a PS whose AFs are 94.0, 91.6 and 99.5 MHz.
+  const auto send = [out](const char* pi) {
+    std::string lines;
+    for (int round = 0; round < 3; ++round) {
+      for (const char* rest : {" 0408 E341 4B41", " 0409 2978 494B", " 040A E341 5550", " 040B 2978 4F50"}) {
+        lines += std::string(pi) + rest + "\n";
+      }
+    }
+    ASSERT_EQ(::write(out, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  };
+  CFarloView& view = View();
+  QStatusBar* status = m_app->Frame()->statusBar();
+
+  // 6201 is listed on 87.90 only, none of its AFs.
+  send("6201");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kPi) == "6201"; }, 5000));
+  EXPECT_EQ(view.SelectedRow(), -1);
+  EXPECT_EQ(Panel(ctl::kBearing), "");
+  EXPECT_EQ(Panel(ctl::kFrequency), "") << "not the 94.00 of the settings";
+  EXPECT_EQ(status->currentMessage(), "PI 6201: frequency unknown");
+
+  // 6203 is listed on 94.00, one of its AFs, and on 101.10, which is not.
+  send("6203");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kPi) == "6203"; }, 5000));
+  send("6203");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.SelectedRow() >= 0; }, 5000))
+      << status->currentMessage().toStdString() << " / " << m_app->Decoder().State().afText;
+  EXPECT_EQ(Cell(view, view.SelectedRow(), 4), "Kaiku Pop,Espoo");
+  EXPECT_FALSE(Panel(ctl::kBearing).isEmpty());
+  ::close(out);
+}
+#endif
+
+TEST_F(StationList, ThePowerFilterKeepsTheSelectedStationOrSelectsNone) {
+  m_store.WriteInt("PwrFilter", "PwrFilterNbr", 13);  // 5 to 50 kW
+  Start();
+  CFarloView& view = View();
+  const int minimum = view.minimumSizeHint().width();
+  Receive(0x6203, "KAIKUPOP");  // 94.00, 100 kW
+  ASSERT_EQ(view.SelectedRow(), RowOf(view, " 94.00", "6203"));
+  ClickHeader(view.StationList(), 5);
+  ASSERT_TRUE(view.PowerFilterShown());
+  EXPECT_EQ(RowOf(view, " 94.00", "6203"), -1) << "filtered out";
+  EXPECT_GE(RowOf(view, " 94.00", "6202"), 0);
+  EXPECT_EQ(view.SelectedRow(), -1) << "not its neighbour 6202";
+  EXPECT_EQ(Panel(ctl::kBearing), "");
+  // The label has its room from the start: the window does not widen.
+  EXPECT_EQ(view.minimumSizeHint().width(), minimum);
+
+  // A station that passes stays selected.
+  QTest::mouseClick(view.findChild<QPushButton*>("button1700"), Qt::LeftButton);
+  const int kotka = RowOf(view, " 97.50", "6301");
+  SelectRow(view, RowOf(view, "101.10", "6203"));
+  ClickHeader(view.StationList(), 5);
+  ASSERT_GE(view.SelectedRow(), 0);
+  EXPECT_EQ(Cell(view, view.SelectedRow(), 4), "Kaiku Pop,Tampere");
+  EXPECT_GE(kotka, 0);
 }
 
 TEST_F(StationList, AFindStnThatSwitchesToAllFilesUpdatesTheListsPaneAndTheQuickKeys) {

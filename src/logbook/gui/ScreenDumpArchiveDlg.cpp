@@ -142,7 +142,7 @@ void CScreenDumpArchiveDlg::Rename() {
       case RenameStatus::kUnchanged:
         return QString();
       case RenameStatus::kInvalidName:
-        return QString::fromLatin1(kInvalidDumpName);
+        return result.message.empty() ? QString::fromLatin1(kInvalidDumpName) : FromCp1252(result.message);
       default:
         return result.message.empty() ? QString::fromLatin1(kDumpRenameFailed) : FromCp1252(result.message);
     }

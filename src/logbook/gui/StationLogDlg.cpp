@@ -15,6 +15,7 @@
 
 #include "config/Config.h"
 #include "config/SettingIds.h"
+#include "config/SetupRules.h"
 #include "logbook/gui/LogbookUi.h"
 #include "logbook/gui/MapLink.h"
 #include "logbook/gui/StationLogEditDlg.h"
@@ -29,8 +30,11 @@ namespace farlo {
 
 namespace {
 
-const OwnLocation& ActiveOwnLocation(const DocumentSettings& s) {
-  return s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))];
+// The print header names the own location, or says there is none in use.
+LogSummaryOwner SummaryOwner(const DocumentSettings& s) {
+  const OwnLocation* own = ActiveOwnLocation(s);
+  if (own == nullptr) return LogSummaryOwner{kOwnLocationUnknownText, {}};
+  return LogSummaryOwner{own->description, own->coordinates};
 }
 
 }  // namespace
@@ -108,7 +112,7 @@ void CStationLogDlg::SetFiles(const std::vector<std::filesystem::path>& paths, C
 }
 
 StationLookup CStationLogDlg::Lookup() const {
-  return StationLookup{&m_app.Stations(), ActiveOwnLocation(m_app.Doc().Settings()).coordinates};
+  return StationLookup{&m_app.Stations(), ActiveOwnCoordinates(m_app.Doc().Settings())};
 }
 
 void CStationLogDlg::Load() {
@@ -184,9 +188,7 @@ void CStationLogDlg::DeleteSelected() {
 }
 
 void CStationLogDlg::PrintToFile() {
-  const OwnLocation& own = ActiveOwnLocation(m_app.Doc().Settings());
-  const LogSummaryWrite result =
-      m_log.WriteSummary(m_app.Doc().ProgramFolder(), LogSummaryOwner{own.description, own.coordinates});
+  const LogSummaryWrite result = m_log.WriteSummary(m_app.Doc().ProgramFolder(), SummaryOwner(m_app.Doc().Settings()));
   if (result.written) ShowMessage(this, FromCp1252(result.message));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -30,8 +31,8 @@ void UpperCaseAsTyped(QLineEdit* edit) {
 }  // namespace
 
 CStationLogEditDlg::CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
-                                       QWidget* parent)
-    : QDialog(parent), m_flags(mismatchFlags), m_tunerIsNone(tunerIsNone) {
+                                       QWidget* parent, const std::string& mismatchText)
+    : QDialog(parent), m_flags(mismatchFlags), m_tunerIsNone(tunerIsNone), m_mismatchText(mismatchText) {
   setObjectName(QStringLiteral("StationLogEditDlg"));
   setWindowTitle(QStringLiteral("Station Log edit"));
   LogEntry e = ParseFullEntryLine(fullEntryLine);
@@ -67,6 +68,13 @@ CStationLogEditDlg::CStationLogEditDlg(const std::string& fullEntryLine, int mis
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
+  if (!m_mismatchText.empty()) {
+    auto* note = new QLabel(FromCp1252(m_mismatchText), this);
+    note->setObjectName(QStringLiteral("mismatchNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+  }
   layout->addLayout(form);
   layout->addWidget(buttons);
   m_station->setMinimumWidth(320);
@@ -129,7 +137,7 @@ void CStationLogEditDlg::accept() {
   const std::string_view message = EditDialogOkMessage(m_flags, m_tunerIsNone);
   if (!message.empty()) {
     // The listener has seen the warning; a second OK accepts.
-    ShowMessage(this, FromCp1252(message));
+    ShowMessage(this, FromCp1252(m_mismatchText.empty() ? std::string(message) : m_mismatchText));
     return;
   }
   QDialog::accept();

@@ -17,8 +17,10 @@ class CStationLogEditDlg : public QDialog {
  public:
   // `fullEntryLine` in the full entry line form; `mismatchFlags` 1 PI, 2
   // frequency; with `tunerIsNone` the flags are not asked about.
+  // `mismatchText` names both sides of the flags; it is shown above the
+  // fields and, when the flags are asked about, in the warning on OK.
   CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, const std::string& mismatchText = {});
 
   // The fields as an edit line, the frequency normalised first.
   std::string GetEditLine() const;
@@ -46,6 +48,7 @@ class CStationLogEditDlg : public QDialog {
   QLineEdit* m_notes;
   int m_flags;
   bool m_tunerIsNone;
+  std::string m_mismatchText;
 };
 
 }  // namespace farlo

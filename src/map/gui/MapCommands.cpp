@@ -8,6 +8,7 @@
 
 #include "common/ProgramFolder.h"
 #include "config/DocumentSettings.h"
+#include "config/SetupRules.h"
 #include "geo/HeardSquares.h"
 #include "geo/gui/HeardLocatorsDlg.h"
 #include "logbook/gui/MapLink.h"
@@ -72,9 +73,7 @@ CMapCommands* CMapCommands::Of(const QWidget* widget) {
 
 int CMapCommands::Open(int mode, const std::vector<MapEntry>& entries, QWidget* parent) {
   DocumentSettings& settings = m_app.Doc().Settings();
-  const auto active = static_cast<std::size_t>(std::clamp(settings.activeLocation, 0, setting::OwnLocationCount - 1));
-  const MapOpening opening =
-      PrepareMapOpening(m_map.LoadResult(), mode, entries, settings.ownLocations[active].coordinates);
+  const MapOpening opening = PrepareMapOpening(m_map.LoadResult(), mode, entries, ActiveOwnCoordinates(settings));
   if (opening.result != mapresult::kOk) {
     const std::string_view load = MapLoadMessage(opening.result);
     const std::string_view open = MapOpenMessage(opening.result);

@@ -10,6 +10,7 @@
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
 #include "platform/QtText.h"
+#include "ui/MessageSink.h"
 
 namespace farlo {
 
@@ -19,6 +20,7 @@ constexpr const char* kTitles[kCountryInfoColumns] = {"Abbr", "Country", "PI", "
 
 CCountryInfoDlg::CCountryInfoDlg(const CStationDatabase& db, CConfig& config, QWidget* parent)
     : QDialog(parent),
+      m_db(db),
       m_config(config),
       m_list(new QTreeWidget(this)),
       m_lines(new QLabel(this)),
@@ -97,7 +99,15 @@ void CCountryInfoDlg::Fill() {
 void CCountryInfoDlg::Open(QTreeWidgetItem* item) {
   // A double click also activates the line: one opening is enough.
   if (item == nullptr || !m_chosen.empty()) return;
-  m_chosen = ToCp1252(item->text(countryinfo::kCode));
+  const std::string code = ToCp1252(item->text(countryinfo::kCode));
+  // A country without stations has nothing to show: say why, and let the
+  // listener choose another.
+  const std::string missing = CountryListMissingText(m_db, code);
+  if (!missing.empty()) {
+    ShowMessage(this, FromCp1252(missing));
+    return;
+  }
+  m_chosen = code;
   accept();
 }
 

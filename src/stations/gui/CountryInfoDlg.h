@@ -40,6 +40,7 @@ class CCountryInfoDlg : public QDialog {
   void Fill();
   void Open(QTreeWidgetItem* item);
 
+  const CStationDatabase& m_db;
   CConfig& m_config;
   QTreeWidget* m_list;
   QLabel* m_lines;

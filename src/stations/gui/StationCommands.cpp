@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "config/SetupRules.h"
 #include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
 #include "stations/CountryInfo.h"
@@ -157,7 +158,8 @@ void CStationCommands::OpenStationList() {
   AfterActiveListChange(r.search.changes);
   if (!View().ShowSearchResult(r.search)) {
     // A file of a country whose list is not loaded (picked outside "ListFiles").
-    if (db.FindFileByCode(name.substr(0, 3)) < 0) ShowText(std::string(kListNotFoundMessage));
+    const std::string missing = CountryListMissingText(db, name.substr(0, 3));
+    ShowText(missing.empty() ? std::string(kListNotFoundMessage) : missing);
   }
   View().StationList()->setFocus();
 }
@@ -168,8 +170,8 @@ void CStationCommands::CountryInfo() {
   CCountryInfoDlg dlg(m_app.Stations(), m_app.Config(), &m_frame);
   if (dlg.exec() != QDialog::Accepted || dlg.ChosenCode().empty()) return;
   const std::string& code = dlg.ChosenCode();
-  if (m_app.Stations().FindFileByCode(code) < 0) {
-    ShowText(std::string(kListNotFoundMessage));
+  if (const std::string missing = CountryListMissingText(m_app.Stations(), code); !missing.empty()) {
+    ShowText(missing);
     return;
   }
   View().ShowSearch(search::kCountry, MakeCountryKey(m_app.Doc().FrequencyText(), code));
@@ -210,9 +212,7 @@ void CStationCommands::StationEdit() {
   if (row < 0 || row >= db.GetResultCount()) return;
   const DocumentSettings& s = m_app.Doc().Settings();
   StationEditContext context;
-  context.ownCoordinates =
-      s.ownLocations[static_cast<std::size_t>(std::clamp(s.activeLocation, 0, setting::OwnLocationCount - 1))]
-          .coordinates;
+  context.ownCoordinates = ActiveOwnCoordinates(s);
   context.summer = s.rds.dst != 0;
   context.now = m_app.Clock().Now();
   CStationEditDlg dlg(db, OpenStationEdit(m_app.Doc().ProgramFolder(), db.GetResultEntry(row), context),
@@ -280,7 +280,7 @@ void CStationCommands::CreateLocationList() {
   view.RefreshQuickKeys();
   view.StationList()->setFocus();
   const std::string message = LocationListMessage(result);
-  if (!message.empty()) ShowText(message);
+  ShowText(message.empty() ? LocationListSummary(result) : message);
 }
 
 }  // namespace farlo
