@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <cstdio>
 
+#include "common/FileSizeSignal.h"
 #include "common/ProgramFolder.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/TerminationSignals.h"
@@ -11,6 +12,7 @@
 #include "ui/MainFrame.h"
 
 int main(int argc, char** argv) {
+  farlo::IgnoreFileSizeSignal();
   // Read before any window system is needed, so --help works anywhere.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
