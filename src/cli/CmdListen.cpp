@@ -38,9 +38,28 @@ int Usage(std::ostream& err) {
       << "  the receiver's reset), decodes for N seconds (default 10, 1-86400) and prints\n"
       << "  \"Freq: \", the station as \"decode\" prints it and \"Signal: \" with the last\n"
       << "  level in dBf.\n"
-      << "  Exit 1 when the source cannot be opened or reached, refuses the password or\n"
-      << "  goes away.\n";
+      << "  Exit 1 when the source cannot be opened or reached, refuses the password,\n"
+      << "  goes away or sends nothing usable.\n";
   return 2;
+}
+
+// The report of what arrived. A line the end of the listening time cut off
+// is not a report (the last value of a level may be missing its digits), so
+// the replay's unfinished line is left unread. Nothing usable (a silent
+// source, junk, line ends alone) is a failure with its reason.
+int Report(const CRdsReplay& replay, const std::string& source, int seconds, CliStreams& io) {
+  const ReplayStats& stats = replay.Stats();
+  const std::string nothing = stats.bytes == 0
+                                  ? "it sent nothing in " + std::to_string(seconds) +
+                                        (seconds == 1 ? " second" : " seconds")
+                                  : ReplayNothingUsed(stats, ReplayInput::kXdr);
+  if (!nothing.empty()) {
+    io.err << "farlo-cli listen: nothing usable from " << source << ": " << nothing << '\n';
+    return 1;
+  }
+  for (const std::string& note : ReplayInputNotes(stats)) io.err << "farlo-cli listen: " << source << ": " << note << '\n';
+  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
+  return 0;
 }
 
 // The replay takes the receiver's bytes on the reader's thread; nothing else
@@ -77,9 +96,7 @@ int ListenSerial(const std::string& port, int seconds, CliStreams& io) {
     io.err << "farlo-cli listen: the receiver on " << port << " was unplugged or stopped answering\n";
     return 1;
   }
-  replay.EndXdrText();
-  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
-  return 0;
+  return Report(replay, port, seconds, io);
 }
 
 int RunListen(const std::vector<std::string>& args, CliStreams& io) {
@@ -149,9 +166,7 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "farlo-cli listen: " << failure.toStdString() << '\n';
     return 1;
   }
-  replay.EndXdrText();
-  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
-  return 0;
+  return Report(replay, "the tuner server at " + xdr::ServerAddressText(address), seconds, io);
 }
 
 const CliRegistration kListen({"listen", kListenUsage, RunListen});

@@ -38,7 +38,7 @@ void CXdrReceiver::Take(const xdr::Report& report) {
       return;
     }
     case xdr::ReportKind::kSignal:
-      if (std::isfinite(report.level) && std::fabs(report.level) < 1e6) {
+      if (xdr::IsSignalLevel(report.level)) {
         m_centiDbf.store(static_cast<int>(std::lround(report.level * 100.0)), std::memory_order_release);
         m_hasSignal.store(true, std::memory_order_release);
       }

@@ -95,7 +95,7 @@ class CXdrServerSource final : public CLiveSource {
  public:
   CXdrServerSource(const xdr::ServerAddress& address, const LiveSourceLinks& links)
       : m_address(address), m_receiver(links.decoder, links.tuner) {
-    m_description = "tuner server " + address.host + ":" + std::to_string(address.port);
+    m_description = "tuner server " + xdr::ServerAddressText(address);
   }
   ~CXdrServerSource() override { Stop(); }
 
