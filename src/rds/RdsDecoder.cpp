@@ -103,8 +103,29 @@ void CRdsDecoder::SetLinks(const RdsDecoderLinks& links) {
 bool CRdsDecoder::PushBlock(std::uint8_t blockIndex, std::uint32_t word) {
   if (blockIndex < 1 || blockIndex > 4) return false;
   if (m_validityOn.load(std::memory_order_relaxed) <= 0) return false;
-  if (!m_queue.TryPush(RdsBlock{blockIndex, word & 0xFFFFu})) return false;
+  if (blockIndex == 1) m_droppingGroup = false;
+  if (m_droppingGroup) return false;
+  if (!m_queue.TryPush(RdsBlock{blockIndex, word & 0xFFFFu})) {
+    m_droppingGroup = true;
+    m_lostGroups.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
   m_notify->OnBlockQueued(blockIndex);
+  return true;
+}
+
+bool CRdsDecoder::PushGroup(const std::array<std::uint16_t, 4>& words, int count) {
+  if (count < 1 || count > 4) return false;
+  if (m_validityOn.load(std::memory_order_relaxed) <= 0) return false;
+  std::array<RdsBlock, 4> blocks;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    blocks[i] = RdsBlock{static_cast<std::uint8_t>(i + 1), words[i]};
+  m_droppingGroup = false;
+  if (!m_queue.TryPushAll(blocks.data(), static_cast<std::size_t>(count))) {
+    m_lostGroups.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) m_notify->OnBlockQueued(blocks[i].index);
   return true;
 }
 

@@ -26,9 +26,9 @@ void CXdrReceiver::Take(const xdr::Report& report) {
       for (std::size_t i = 0; i < 4; ++i)
         m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), report.group.words[i], report.group.received[i]);
       if (m_decoder == nullptr) return;
-      const int delivered = DeliveredBlocks(report.group);
-      for (int i = 0; i < delivered; ++i)
-        m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), report.group.words[static_cast<std::size_t>(i)]);
+      // Whole or not at all: a reader that outruns the view loses groups,
+      // never joins the blocks of two.
+      m_decoder->PushGroup(report.group.words, DeliveredBlocks(report.group));
       return;
     }
     case xdr::ReportKind::kFrequency: {
