@@ -289,6 +289,15 @@ bool ParseServerAddress(std::string_view text, ServerAddress& address, std::stri
   return true;
 }
 
+std::string PasswordFromEnvironment() {
+  const char* value = std::getenv(kPasswordVariable);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+void TakePasswordFromEnvironment(ServerAddress& address) {
+  if (address.password.empty()) address.password = PasswordFromEnvironment();
+}
+
 std::string ServerAddressText(const ServerAddress& address) {
   const bool v6 = address.host.find(':') != std::string::npos;
   return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);

@@ -133,6 +133,13 @@ struct ServerAddress {
 // numeric IPv6 address is written in brackets ("xdr://[::1]:7373"): without
 // them its colons could not be told from the port's.
 bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& error);
+// A password on the command line can be read by every user of the machine
+// (ps), so an address written without one takes the value of this
+// environment variable, when it is set.
+inline constexpr const char* kPasswordVariable = "FARLO_XDR_PASSWORD";
+std::string PasswordFromEnvironment();  // "" when the variable is not set
+void TakePasswordFromEnvironment(ServerAddress& address);
+
 // "host:port" for messages, "[::1]:7373" for an IPv6 address; never the
 // password.
 std::string ServerAddressText(const ServerAddress& address);

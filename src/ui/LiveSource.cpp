@@ -450,6 +450,7 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
   if (source.starts_with(kXdrServerPrefix)) {
     xdr::ServerAddress address;
     if (!xdr::ParseServerAddress(source, address, error)) return nullptr;
+    xdr::TakePasswordFromEnvironment(address);
     return std::make_unique<CXdrServerSource>(address, links);
   }
   const auto colon = source.find(':');

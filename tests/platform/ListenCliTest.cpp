@@ -5,6 +5,9 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -84,6 +87,32 @@ TEST(ListenCli, NothingUsableExitsWithTheReason) {
     EXPECT_EQ(r.out, "");
   }
 }
+
+#ifndef _WIN32
+// The password need not be on the command line, where every user sees it.
+TEST(ListenCli, ThePasswordComesFromTheEnvironmentOrAFile) {
+  TestServer server("secret", StationScript());
+  const std::string address = "xdr://127.0.0.1:" + std::to_string(server.Address("").port);
+  ASSERT_EQ(::setenv("FARLO_XDR_PASSWORD", "secret", 1), 0);
+  const auto fromEnvironment = test::RunCliCapture({"listen", address, "--seconds", "1"});
+  ::unsetenv("FARLO_XDR_PASSWORD");
+  EXPECT_EQ(fromEnvironment.code, 0) << fromEnvironment.err;
+
+  const std::string file = testing::TempDir() + "farlo-listen-password.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "secret\r\n";
+  }
+  const auto fromFile = test::RunCliCapture({"listen", address, "--seconds", "1", "--password-file", file});
+  EXPECT_EQ(fromFile.code, 0) << fromFile.err;
+  EXPECT_TRUE(fromFile.out.ends_with("Signal: 41.5 dBf\n")) << fromFile.out;
+  std::remove(file.c_str());
+
+  const auto missing = test::RunCliCapture({"listen", address, "--password-file", file});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("cannot read the password from '" + file + "'"), std::string::npos) << missing.err;
+}
+#endif
 
 TEST(ListenCli, AWrongPasswordOrNoServerExitsWithTheReason) {
   TestServer server("secret");

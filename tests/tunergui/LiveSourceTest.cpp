@@ -165,6 +165,21 @@ TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
 }
 
+#ifndef _WIN32
+// The password from the environment, off the command line, reaches the
+// server and is kept for the next start apart from the settings.
+TEST_F(LiveSourceTest, APasswordFromTheEnvironmentIsUsedAndKeptApart) {
+  TestServer server("secret", StationScript());
+  ASSERT_EQ(::setenv("FARLO_XDR_PASSWORD", "secret", 1), 0);
+  StartOn("xdr://127.0.0.1:" + std::to_string(server.Address("").port));
+  ::unsetenv("FARLO_XDR_PASSWORD");
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  EXPECT_EQ(m_store.ReadString("Source", "Address"), "127.0.0.1:" + std::to_string(server.Address("").port));
+  EXPECT_EQ(m_store.ReadSecret(kSourcePasswordSecret), "secret");
+  EXPECT_TRUE(m_sink.messages.empty());
+}
+#endif
+
 TEST_F(LiveSourceTest, TheServerChoiceIsKeptAndReadAgainAtTheNextStart) {
   {
     TestServer server("secret", StationScript());
