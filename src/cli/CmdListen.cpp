@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <charconv>
+#include <fstream>
 #include <chrono>
 #include <memory>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/InputFile.h"
 #include "platform/XdrTcpClient.h"
 #include "rds/Replay.h"
 #include "rds/ReplayReport.h"
@@ -27,8 +29,8 @@ namespace farlo::cli {
 namespace {
 
 constexpr const char* kListenUsage =
-    "listen xdr://[PASSWORD@]HOST[:PORT] | xdr-serial:PORT [--seconds N]  decode a live XDR source, print the "
-    "station";
+    "listen xdr://[PASSWORD@]HOST[:PORT] | xdr-serial:PORT [--seconds N] [--password-file FILE]  decode a live XDR "
+    "source, print the station";
 constexpr std::string_view kSerialPrefix = "xdr-serial:";
 
 int Usage(std::ostream& err) {
@@ -38,9 +40,31 @@ int Usage(std::ostream& err) {
       << "  the receiver's reset), decodes for N seconds (default 10, 1-86400) and prints\n"
       << "  \"Freq: \", the station as \"decode\" prints it and \"Signal: \" with the last\n"
       << "  level in dBf.\n"
-      << "  Exit 1 when the source cannot be opened or reached, refuses the password or\n"
-      << "  goes away.\n";
+      << "  Exit 1 when the source cannot be opened or reached, refuses the password,\n"
+      << "  goes away or sends nothing usable.\n"
+      << "  A password on the command line is visible to every user of the machine: give\n"
+      << "  it in the environment variable FARLO_XDR_PASSWORD or as the first line of the\n"
+      << "  file named by --password-file instead.\n";
   return 2;
+}
+
+// The report of what arrived. A line the end of the listening time cut off
+// is not a report (the last value of a level may be missing its digits), so
+// the replay's unfinished line is left unread. Nothing usable (a silent
+// source, junk, line ends alone) is a failure with its reason.
+int Report(const CRdsReplay& replay, const std::string& source, int seconds, CliStreams& io) {
+  const ReplayStats& stats = replay.Stats();
+  const std::string nothing = stats.bytes == 0
+                                  ? "it sent nothing in " + std::to_string(seconds) +
+                                        (seconds == 1 ? " second" : " seconds")
+                                  : ReplayNothingUsed(stats, ReplayInput::kXdr);
+  if (!nothing.empty()) {
+    io.err << "farlo-cli listen: nothing usable from " << source << ": " << nothing << '\n';
+    return 1;
+  }
+  for (const std::string& note : ReplayInputNotes(stats)) io.err << "farlo-cli listen: " << source << ": " << note << '\n';
+  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
+  return 0;
 }
 
 // The replay takes the receiver's bytes on the reader's thread; nothing else
@@ -77,14 +101,12 @@ int ListenSerial(const std::string& port, int seconds, CliStreams& io) {
     io.err << "farlo-cli listen: the receiver on " << port << " was unplugged or stopped answering\n";
     return 1;
   }
-  replay.EndXdrText();
-  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
-  return 0;
+  return Report(replay, port, seconds, io);
 }
 
 int RunListen(const std::vector<std::string>& args, CliStreams& io) {
   ParsedArgs parsed;
-  if (!SplitArgs(args, {"--seconds"}, {"--help"}, "listen", parsed, io.err)) return Usage(io.err);
+  if (!SplitArgs(args, {"--seconds", "--password-file"}, {"--help"}, "listen", parsed, io.err)) return Usage(io.err);
   if (parsed.flags.count("--help") != 0) {
     Usage(io.out);
     return 0;
@@ -118,6 +140,18 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "farlo-cli listen: '" << parsed.positional[0] << "': " << problem << '\n';
     return 2;
   }
+  if (auto it = parsed.values.find("--password-file"); it != parsed.values.end()) {
+    std::ifstream file;
+    std::string line;
+    if (!OpenInputFile(it->second, file, problem) || !std::getline(file, line)) {
+      io.err << "farlo-cli listen: cannot read the password from " << InputName(it->second) << ": "
+             << (problem.empty() ? "it is empty" : problem) << '\n';
+      return 2;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    address.password = line;
+  }
+  xdr::TakePasswordFromEnvironment(address);
 
   std::unique_ptr<QCoreApplication> app;
   if (QCoreApplication::instance() == nullptr) {
@@ -149,9 +183,7 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
     io.err << "farlo-cli listen: " << failure.toStdString() << '\n';
     return 1;
   }
-  replay.EndXdrText();
-  WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
-  return 0;
+  return Report(replay, "the tuner server at " + xdr::ServerAddressText(address), seconds, io);
 }
 
 const CliRegistration kListen({"listen", kListenUsage, RunListen});

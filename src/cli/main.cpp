@@ -10,6 +10,7 @@
 #endif
 
 #include "cli/Cli.h"
+#include "common/FileSizeSignal.h"
 
 #ifdef _WIN32
 namespace {
@@ -34,6 +35,7 @@ std::vector<std::string> WindowsArguments() {
 #endif
 
 int main(int argc, char** argv) {
+  farlo::IgnoreFileSizeSignal();
 #ifdef _WIN32
   // Texts and printed files go out byte for byte: a text-mode stream would
   // turn every "\r\n" of a file into "\r\r\n" and "\n" into "\r\n".

@@ -32,6 +32,21 @@ void CMemorySettingsStore::WriteString(std::string_view section, std::string_vie
   ++m_writes;
 }
 
+std::optional<std::string> CMemorySettingsStore::ReadSecret(std::string_view name) const {
+  const auto it = m_secrets.find(name);
+  if (it == m_secrets.end()) return std::nullopt;
+  return it->second;
+}
+
+bool CMemorySettingsStore::WriteSecret(std::string_view name, std::string_view value) {
+  if (value.empty()) {
+    m_secrets.erase(std::string(name));
+  } else {
+    m_secrets[std::string(name)] = std::string(value);
+  }
+  return true;
+}
+
 bool CMemorySettingsStore::Contains(std::string_view section, std::string_view key) const {
   auto k = MakeKey(section, key);
   return m_ints.count(k) != 0 || m_strings.count(k) != 0;

@@ -24,6 +24,11 @@ class ISettingsStore {
   // Failed writes are not reported: there is nothing the caller could do.
   virtual void WriteInt(std::string_view section, std::string_view key, int value) = 0;
   virtual void WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
+  // A secret (a tuner server's password) is kept apart from the settings,
+  // where only the user can read it; "" forgets it. False when it could not
+  // be kept.
+  virtual std::optional<std::string> ReadSecret(std::string_view name) const = 0;
+  virtual bool WriteSecret(std::string_view name, std::string_view value) = 0;
 };
 
 class CMemorySettingsStore final : public ISettingsStore {
@@ -32,6 +37,8 @@ class CMemorySettingsStore final : public ISettingsStore {
   std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
   void WriteInt(std::string_view section, std::string_view key, int value) override;
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  std::optional<std::string> ReadSecret(std::string_view name) const override;
+  bool WriteSecret(std::string_view name, std::string_view value) override;
 
   // For tests: how many values were written, and whether one exists.
   int WriteCount() const { return m_writes; }
@@ -43,6 +50,7 @@ class CMemorySettingsStore final : public ISettingsStore {
   static Key MakeKey(std::string_view section, std::string_view key);
   std::map<Key, int> m_ints;
   std::map<Key, std::string> m_strings;
+  std::map<std::string, std::string, std::less<>> m_secrets;
   int m_writes = 0;
 };
 

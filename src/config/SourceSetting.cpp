@@ -13,13 +13,40 @@ constexpr std::string_view kServerPrefix = "xdr://";
 
 }  // namespace
 
-std::string ReadSourceSetting(const ISettingsStore& store) {
+SourceParts SplitSourcePassword(std::string_view source) {
+  SourceParts parts{std::string(source), {}};
+  if (!source.starts_with(kServerPrefix)) return parts;
+  // The password may itself hold '@'; the host part never does.
+  const std::size_t at = source.rfind('@');
+  if (at == std::string_view::npos) return parts;
+  parts.password = std::string(source.substr(kServerPrefix.size(), at - kServerPrefix.size()));
+  parts.source = std::string(kServerPrefix) + std::string(source.substr(at + 1));
+  return parts;
+}
+
+std::string JoinSourcePassword(std::string_view source, std::string_view password) {
+  if (password.empty() || !source.starts_with(kServerPrefix) || source.find('@') != std::string_view::npos)
+    return std::string(source);
+  return std::string(kServerPrefix) + std::string(password) + "@" + std::string(source.substr(kServerPrefix.size()));
+}
+
+std::string ReadSourceSetting(ISettingsStore& store) {
   const std::string kind = store.ReadString(kSourceSection, "Kind").value_or("");
-  const std::string address = store.ReadString(kSourceSection, "Address").value_or("");
+  std::string address = store.ReadString(kSourceSection, "Address").value_or("");
   if (address.empty()) return {};
   if (kind == kSerialKind) return std::string(kSerialPrefix) + address;
-  if (kind == kServerKind) return std::string(kServerPrefix) + address;
-  return {};
+  if (kind != kServerKind) return {};
+  const SourceParts stored = SplitSourcePassword(std::string(kServerPrefix) + address);
+  if (!stored.password.empty()) {
+    // Kept with the address by an older Farlo: moved into the secret, and
+    // out of the settings only once it is safely there.
+    if (store.WriteSecret(kSourcePasswordSecret, stored.password)) {
+      address = stored.source.substr(kServerPrefix.size());
+      store.WriteString(kSourceSection, "Address", address);
+    }
+    return std::string(kServerPrefix) + std::string(stored.password) + "@" + stored.source.substr(kServerPrefix.size());
+  }
+  return JoinSourcePassword(stored.source, store.ReadSecret(kSourcePasswordSecret).value_or(""));
 }
 
 bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
@@ -37,8 +64,13 @@ bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
     return false;
   }
   if (!source.empty() && address.empty()) return false;
+  const SourceParts parts = SplitSourcePassword(source);
+  // The password first: a server kept without the password it needs would
+  // be refused at the next start.
+  if (!store.WriteSecret(kSourcePasswordSecret, parts.password)) return false;
+  if (kind == kServerKind) address = std::string_view(parts.source).substr(kServerPrefix.size());
   store.WriteString(kSourceSection, "Kind", kind);
-  store.WriteString(kSourceSection, "Address", address);
+  store.WriteString(kSourceSection, "Address", std::string(address));
   return true;
 }
 

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QString>
 #include <QVariant>
 
+#include "common/AtomicFile.h"
+#include "common/PrivateFile.h"
 #include "platform/QtText.h"
 
 namespace farlo {
@@ -79,6 +82,30 @@ void CQtSettingsStore::WriteString(std::string_view section, std::string_view ke
   if (!m_problem.empty()) return;
   m_settings->setValue(SettingPath(section, key), FromCp1252(value));
   m_settings->sync();
+}
+
+std::filesystem::path CQtSettingsStore::SecretPath(std::string_view name) const {
+  QString folder;
+  if (m_settings->format() == QSettings::NativeFormat && m_settings->fileName().startsWith(QLatin1Char('\\'))) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);  // settings in the registry
+  } else {
+    folder = QFileInfo(m_settings->fileName()).absolutePath();
+  }
+  return std::filesystem::path(folder.toStdU16String()) / std::filesystem::path(std::string(name));
+}
+
+std::optional<std::string> CQtSettingsStore::ReadSecret(std::string_view name) const {
+  std::string content;
+  if (!ReadWholeFile(SecretPath(name), content)) return std::nullopt;
+  while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.pop_back();
+  return content;
+}
+
+bool CQtSettingsStore::WriteSecret(std::string_view name, std::string_view value) {
+  const std::filesystem::path path = SecretPath(name);
+  std::error_code ec;
+  if (!value.empty()) std::filesystem::create_directories(path.parent_path(), ec);
+  return WritePrivateFile(path, value);
 }
 
 }  // namespace farlo

@@ -6,6 +6,7 @@
 // ~/.config/Quorvane/Farlo.conf. Every call goes to QSettings: nothing is
 // cached here, so a value written by Ostrin is seen at once.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,12 @@ class CQtSettingsStore final : public ISettingsStore {
   std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
   void WriteInt(std::string_view section, std::string_view key, int value) override;
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  // A file of its own beside the settings file (in the program's
+  // configuration folder where the settings are in the registry), readable
+  // and writable by the user only.
+  std::optional<std::string> ReadSecret(std::string_view name) const override;
+  bool WriteSecret(std::string_view name, std::string_view value) override;
+  std::filesystem::path SecretPath(std::string_view name) const;
 
   QSettings& Settings() { return *m_settings; }
 

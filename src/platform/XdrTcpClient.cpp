@@ -45,7 +45,7 @@ std::string CXdrTcpClient::Sha1Hex(std::string_view bytes) {
 }
 
 QString CXdrTcpClient::Where() const {
-  return QStringLiteral("%1:%2").arg(QString::fromStdString(m_address.host)).arg(m_address.port);
+  return QString::fromStdString(xdr::ServerAddressText(m_address));
 }
 
 void CXdrTcpClient::Open(const xdr::ServerAddress& address, int timeoutMs) {

@@ -2,8 +2,10 @@
 // The block queue between the serial reader thread (the one producer) and
 // the user-interface thread (the one consumer): 120 entries of a block
 // index (1 to 4) and its 16-bit word, oldest first. A full queue drops new
-// blocks. Lock-free single-producer, single-consumer ring: a push never
-// blocks and never allocates.
+// blocks; a group that arrives whole (an XDR report, a hex line) goes in
+// whole or not at all, so a consumer that falls behind never sees the
+// blocks of two groups joined. Lock-free single-producer, single-consumer
+// ring: a push never blocks and never allocates.
 
 #include <array>
 #include <atomic>
@@ -28,6 +30,16 @@ class CBlockQueue {
     if (head - tail >= kCapacity) return false;
     m_entries[head % kCapacity] = block;
     m_head.store(head + 1, std::memory_order_release);
+    return true;
+  }
+
+  // Producer only: all `count` blocks, or none when they do not all fit.
+  bool TryPushAll(const RdsBlock* blocks, std::size_t count) noexcept {
+    const std::uint64_t head = m_head.load(std::memory_order_relaxed);
+    const std::uint64_t tail = m_tail.load(std::memory_order_acquire);
+    if (count > kCapacity || head - tail > kCapacity - count) return false;
+    for (std::size_t i = 0; i < count; ++i) m_entries[(head + i) % kCapacity] = blocks[i];
+    m_head.store(head + count, std::memory_order_release);
     return true;
   }
 

@@ -122,8 +122,34 @@ void CRdsDecoder::SetLinks(const RdsDecoderLinks& links) {
 bool CRdsDecoder::PushBlock(std::uint8_t blockIndex, std::uint32_t word) {
   if (blockIndex < 1 || blockIndex > 4) return false;
   if (m_validityOn.load(std::memory_order_relaxed) <= 0) return false;
-  if (!m_queue.TryPush(RdsBlock{blockIndex, word & 0xFFFFu})) return false;
+  // A block that does not follow the last one starts a new group, also when
+  // that group lost its A.
+  if (blockIndex == 1 || blockIndex <= m_lastPushed) m_droppingGroup = false;
+  m_lastPushed = blockIndex;
+  if (m_droppingGroup) return false;
+  if (!m_queue.TryPush(RdsBlock{blockIndex, word & 0xFFFFu})) {
+    m_droppingGroup = true;
+    m_lostGroups.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
   m_notify->OnBlockQueued(blockIndex);
+  return true;
+}
+
+bool CRdsDecoder::PushGroup(const std::array<std::uint16_t, 4>& words, const std::array<bool, 4>& delivered) {
+  if (m_validityOn.load(std::memory_order_relaxed) <= 0) return false;
+  std::array<RdsBlock, 4> blocks;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (delivered[i]) blocks[count++] = RdsBlock{static_cast<std::uint8_t>(i + 1), words[i]};
+  if (count == 0) return false;
+  m_droppingGroup = false;
+  m_lastPushed = blocks[count - 1].index;
+  if (!m_queue.TryPushAll(blocks.data(), count)) {
+    m_lostGroups.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
+  for (std::size_t i = 0; i < count; ++i) m_notify->OnBlockQueued(blocks[i].index);
   return true;
 }
 

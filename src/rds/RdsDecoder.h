@@ -5,6 +5,7 @@
 // thread). It reaches the rest of the program only through the interfaces
 // of RdsInterfaces.h and the clock.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +58,15 @@ class CRdsDecoder {
   // Drops it, returning false, when the queue holds 120 blocks, when
   // ValidityOn is 0 or when the index is not 1 to 4. Never blocks, never
   // allocates.
+  // Once a block was dropped, the rest of its group is dropped with it (up
+  // to the next block A), so no later block joins an earlier group.
   bool PushBlock(std::uint8_t blockIndex, std::uint32_t word);
+  // Queues the delivered blocks of one group together, each in its place,
+  // or none of them when they do not all fit: the group is then lost whole.
+  // Same rules as PushBlock otherwise.
+  bool PushGroup(const std::array<std::uint16_t, 4>& words, const std::array<bool, 4>& delivered);
+  // Groups (or the rest of groups) dropped because the queue was full.
+  std::uint64_t LostGroups() const { return m_lostGroups.load(std::memory_order_relaxed); }
   // The current PI (0xFFFFFFFF when none) for the synchroniser's quality
   // history; written whole on the decoding thread.
   const std::atomic<std::uint32_t>& SharedCurrentPi() const { return m_sharedPi; }
@@ -148,6 +157,11 @@ class CRdsDecoder {
   const IClock* m_clock;
 
   CBlockQueue m_queue;
+  // Producer only: a block of the group now arriving was dropped.
+  bool m_droppingGroup = false;
+  // Producer only: the index of the block pushed last.
+  std::uint8_t m_lastPushed = 0;
+  std::atomic<std::uint64_t> m_lostGroups{0};
   RdsSettings m_settings;
   // ValidityOn as the producer reads it.
   std::atomic<std::int32_t> m_validityOn{3};

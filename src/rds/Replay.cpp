@@ -390,6 +390,7 @@ void CRdsReplay::TakeXdrReport(const xdr::Report& report) {
       TakeGroup(report.group);
       break;
     case xdr::ReportKind::kFrequency: {
+      ++m_stats.xdrReports;
       const std::string text = xdr::FrequencyTextOf(report.khz);
       if (text.empty() || text == m_frequencyText) break;
       m_frequencyText = text;
@@ -398,8 +399,12 @@ void CRdsReplay::TakeXdrReport(const xdr::Report& report) {
       break;
     }
     case xdr::ReportKind::kSignal:
+      ++m_stats.xdrReports;
       m_hasSignal = true;
       m_signalLevel = report.level;
+      break;
+    case xdr::ReportKind::kPi:
+      ++m_stats.xdrReports;
       break;
     case xdr::ReportKind::kMalformed:
       if (m_stats.skippedLines++ == 0) m_stats.firstSkippedLine = number;

@@ -105,7 +105,8 @@ struct ReplayStats {
   std::uint64_t bits = 0;           // bits taken
   std::uint64_t lines = 0;          // hex lines read
   std::uint64_t groupLines = 0;     // hex group lines taken
-  std::uint64_t noteLines = 0;      // blank and comment lines
+  std::uint64_t noteLines = 0;      // blank and comment lines; XDR reports of no use here
+  std::uint64_t xdrReports = 0;     // XDR frequency, signal and PI reports
   std::uint64_t skippedLines = 0;   // other hex lines: not groups, or too long
   std::uint64_t firstSkippedLine = 0;  // its line number (1 is the first), 0 for none
   std::uint64_t timedLines = 0;     // group lines whose stamp set the clock

@@ -145,8 +145,13 @@ std::vector<std::string> ReplayInputNotes(const ReplayStats& stats) {
 std::string ReplayNothingUsed(const ReplayStats& stats, ReplayInput input) {
   if (stats.bytes == 0) return "it is empty";
   if (input == ReplayInput::kXdr) {
-    if (stats.groupLines > 0 || stats.noteLines > 0) return {};
-    return "no line is a report of an XDR receiver (\"T94000\", \"P6201\", \"R62010408E20D544500\")";
+    // Lines that merely begin with a letter the protocol ignores (a text
+    // file's "A", "F", "I"...) are no sign of a receiver.
+    if (stats.groupLines > 0 || stats.xdrReports > 0) return {};
+    std::string reason = "no line is a report of an XDR receiver (\"T94000\", \"P6201\", \"R62010408E20D544500\")";
+    if (stats.lines > 0)
+      reason += "; " + std::to_string(stats.lines) + (stats.lines == 1 ? " line" : " lines") + " could not be read";
+    return reason;
   }
   if (input == ReplayInput::kHex) {
     if (stats.groupLines > 0) return {};

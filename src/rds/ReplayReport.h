@@ -48,7 +48,8 @@ void WriteChangeLines(const RdsStationState& state, std::uint32_t flags, std::st
 std::vector<std::string> ReplayInputNotes(const ReplayStats& stats);
 
 // Why nothing of the input could be used ("it is empty", "no line is an RDS
-// group ..."), or empty when the replay took a group or a bit.
+// group ..."), or empty when the replay took a group or a bit (of an XDR
+// log: a group, frequency, signal or PI report).
 std::string ReplayNothingUsed(const ReplayStats& stats, ReplayInput input);
 
 }  // namespace farlo

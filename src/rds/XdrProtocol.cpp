@@ -1,6 +1,7 @@
 #include "rds/XdrProtocol.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "tuner/FrequencyText.h"
@@ -87,12 +88,14 @@ Report ParseSignal(std::string_view rest) {
   const std::string text(number);
   char* end = nullptr;
   const double level = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return MalformedReport();
+  if (end != text.c_str() + text.size() || !IsSignalLevel(level)) return MalformedReport();
   r.level = level;
   return r;
 }
 
 }  // namespace
+
+bool IsSignalLevel(double dbf) { return std::isfinite(dbf) && dbf >= kMinSignalDbf && dbf <= kMaxSignalDbf; }
 
 std::string TuneCommand(std::int32_t khz) { return "T" + std::to_string(khz) + "\n"; }
 
@@ -261,6 +264,10 @@ bool ParseServerAddress(std::string_view text, ServerAddress& address, std::stri
     if (hasPort) port = rest.substr(close + 2);
   } else if (const std::size_t colon = rest.rfind(':'); colon != std::string_view::npos) {
     host = rest.substr(0, colon);
+    if (host.find(':') != std::string_view::npos) {
+      error = "a numeric IPv6 address is written in brackets: xdr://[::1]:7373";
+      return false;
+    }
     port = rest.substr(colon + 1);
     hasPort = true;
   }
@@ -280,6 +287,20 @@ bool ParseServerAddress(std::string_view text, ServerAddress& address, std::stri
   parsed.host = std::string(rest);
   address = parsed;
   return true;
+}
+
+std::string PasswordFromEnvironment() {
+  const char* value = std::getenv(kPasswordVariable);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+void TakePasswordFromEnvironment(ServerAddress& address) {
+  if (address.password.empty()) address.password = PasswordFromEnvironment();
+}
+
+std::string ServerAddressText(const ServerAddress& address) {
+  const bool v6 = address.host.find(':') != std::string::npos;
+  return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
 }
 
 std::string FrequencyTextOf(std::int32_t khz) {

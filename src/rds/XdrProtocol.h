@@ -36,6 +36,12 @@ inline constexpr std::size_t kMaxLineLength = 128;
 // Blocks of class 0 and 1 (no error, a small error corrected) are used.
 inline constexpr int kDefaultMaxErrorClass = 1;
 
+// Signal levels a receiver can report, in dBf; anything else (nan, inf,
+// -1e300) is no level.
+inline constexpr double kMinSignalDbf = -50.0;
+inline constexpr double kMaxSignalDbf = 150.0;
+bool IsSignalLevel(double dbf);
+
 // Commands to the receiver.
 inline constexpr std::string_view kStartCommand = "x\n";
 std::string TuneCommand(std::int32_t khz);  // "T94000\n"
@@ -123,8 +129,20 @@ struct ServerAddress {
   std::string host;
   int port = kDefaultPort;
 };
-// False, with the reason in `error`, when `text` is not such an address.
+// False, with the reason in `error`, when `text` is not such an address. A
+// numeric IPv6 address is written in brackets ("xdr://[::1]:7373"): without
+// them its colons could not be told from the port's.
 bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& error);
+// A password on the command line can be read by every user of the machine
+// (ps), so an address written without one takes the value of this
+// environment variable, when it is set.
+inline constexpr const char* kPasswordVariable = "FARLO_XDR_PASSWORD";
+std::string PasswordFromEnvironment();  // "" when the variable is not set
+void TakePasswordFromEnvironment(ServerAddress& address);
+
+// "host:port" for messages, "[::1]:7373" for an IPv6 address; never the
+// password.
+std::string ServerAddressText(const ServerAddress& address);
 
 // The frequency of a T report as frequency text (" 94.00"), or "" when it
 // lies outside the FM band.

@@ -27,9 +27,9 @@ void CXdrReceiver::Take(const xdr::Report& report) {
       for (std::size_t i = 0; i < 4; ++i)
         m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), report.group.words[i], report.group.received[i]);
       if (m_decoder == nullptr) return;
-      const std::array<bool, 4> delivered = DeliveredBlocks(report.group);
-      for (std::size_t i = 0; i < 4; ++i)
-        if (delivered[i]) m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), report.group.words[i]);
+      // Whole or not at all: a reader that outruns the view loses groups,
+      // never joins the blocks of two.
+      m_decoder->PushGroup(report.group.words, DeliveredBlocks(report.group));
       return;
     }
     case xdr::ReportKind::kFrequency: {
@@ -39,7 +39,7 @@ void CXdrReceiver::Take(const xdr::Report& report) {
       return;
     }
     case xdr::ReportKind::kSignal:
-      if (std::isfinite(report.level) && std::fabs(report.level) < 1e6) {
+      if (xdr::IsSignalLevel(report.level)) {
         m_centiDbf.store(static_cast<int>(std::lround(report.level * 100.0)), std::memory_order_release);
         m_hasSignal.store(true, std::memory_order_release);
       }

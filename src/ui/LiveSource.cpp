@@ -3,14 +3,15 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QThread>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -96,7 +97,7 @@ class CXdrServerSource final : public CLiveSource {
  public:
   CXdrServerSource(const xdr::ServerAddress& address, const LiveSourceLinks& links)
       : m_address(address), m_receiver(links.decoder, links.tuner) {
-    m_description = "tuner server " + address.host + ":" + std::to_string(address.port);
+    m_description = "tuner server " + xdr::ServerAddressText(address);
   }
   ~CXdrServerSource() override { Stop(); }
 
@@ -203,89 +204,54 @@ class CThreadedSource : public CLiveSource {
   bool m_stopping = false;
 };
 
-// ------------------------------------------------------- recorded line log
+// ----------------------------------------------- streamed file or pipe
 
-class CXdrFileSource final : public CThreadedSource {
+// Why `path` cannot be streamed, or "" when it can be opened: a folder or
+// a missing file is named as such instead of failing at the first read.
+std::string StreamProblem(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+  if (ec) return ec.message();
+  if (std::filesystem::is_directory(status)) return "it is a folder, not a file";
+  return {};
+}
+
+// Reads a file, a named pipe or standard input chunk by chunk on the reader
+// thread: only one chunk is held at a time, so an endless input (a device, a
+// pipe that never ends a line) never makes the program grow. A pipe is
+// opened without blocking, so one without a writer yet never holds up the
+// window.
+class CStreamSource : public CThreadedSource {
  public:
-  // A receiver reports about 11.4 groups a second.
-  static constexpr std::chrono::milliseconds kGroupTime{88};
+  ~CStreamSource() override { CloseInput(); }
 
-  CXdrFileSource(std::string path, const LiveSourceLinks& links)
-      : m_path(std::move(path)), m_receiver(links.decoder, links.tuner) {
-    m_description = "replay of " + m_path;
-  }
-  ~CXdrFileSource() override { Stop(); }
+ protected:
+  explicit CStreamSource(std::string path) : m_path(std::move(path)) {}
 
-  bool Open(std::string& error) override {
+  // Opens the input and starts the reader thread.
+  bool OpenInput(std::string& error) {
     Stop();
-    errno = 0;
-    std::ifstream file(m_path, std::ios::binary);
-    if (!file) {
-      error = errno != 0 ? std::strerror(errno) : "the file cannot be read";
+    CloseInput();
+    if (m_path != "-") {
+      if (std::string problem = StreamProblem(m_path); !problem.empty()) {
+        error = problem;
+        return false;
+      }
+    }
+#ifdef _WIN32
+    if (m_path == "-") {
+      error = "reading from standard input is not supported here";
       return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    m_text = text.str();
-    m_receiver.Restart();
-    Start();
-    return true;
-  }
-  bool HasSignal() const override { return m_receiver.HasSignal(); }
-  double SignalLevel() const override { return m_receiver.SignalLevel(); }
-  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
-
- private:
-  void Run() override {
-    std::size_t at = 0;
-    while (at < m_text.size()) {
-      std::size_t end = m_text.find('\n', at);
-      end = end == std::string::npos ? m_text.size() : end + 1;
-      const std::string_view line(m_text.data() + at, end - at);
-      at = end;
-      // Frequency and level reports come at once; groups at a receiver's pace.
-      if (!line.empty() && (line[0] == 'R') && WaitFor(kGroupTime)) return;
-      if (Stopping()) return;
-      m_receiver.TakeBytes(line);
+    m_file.open(std::filesystem::path(std::u8string(m_path.begin(), m_path.end())), std::ios::binary);
+    if (!m_file) {
+      error = "the file cannot be read";
+      return false;
     }
-    m_receiver.TakeBytes("\n");
-    if (!Stopping()) emit Ended();
-  }
-
-  std::string m_path;
-  std::string m_text;
-  CXdrReceiver m_receiver;
-};
-
-// --------------------------------------------- hex group lines from a pipe
-
-class CHexStreamSource final : public CThreadedSource {
- public:
-  CHexStreamSource(std::string path, const LiveSourceLinks& links)
-      : m_path(std::move(path)),
-        m_decoder(links.decoder),
-        m_quality(links.decoder != nullptr ? &links.decoder->SharedCurrentPi() : nullptr) {
-    m_description = m_path == "-" ? std::string("groups from standard input") : "groups from " + m_path;
-  }
-  ~CHexStreamSource() override {
-    Stop();
-    CloseFds();
-  }
-
-  CBlockSync* QualityHistory() override { return &m_quality; }
-  bool KnowsFrequency() const override { return false; }
-
-  bool Open(std::string& error) override {
-#ifdef _WIN32
-    error = "reading groups from a pipe is not supported here";
-    return false;
 #else
-    Stop();
-    CloseFds();
     if (m_path == "-") {
       m_fd = STDIN_FILENO;
     } else {
-      // Not blocking: a pipe without a writer yet must not hold up the window.
       m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       if (m_fd < 0) {
         error = std::strerror(errno);
@@ -295,14 +261,20 @@ class CHexStreamSource final : public CThreadedSource {
     }
     if (::pipe(m_wakePipe) != 0) {
       error = std::strerror(errno);
-      CloseFds();
+      CloseInput();
       return false;
     }
-    m_line.clear();
+#endif
     Start();
     return true;
-#endif
   }
+
+  // One chunk of the input, on the reader thread; false stops reading.
+  virtual bool Take(std::string_view bytes) = 0;
+  // The input has ended (not called when stopped).
+  virtual void Finish() {}
+
+  const std::string& Path() const { return m_path; }
 
  private:
 #ifndef _WIN32
@@ -325,38 +297,30 @@ class CHexStreamSource final : public CThreadedSource {
       if (fds[0].revents == 0) continue;
       const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-      if (n <= 0) break;  // the writer has gone
-      Take(std::string_view(buffer, static_cast<std::size_t>(n)));
+      if (n <= 0) break;  // the end of a file, or the writer has gone
+      if (!Take(std::string_view(buffer, static_cast<std::size_t>(n)))) return;
     }
-    if (!Stopping()) emit Ended();
+    if (Stopping()) return;
+    Finish();
+    emit Ended();
   }
 #else
-  void Run() override {}
+  void Run() override {
+    char buffer[4096];
+    while (!Stopping() && m_file.read(buffer, sizeof buffer).gcount() > 0) {
+      if (!Take(std::string_view(buffer, static_cast<std::size_t>(m_file.gcount())))) return;
+    }
+    if (Stopping()) return;
+    Finish();
+    emit Ended();
+  }
 #endif
 
-  // Whole lines through the replays' hex line reader; an overlong line is
-  // dropped whole.
-  void Take(std::string_view bytes) {
-    for (char c : bytes) {
-      if (c != '\n') {
-        if (m_line.size() <= kMaxHexLineLength) m_line += c;
-        continue;
-      }
-      HexGroup group;
-      if (m_line.size() <= kMaxHexLineLength && ReadHexLine(m_line, group) == HexLineKind::kGroup &&
-          m_decoder != nullptr) {
-        for (std::size_t i = 0; i < 4; ++i)
-          m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), group.words[i], group.received[i]);
-        const std::array<bool, 4> delivered = DeliveredBlocks(group);
-        for (std::size_t i = 0; i < 4; ++i)
-          if (delivered[i]) m_decoder->PushBlock(static_cast<std::uint8_t>(i + 1), group.words[i]);
-      }
-      m_line.clear();
-    }
-  }
-
-  void CloseFds() {
-#ifndef _WIN32
+  void CloseInput() {
+#ifdef _WIN32
+    if (m_file.is_open()) m_file.close();
+    m_file.clear();
+#else
     if (m_ownFd && m_fd >= 0) ::close(m_fd);
     for (int& fd : m_wakePipe) {
       if (fd >= 0) ::close(fd);
@@ -368,12 +332,109 @@ class CHexStreamSource final : public CThreadedSource {
   }
 
   std::string m_path;
+  int m_fd = -1;
+  bool m_ownFd = false;
+#ifdef _WIN32
+  std::ifstream m_file;
+#else
+  int m_wakePipe[2] = {-1, -1};
+#endif
+};
+
+// ------------------------------------------------------- recorded line log
+
+class CXdrFileSource final : public CStreamSource {
+ public:
+  // A receiver reports about 11.4 groups a second.
+  static constexpr std::chrono::milliseconds kGroupTime{88};
+
+  CXdrFileSource(std::string path, const LiveSourceLinks& links)
+      : CStreamSource(std::move(path)), m_receiver(links.decoder, links.tuner) {
+    m_description = "replay of " + Path();
+  }
+  ~CXdrFileSource() override { Stop(); }
+
+  bool Open(std::string& error) override {
+    Stop();
+    m_receiver.Restart();
+    m_lineStart = true;
+    return OpenInput(error);
+  }
+  bool HasSignal() const override { return m_receiver.HasSignal(); }
+  double SignalLevel() const override { return m_receiver.SignalLevel(); }
+  CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
+
+ private:
+  bool Take(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      // Frequency and level reports come at once; groups at a receiver's pace.
+      if (m_lineStart && bytes.front() == 'R' && WaitFor(kGroupTime)) return false;
+      if (Stopping()) return false;
+      const std::size_t end = bytes.find('\n');
+      const std::size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
+      m_receiver.TakeBytes(bytes.substr(0, length));
+      m_lineStart = end != std::string_view::npos;
+      bytes.remove_prefix(length);
+    }
+    return true;
+  }
+  // A last line without its line end was still written whole.
+  void Finish() override { m_receiver.TakeBytes("\n"); }
+
+  CXdrReceiver m_receiver;
+  bool m_lineStart = true;
+};
+
+// --------------------------------------------- hex group lines from a pipe
+
+class CHexStreamSource final : public CStreamSource {
+ public:
+  CHexStreamSource(std::string path, const LiveSourceLinks& links)
+      : CStreamSource(std::move(path)),
+        m_decoder(links.decoder),
+        m_quality(links.decoder != nullptr ? &links.decoder->SharedCurrentPi() : nullptr) {
+    m_description = Path() == "-" ? std::string("groups from standard input") : "groups from " + Path();
+  }
+  ~CHexStreamSource() override { Stop(); }
+
+  CBlockSync* QualityHistory() override { return &m_quality; }
+  bool KnowsFrequency() const override { return false; }
+
+  bool Open(std::string& error) override {
+#ifdef _WIN32
+    error = "reading groups from a pipe is not supported here";
+    return false;
+#else
+    Stop();
+    m_line.clear();
+    return OpenInput(error);
+#endif
+  }
+
+ private:
+  // Whole lines through the replays' hex line reader; an overlong line is
+  // dropped whole.
+  bool Take(std::string_view bytes) override {
+    for (char c : bytes) {
+      if (c != '\n') {
+        if (m_line.size() <= kMaxHexLineLength) m_line += c;
+        continue;
+      }
+      HexGroup group;
+      if (m_line.size() <= kMaxHexLineLength && ReadHexLine(m_line, group) == HexLineKind::kGroup &&
+          m_decoder != nullptr) {
+        for (std::size_t i = 0; i < 4; ++i)
+          m_quality.RecordBlock(static_cast<std::uint8_t>(i + 1), group.words[i], group.received[i]);
+        m_decoder->PushGroup(group.words, DeliveredBlocks(group));
+      }
+      m_line.clear();
+    }
+    return true;
+  }
+
   CRdsDecoder* m_decoder;
   CBlockSync m_quality;
   std::string m_line;
-  int m_fd = -1;
-  bool m_ownFd = false;
-  int m_wakePipe[2] = {-1, -1};
 };
 
 }  // namespace
@@ -390,6 +451,7 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
   if (source.starts_with(kXdrServerPrefix)) {
     xdr::ServerAddress address;
     if (!xdr::ParseServerAddress(source, address, error)) return nullptr;
+    xdr::TakePasswordFromEnvironment(address);
     return std::make_unique<CXdrServerSource>(address, links);
   }
   const auto colon = source.find(':');

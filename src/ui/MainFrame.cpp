@@ -21,6 +21,7 @@
 #include "map/gui/MapCommands.h"
 #include "platform/QtText.h"
 #include "rds/SerialPort.h"
+#include "rds/XdrProtocol.h"
 #include "stations/PowerFilter.h"
 #include "stations/gui/StationCommands.h"
 #include "tuner/FrequencyText.h"
@@ -259,9 +260,10 @@ void CMainFrame::OnFirstActivation() {
   // Applying the settings arms the decoder's timers, the quality timer too;
   // it runs only while a port delivers bits.
   m_app.Decoder().ApplySettings(m_doc.Settings().rds, true);
-  // A receiver named on the command line is the one to read next time too.
+  // A receiver named on the command line is the one to read next time too,
+  // with the password it was given (kept apart from the settings).
   if (m_app.Options().openPort && !m_app.Options().loopReplay && !m_app.Options().source.empty())
-    WriteSourceSetting(m_config.Store(), m_app.Options().source);
+    WriteSourceSetting(m_config.Store(), JoinSourcePassword(m_app.Options().source, xdr::PasswordFromEnvironment()));
   if (m_app.Options().openPort && OpenPort()) {
     m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
     ShowSource({});

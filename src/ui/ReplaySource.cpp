@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "rds/Replay.h"
 
@@ -118,6 +120,18 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
   }
   const std::string path = source.substr(colon + 1);
   result.description = "replay of " + path;
+  // A replay reads its whole file at once: a folder, a pipe or a device
+  // would leave nothing to replay, hold up the window or never end.
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+  if (!ec && std::filesystem::is_directory(status)) {
+    result.error = "it is a folder, not a file";
+    return result;
+  }
+  if (!ec && !std::filesystem::is_regular_file(status)) {
+    result.error = kind == "hex" ? "not a plain file" : "not a plain file (groups from a pipe are read with hex:PATH)";
+    return result;
+  }
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) {

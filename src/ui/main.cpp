@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/FileSizeSignal.h"
 #include "common/ProgramFolder.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/TerminationSignals.h"
@@ -13,6 +14,7 @@
 #include "ui/MessageSink.h"
 
 int main(int argc, char** argv) {
+  farlo::IgnoreFileSizeSignal();
   // Read before any window system is needed, so --help works anywhere.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

@@ -324,9 +324,17 @@ TEST(DecodeXdr, ARetuneDropsTheStationAndBadLinesAreCounted) {
   EXPECT_TRUE(r.out.starts_with("Freq:  95.00\nPI: \n")) << r.out;
   EXPECT_NE(r.err.find("skipped 2 lines"), std::string::npos) << r.err;
 
-  const Result nothing = RunDecode({"--input", "xdr"}, "hello\nworld\n");
-  EXPECT_EQ(nothing.code, 1);
-  EXPECT_NE(nothing.err.find("no line is a report of an XDR receiver"), std::string::npos) << nothing.err;
+  // Text whose lines begin with letters the protocol ignores ("A", "F",
+  // "I", "M"...) is no receiver's log either.
+  for (const std::string& text : {std::string("hello\nworld\n"), std::string("# Farlo\n\nAbout\nFeatures\nInstall\nMore\n")}) {
+    const Result nothing = RunDecode({"--input", "xdr"}, text);
+    EXPECT_EQ(nothing.code, 1) << text;
+    EXPECT_EQ(nothing.out, "") << text;
+    EXPECT_NE(nothing.err.find("no line is a report of an XDR receiver"), std::string::npos) << nothing.err;
+    EXPECT_NE(nothing.err.find(text[0] == 'h' ? "2 lines could not be read" : "5 lines could not be read"),
+              std::string::npos)
+        << nothing.err;
+  }
 }
 
 }  // namespace

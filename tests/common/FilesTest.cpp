@@ -7,8 +7,12 @@
 #include <vector>
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "common/AtomicFile.h"
+#include "common/FileSizeSignal.h"
 #include "common/FolderListing.h"
 #include "common/ProgramFolder.h"
 
@@ -171,6 +175,28 @@ TEST_F(TempFolder, AFailedRewriteLeavesTheOldFileByteIdentical) {
   EXPECT_EQ(text, "years of work\n");
   EXPECT_FALSE(fs::exists(m_root / "CountryFile.tmp"));
 }
+
+#ifndef _WIN32
+// Under a file-size limit a rewrite that outgrows it is an ordinary failed
+// write: the program lives on, the old file stays, no temporary file is left.
+TEST_F(TempFolder, AWritePastTheFileSizeLimitFailsLikeAnyWriteError) {
+  IgnoreFileSizeSignal();
+  const fs::path target = m_root / "Coordinates.txt";
+  ASSERT_TRUE(ReplaceFileContent(target, "Coordinates.tmp", "old\n"));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit lowered = saved;
+  lowered.rlim_cur = 100000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const bool written = ReplaceFileContent(target, "Coordinates.tmp", std::string(300000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(written);
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(target, content));
+  EXPECT_EQ(content, "old\n");
+  EXPECT_FALSE(fs::exists(m_root / "Coordinates.tmp"));
+}
+#endif
 
 TEST_F(TempFolder, ATemporaryFileThatCannotBeCreatedFailsWithoutTouchingTheFile) {
   const auto target = m_root / "FIN.lst.txt";

@@ -20,6 +20,29 @@ TEST(SourceSetting, KeepsTheReceiverKindsAndForgetsOnEmpty) {
   EXPECT_EQ(ReadSourceSetting(store), "");
 }
 
+TEST(SourceSetting, ThePasswordIsKeptApartAndAnOldStoredOneIsMovedOut) {
+  CMemorySettingsStore store;
+  ASSERT_TRUE(WriteSourceSetting(store, "xdr://p@ss@example.net:7374"));
+  EXPECT_EQ(store.ReadString("Source", "Address"), "example.net:7374");
+  EXPECT_EQ(store.ReadSecret(kSourcePasswordSecret), "p@ss");
+  EXPECT_EQ(ReadSourceSetting(store), "xdr://p@ss@example.net:7374");
+  // Another source forgets the password with the server.
+  ASSERT_TRUE(WriteSourceSetting(store, "xdr-serial:/dev/ttyUSB0"));
+  EXPECT_EQ(store.ReadSecret(kSourcePasswordSecret), std::nullopt);
+
+  // Stored by an older Farlo: the address with its password in it.
+  store.WriteString("Source", "Kind", "xdr");
+  store.WriteString("Source", "Address", "old@10.0.0.2:7373");
+  EXPECT_EQ(ReadSourceSetting(store), "xdr://old@10.0.0.2:7373");
+  EXPECT_EQ(store.ReadString("Source", "Address"), "10.0.0.2:7373");
+  EXPECT_EQ(store.ReadSecret(kSourcePasswordSecret), "old");
+  EXPECT_EQ(ReadSourceSetting(store), "xdr://old@10.0.0.2:7373");
+
+  EXPECT_EQ(JoinSourcePassword("xdr://host", "pw"), "xdr://pw@host");
+  EXPECT_EQ(JoinSourcePassword("xdr://a@host", "pw"), "xdr://a@host");
+  EXPECT_EQ(JoinSourcePassword("xdr-serial:COM3", "pw"), "xdr-serial:COM3");
+}
+
 TEST(SourceSetting, OtherKindsAreNotKeptAndChangeNothing) {
   CMemorySettingsStore store;
   ASSERT_TRUE(WriteSourceSetting(store, "xdr://host"));

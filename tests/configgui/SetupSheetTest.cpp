@@ -18,6 +18,7 @@
 #include "logbook/Sidetone.h"
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
+#include "config/SourceSetting.h"
 #include "geo/Coordinates.h"
 #include "logbook/gui/PiBarringDlg.h"
 #include "stations/CountryTable.h"
@@ -264,18 +265,30 @@ TEST_F(SheetFixture, RemotePageKeepsTheXdrSourceAcrossARestart) {
     ASSERT_TRUE(Confirm(sheet));
   }
   EXPECT_EQ(m_store.ReadString("Source", "Kind"), "xdr");
-  EXPECT_EQ(m_store.ReadString("Source", "Address"), "secret@192.168.1.20:7373");
+  // The password is kept apart from the address, never in the settings.
+  EXPECT_EQ(m_store.ReadString("Source", "Address"), "192.168.1.20:7373");
+  EXPECT_EQ(m_store.ReadSecret(kSourcePasswordSecret), "secret");
   // The next start reads it back into the page and the frame.
   Frame().close();
   m_app.reset();
   Start();
   EXPECT_EQ(Frame().ChosenSource(), "xdr://secret@192.168.1.20:7373");
   CSetupSheet& sheet = OpenSheet();
-  EXPECT_EQ(Find<QLineEdit>(sheet, "editXdrSource")->text(), "xdr://secret@192.168.1.20:7373");
-  // Emptied: the choice is forgotten.
-  Type(Find<QLineEdit>(sheet, "editXdrSource"), "");
+  EXPECT_EQ(Find<QLineEdit>(sheet, "editXdrSource")->text(), "xdr://192.168.1.20:7373");
+  auto* password = Find<QLineEdit>(sheet, "editXdrPassword");
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(password->text(), "secret");
+  // A new password typed into its own field reaches the next connection.
+  Type(password, "other");
   ASSERT_TRUE(Confirm(sheet));
+  EXPECT_EQ(Frame().ChosenSource(), "xdr://other@192.168.1.20:7373");
+  EXPECT_EQ(m_store.ReadString("Source", "Address"), "192.168.1.20:7373");
+  // Emptied: the choice is forgotten, its password too.
+  CSetupSheet& again = OpenSheet();
+  Type(Find<QLineEdit>(again, "editXdrSource"), "");
+  ASSERT_TRUE(Confirm(again));
   EXPECT_EQ(Frame().ChosenSource(), "");
+  EXPECT_EQ(m_store.ReadSecret(kSourcePasswordSecret), std::nullopt);
 }
 
 TEST_F(SheetFixture, PllTestRecordsTheTunerWordsWhileItIsOpen) {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -38,6 +41,78 @@ TEST(ListenCli, PrintsTheStationOfALiveTunerServer) {
   EXPECT_NE(r.out.find("RT: Hello from the tuner"), std::string::npos) << r.out;
   EXPECT_TRUE(r.out.ends_with("Signal: 41.5 dBf\n")) << r.out;
 }
+
+test::CliResult ListenOneSecond(const TestServer& server) {
+  return test::RunCliCapture(
+      {"listen", "xdr://secret@127.0.0.1:" + std::to_string(server.Address("").port), "--seconds", "1"});
+}
+
+// What the report takes of the levels: a line the end of the listening time
+// cut off is no report, and a level that is no number a receiver reports
+// is skipped, as the window skips it.
+TEST(ListenCli, OnlyWholeLinesWithRealLevelsGiveTheSignal) {
+  struct Case {
+    QByteArray after;
+    const char* signal;
+  };
+  const Case cases[] = {
+      {"Ss6", "Signal: 41.5 dBf\n"},
+      {"Ssnan\nSsinf\nSs-1e300\n", "Signal: 41.5 dBf\n"},
+      {"Sm38.25\n", "Signal: 38.2 dBf\n"},
+  };
+  for (const Case& c : cases) {
+    TestServer server("secret", StationScript() + c.after);
+    const auto r = ListenOneSecond(server);
+    EXPECT_EQ(r.code, 0) << c.after.constData() << r.err;
+    EXPECT_TRUE(r.out.ends_with(c.signal)) << c.after.constData() << r.out;
+  }
+}
+
+TEST(ListenCli, NothingUsableExitsWithTheReason) {
+  struct Case {
+    QByteArray script;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "nothing usable from the tuner server at 127.0.0.1:"},
+      {"\r\r\r\r", "no line is a report of an XDR receiver"},
+      {"hello\nFarlo\nAbout\n\x01\x02\n", "4 lines could not be read"},
+  };
+  for (const Case& c : cases) {
+    TestServer server("secret", c.script);
+    const auto r = ListenOneSecond(server);
+    EXPECT_EQ(r.code, 1) << c.script.constData();
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("secret"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+#ifndef _WIN32
+// The password need not be on the command line, where every user sees it.
+TEST(ListenCli, ThePasswordComesFromTheEnvironmentOrAFile) {
+  TestServer server("secret", StationScript());
+  const std::string address = "xdr://127.0.0.1:" + std::to_string(server.Address("").port);
+  ASSERT_EQ(::setenv("FARLO_XDR_PASSWORD", "secret", 1), 0);
+  const auto fromEnvironment = test::RunCliCapture({"listen", address, "--seconds", "1"});
+  ::unsetenv("FARLO_XDR_PASSWORD");
+  EXPECT_EQ(fromEnvironment.code, 0) << fromEnvironment.err;
+
+  const std::string file = testing::TempDir() + "farlo-listen-password.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "secret\r\n";
+  }
+  const auto fromFile = test::RunCliCapture({"listen", address, "--seconds", "1", "--password-file", file});
+  EXPECT_EQ(fromFile.code, 0) << fromFile.err;
+  EXPECT_TRUE(fromFile.out.ends_with("Signal: 41.5 dBf\n")) << fromFile.out;
+  std::remove(file.c_str());
+
+  const auto missing = test::RunCliCapture({"listen", address, "--password-file", file});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("cannot read the password from '" + file + "'"), std::string::npos) << missing.err;
+}
+#endif
 
 TEST(ListenCli, AWrongPasswordOrNoServerExitsWithTheReason) {
   TestServer server("secret");

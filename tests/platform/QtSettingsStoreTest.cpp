@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QFile>
 #include <memory>
+
+#include "config/SourceSetting.h"
 
 #include "config/Config.h"
 #include "config/SettingIds.h"
@@ -58,6 +61,28 @@ TEST_F(QtStore, ValuesRoundTripWithBlanksCommasAndHighBytes) {
   EXPECT_EQ(config.ReadIntSetting(setting::ValidityOn), 7);
   // The nested section is a nested group.
   EXPECT_EQ(store.Settings().value("Finder/Files/QuickKey3_7").toString(), "SWE");
+}
+
+// A tuner server's password lies in a file of its own beside the settings,
+// readable by the user only; the settings file never holds it.
+TEST_F(QtStore, ThePasswordIsAPrivateFileBesideTheSettings) {
+  CQtSettingsStore store(Ini());
+  ASSERT_TRUE(WriteSourceSetting(store, "xdr://s3cret@tuner.example.org:7373"));
+  store.Settings().sync();
+  const QString secret = m_dir.filePath(QString::fromLatin1(kSourcePasswordSecret.data(), kSourcePasswordSecret.size()));
+  ASSERT_TRUE(QFile::exists(secret));
+#ifndef _WIN32
+  EXPECT_EQ(QFile::permissions(secret) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+            QFile::Permissions());
+#endif
+  QFile settings(m_dir.filePath("Farlo.conf"));
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(settings.readAll().contains("s3cret"));
+  CQtSettingsStore again(Ini());
+  EXPECT_EQ(ReadSourceSetting(again), "xdr://s3cret@tuner.example.org:7373");
+  // Forgotten with the server: the file goes.
+  ASSERT_TRUE(WriteSourceSetting(again, ""));
+  EXPECT_FALSE(QFile::exists(secret));
 }
 
 TEST_F(QtStore, ATextWhereANumberBelongsReadsAsMissing) {

@@ -53,6 +53,55 @@ TEST(BlockQueue, FullQueueDropsAndTheNextFreeSlotTakesTheNextBlock) {
   EXPECT_EQ(b.index, 2);
 }
 
+TEST(BlockQueue, AGroupGoesInWholeOrNotAtAll) {
+  const RdsBlock group[4] = {{1, 0x6201}, {2, 0x0408}, {3, 0xE20D}, {4, 0x5445}};
+  struct Case {
+    std::size_t free;
+    bool taken;
+  };
+  for (const Case c : {Case{0, false}, Case{3, false}, Case{4, true}, Case{5, true}}) {
+    CBlockQueue q;
+    for (std::size_t i = 0; i < CBlockQueue::kCapacity - c.free; ++i) ASSERT_TRUE(q.TryPush({1, 0}));
+    EXPECT_EQ(q.TryPushAll(group, 4), c.taken) << c.free << " free";
+    EXPECT_EQ(q.Size(), CBlockQueue::kCapacity - c.free + (c.taken ? 4 : 0)) << c.free << " free";
+  }
+  // A whole group across the ring's end keeps its order.
+  CBlockQueue q;
+  RdsBlock b;
+  for (std::size_t i = 0; i < CBlockQueue::kCapacity - 2; ++i) ASSERT_TRUE(q.TryPush({1, 0}));
+  for (std::size_t i = 0; i < CBlockQueue::kCapacity - 2; ++i) ASSERT_TRUE(q.TryPop(b));
+  ASSERT_TRUE(q.TryPushAll(group, 4));
+  for (const RdsBlock& expected : group) {
+    ASSERT_TRUE(q.TryPop(b));
+    EXPECT_EQ(b.index, expected.index);
+    EXPECT_EQ(b.word, expected.word);
+  }
+}
+
+// A full queue dropped blocks A and B of a group; room came before its C.
+// That C must not be decoded with the block B of the group before: a 2A
+// group's radiotext bytes would become alternative frequencies of a 0A.
+TEST(PushBlock, AfterADroppedBlockTheRestOfItsGroupIsDroppedToo) {
+  DecoderHarness h;
+  for (int i = 0; i < 3; ++i) h.Group({0x6201, 0x0408, 0xE10A, 0x4B41});
+  const std::string afBefore = h.state().afText;
+  // The last queued group is a 0A; the queue is then full.
+  const std::array<std::uint32_t, 4> group0A = {0x6201, 0x0408, 0xE10A, 0x4B41};
+  for (std::size_t i = 0; i < CBlockQueue::kCapacity; ++i)
+    ASSERT_TRUE(h.decoder.PushBlock(static_cast<std::uint8_t>(i % 4 + 1), group0A[i % 4]));
+  EXPECT_FALSE(h.decoder.PushBlock(1, 0x6201));
+  EXPECT_FALSE(h.decoder.PushBlock(2, 0x2400));
+  h.decoder.DecodeNextBlock();  // room again
+  EXPECT_FALSE(h.decoder.PushBlock(3, 0x4869)) << "block C of a group whose A and B were dropped";
+  EXPECT_FALSE(h.decoder.PushBlock(4, 0x2121));
+  EXPECT_EQ(h.decoder.LostGroups(), 1u);
+  while (h.decoder.QueuedBlocks() > 0) h.decoder.DecodeNextBlock();
+  EXPECT_EQ(h.state().afText, afBefore);
+  // The next group's block A starts queuing again.
+  EXPECT_TRUE(h.decoder.PushBlock(1, 0x6201));
+  EXPECT_TRUE(h.decoder.PushBlock(2, 0x0408));
+}
+
 TEST(BlockQueue, ClearDropsEverything) {
   CBlockQueue q;
   for (std::uint32_t i = 0; i < 10; ++i) q.TryPush({1, i});

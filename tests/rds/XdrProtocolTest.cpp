@@ -23,6 +23,10 @@ TEST(XdrProtocol, ReportsOfEachKind) {
       {"R0408E20D5445", ReportKind::kMalformed},
       {"R62010408E20D5445ZZ", ReportKind::kMalformed},
       {"\x01\xff", ReportKind::kMalformed},
+      // Only finite levels a receiver can report.
+      {"Ssnan", ReportKind::kMalformed},  {"Ssinf", ReportKind::kMalformed},   {"Ss-inf", ReportKind::kMalformed},
+      {"Ss-1e300", ReportKind::kMalformed}, {"Sm1e9", ReportKind::kMalformed}, {"Sm-50", ReportKind::kSignal},
+      {"Sm150", ReportKind::kSignal},     {"Sm150.1", ReportKind::kMalformed},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLine(c.line, -1, 0).kind, c.kind) << c.line;
 
@@ -154,8 +158,13 @@ TEST(XdrProtocol, ServerAddresses) {
       {"xdr://host:7x", false, "", "", 0},
       {"xdr://secret@", false, "", "", 0},
       {"xdr://[::1", false, "", "", 0},
+      // Unbracketed IPv6: "::1" would otherwise be host ":" and port 1.
+      {"xdr://::1", false, "", "", 0},
+      {"xdr://pw@fe80::1:7373", false, "", "", 0},
       {"tcp://host", false, "", "", 0},
   };
+  EXPECT_EQ(ServerAddressText({"pw", "::1", 7373}), "[::1]:7373");
+  EXPECT_EQ(ServerAddressText({"pw", "tuner.example.org", 7000}), "tuner.example.org:7000");
   for (const Case& c : cases) {
     ServerAddress a;
     std::string error;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "rds/DecoderHarness.h"
 #include "rds/RdsDecoder.h"
 #include "tuner/TunerHarness.h"
@@ -79,6 +82,31 @@ TEST_F(XdrReceiverFixture, TheQualityCountsLostBlocksAndTheStationsPi) {
   // 12 blocks: D of the second and A of the third are not good.
   EXPECT_EQ(receiver.Quality().HistoryCount(), 12u);
   EXPECT_EQ(receiver.Quality().ComputeQuality().percent, 83u);
+}
+
+// A server that sends far faster than the view decodes: the queue fills,
+// and what is lost is lost in whole groups. 0A groups carry one AF (87.7);
+// 2A groups carry radiotext whose bytes read as AF codes (94.7, 98.0) if
+// they were ever joined to a 0A's block B.
+TEST(XdrReceiverFlood, AFullQueueLosesWholeGroupsNeverJoinsTwo) {
+  test::DecoderHarness h;
+  CXdrReceiver receiver{&h.decoder, nullptr};
+  constexpr int kGroups = 20000;
+  std::atomic<bool> done{false};
+  std::thread server([&] {
+    for (int g = 0; g < kGroups; ++g)
+      receiver.TakeBytes(g % 2 == 0 ? "R62010408E10A4B4100\n" : "R620124004869212100\n");
+    done.store(true, std::memory_order_release);
+  });
+  while (!done.load(std::memory_order_acquire) || h.decoder.QueuedBlocks() > 0) {
+    h.decoder.DecodeNextBlock();
+    for (int i = 0; i < 3; ++i) std::this_thread::yield();
+  }
+  server.join();
+  EXPECT_GT(h.decoder.LostGroups(), 0u) << "the consumer never fell behind";
+  EXPECT_EQ(h.decoder.BlocksTaken(), 4 * (receiver.Groups() - h.decoder.LostGroups()));
+  EXPECT_EQ(h.state().afText.find("94.7"), std::string::npos) << h.state().afText;
+  EXPECT_EQ(h.state().afText.find("98.0"), std::string::npos) << h.state().afText;
 }
 
 }  // namespace

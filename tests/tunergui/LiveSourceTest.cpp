@@ -10,8 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <cstdio>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "config/SourceSetting.h"
 #include "ui/AppFixture.h"
@@ -161,6 +165,21 @@ TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
 }
 
+#ifndef _WIN32
+// The password from the environment, off the command line, reaches the
+// server and is kept for the next start apart from the settings.
+TEST_F(LiveSourceTest, APasswordFromTheEnvironmentIsUsedAndKeptApart) {
+  TestServer server("secret", StationScript());
+  ASSERT_EQ(::setenv("FARLO_XDR_PASSWORD", "secret", 1), 0);
+  StartOn("xdr://127.0.0.1:" + std::to_string(server.Address("").port));
+  ::unsetenv("FARLO_XDR_PASSWORD");
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  EXPECT_EQ(m_store.ReadString("Source", "Address"), "127.0.0.1:" + std::to_string(server.Address("").port));
+  EXPECT_EQ(m_store.ReadSecret(kSourcePasswordSecret), "secret");
+  EXPECT_TRUE(m_sink.messages.empty());
+}
+#endif
+
 TEST_F(LiveSourceTest, TheServerChoiceIsKeptAndReadAgainAtTheNextStart) {
   {
     TestServer server("secret", StationScript());
@@ -260,7 +279,109 @@ TEST_F(LiveSourceTest, GroupLinesFromANamedPipeArriveAsTheyAreWritten) {
   EXPECT_TRUE(m_sink.messages.empty());
 }
 
+// A line log on a named pipe: the window comes up before any writer has
+// opened the pipe, and the log is read as it is written.
+TEST_F(LiveSourceTest, ALineLogOnAPipeWithoutAWriterDoesNotHoldUpTheWindow) {
+  const std::string fifo = (Folder() / "log.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Should opening block after all, a writer comes after a while so the
+  // test ends (and fails) instead of hanging.
+  std::mutex mutex;
+  std::condition_variable released;
+  bool started = false;
+  bool rescued = false;
+  std::thread guard([&] {
+    std::unique_lock lock(mutex);
+    if (released.wait_for(lock, std::chrono::seconds(20), [&] { return started; })) return;
+    rescued = true;
+    lock.unlock();
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  });
+  StartOn("xdr-file:" + fifo);
+  {
+    std::lock_guard lock(mutex);
+    started = true;
+  }
+  released.notify_all();
+  guard.join();
+  EXPECT_FALSE(rescued) << "the window waited for a writer";
+  ASSERT_TRUE(m_started);
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const QByteArray log = "T94000\nSs41.5\n" + PsLines(0x6202, "PUHE    ");
+  ASSERT_EQ(::write(writer, log.constData(), static_cast<std::size_t>(log.size())), log.size());
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("PUHE    "); }));
+  ::close(writer);
+  ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
+  EXPECT_TRUE(m_sink.messages.empty());
+}
+
+#ifdef __linux__
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// An endless input (a device, a pipe that never ends a line) is read as it
+// comes: the program does not grow with it.
+TEST_F(LiveSourceTest, ALineLogIsStreamedNotHeldInMemory) {
+  const std::string fifo = (Folder() / "endless.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  constexpr std::size_t kInput = std::size_t{256} << 20;
+  const std::size_t before = ResidentBytes();
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string chunk(64 * 1024, 'x');
+    for (std::size_t sent = 0; sent < kInput;) {
+      const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  });
+  StartOn("xdr-file:" + fifo);
+  ASSERT_TRUE(m_started);
+  // The writer is done once the reader has taken all but a pipe's worth.
+  ASSERT_TRUE(WaitUntil([&] {
+    Frame().RefreshStatusPanes();
+    return Frame().SourceText().endsWith(" - ended");
+  })) << Frame().SourceText().toStdString();
+  writer.join();
+  const std::size_t after = ResidentBytes();
+  EXPECT_LT(after, before + (std::size_t{96} << 20)) << "grew by " << ((after - before) >> 20) << " MB";
+}
 #endif
+
+#endif
+
+// A recording that is a folder, or a replay of a pipe, is named as such
+// (a replay of a pipe would hold up the window until a writer came).
+TEST_F(LiveSourceTest, ARecordingThatIsNoPlainFileIsNamedAsSuch) {
+  struct Case {
+    std::string source;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"xdr-file:" + Folder().string(), "it is a folder, not a file"},
+                             {"bits:" + Folder().string(), "it is a folder, not a file"}};
+#ifndef _WIN32
+  const std::string fifo = (Folder() / "capture.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"capture:" + fifo, "not a plain file"});
+#endif
+  for (const Case& c : cases) {
+    m_sink.messages.clear();
+    StartOn(c.source);
+    ASSERT_EQ(m_sink.messages.size(), std::size_t{1}) << c.source;
+    EXPECT_TRUE(m_sink.messages[0].contains(c.reason)) << m_sink.messages[0].toStdString();
+    EXPECT_TRUE(Frame().SourceText().endsWith(" - not open")) << c.source;
+    Frame().close();
+    m_app.reset();
+  }
+}
 
 TEST_F(LiveSourceTest, ARecordedLineLogIsReplayedWithItsLevel) {
   // Long enough (some five seconds) to be still playing when the level is read.

@@ -92,11 +92,19 @@ CSetupRemote::CSetupRemote(DocumentSettings& copy, const SetupServices& services
   m_receiverEdit = new QLineEdit(receiver);
   m_receiverEdit->setObjectName(QStringLiteral("editXdrSource"));
   m_receiverEdit->setAccessibleName(QStringLiteral("XDR source"));
-  m_receiverEdit->setPlaceholderText(QStringLiteral("xdr-serial:/dev/ttyUSB0 or xdr://password@host:7373"));
+  m_receiverEdit->setPlaceholderText(QStringLiteral("xdr-serial:/dev/ttyUSB0 or xdr://host:7373"));
   auto* receiverLabel = new QLabel(QStringLiteral("&XDR source:"), receiver);
   receiverLabel->setBuddy(m_receiverEdit);
   receiverRow->addWidget(receiverLabel);
   receiverRow->addWidget(m_receiverEdit, 1);
+  m_passwordEdit = new QLineEdit(receiver);
+  m_passwordEdit->setObjectName(QStringLiteral("editXdrPassword"));
+  m_passwordEdit->setAccessibleName(QStringLiteral("Tuner server password"));
+  m_passwordEdit->setEchoMode(QLineEdit::Password);
+  auto* passwordLabel = new QLabel(QStringLiteral("Pass&word:"), receiver);
+  passwordLabel->setBuddy(m_passwordEdit);
+  receiverRow->addWidget(passwordLabel);
+  receiverRow->addWidget(m_passwordEdit);
   m_binder.Text(m_receiverEdit, m_receiver);
 
   auto* grid = new QGridLayout(this);
@@ -113,8 +121,11 @@ CSetupRemote::CSetupRemote(DocumentSettings& copy, const SetupServices& services
 }
 
 void CSetupRemote::Load() {
-  m_receiver = m_services.config != nullptr ? ReadSourceSetting(m_services.config->Store()) : std::string();
+  const SourceParts stored =
+      SplitSourcePassword(m_services.config != nullptr ? ReadSourceSetting(m_services.config->Store()) : std::string());
+  m_receiver = stored.source;
   CSetupPage::Load();
+  m_passwordEdit->setText(QString::fromStdString(stored.password));
   m_tunerType->setCurrentIndex(TunerTypeIndex(m_copy.tuner.tunerType));
   m_keepWindow->setCurrentIndex(std::clamp(m_copy.tuner.keepRdsWindowIndex, 0, 3));
   UpdateEnabling();
@@ -155,7 +166,7 @@ void CSetupRemote::Store(CConfig& config) {
   TrimLabels();
   m_receiverEdit->setText(m_receiverEdit->text().trimmed());
   m_binder.Store();
-  WriteSourceSetting(config.Store(), m_receiver);
+  WriteSourceSetting(config.Store(), JoinSourcePassword(m_receiver, m_passwordEdit->text().toStdString()));
   TunerRecord& tuner = m_copy.tuner;
   tuner.tunerType = ToCp1252(m_tunerType->currentText());
   tuner.keepRdsWindowIndex = std::max(0, m_keepWindow->currentIndex());

@@ -37,6 +37,8 @@ class CSetupRemote : public CSetupPage {
   QLineEdit* m_antB = nullptr;
   // The live receiver kept in the "Source" settings, edited as typed.
   QLineEdit* m_receiverEdit = nullptr;
+  // A tuner server's password, masked; kept apart from the address.
+  QLineEdit* m_passwordEdit = nullptr;
   std::string m_receiver;
 };
 
