@@ -14,11 +14,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/Win32SerialDevice.h"
 #include "rds/RdsDecoder.h"
 #include "rds/SerialPort.h"
+#include "support/Eventually.h"
+#include "tuner/XdrByteSink.h"
+#include "tuner/XdrSerialReader.h"
 
 namespace farlo {
 namespace {
@@ -150,6 +154,29 @@ TEST(Win32SerialDevice, StopEndsAPendingWaitAndEveryLaterOneUntilTheNextOpen) {
     EXPECT_FALSE(device.WaitEvent().ok) << "round " << round;
     device.Stop();
     device.Close();
+  }
+}
+
+class CIgnoredBytes final : public IXdrByteSink {
+ public:
+  void TakeBytes(std::string_view) override {}
+  void Restart() override {}
+};
+
+TEST(Win32SerialDevice, AReceiverPortsReaderWaitsUntilStoppedWithoutFailing) {
+  const char* name = TestPort();
+  if (name == nullptr) GTEST_SKIP() << "FARLO_TEST_SERIAL_PORT names no port";
+  for (int round = 0; round < 5; ++round) {
+    CIgnoredBytes sink;
+    CXdrSerialReader reader(std::make_unique<CWin32SerialDevice>(), sink, std::chrono::milliseconds(0));
+    std::string error;
+    ASSERT_TRUE(reader.OpenAndStart(name, error)) << "round " << round << ": " << error;
+    ASSERT_TRUE(test::Eventually([&] { return reader.Started(); })) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * round));  // lets the reader wait
+    EXPECT_FALSE(reader.ReaderFailed()) << "round " << round;
+    reader.Stop();
+    EXPECT_FALSE(reader.IsRunning());
+    EXPECT_FALSE(reader.ReaderFailed()) << "round " << round;
   }
 }
 
