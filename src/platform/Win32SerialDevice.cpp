@@ -13,11 +13,19 @@ void CloseIfOpen(HANDLE& handle, HANDLE closed) {
 }
 }  // namespace
 
-CWin32SerialDevice::~CWin32SerialDevice() { Close(); }
+CWin32SerialDevice::CWin32SerialDevice() : m_stopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+CWin32SerialDevice::~CWin32SerialDevice() {
+  Close();
+  CloseIfOpen(m_stopEvent, nullptr);
+}
 
 bool CWin32SerialDevice::Open(const std::string& portName) {
   Close();
+  if (m_stopEvent == nullptr) return false;
+  ResetEvent(m_stopEvent);
   m_stopped = false;
+  m_lastWaitEmpty = false;
   m_readOverlapped = OVERLAPPED{};
   m_waitOverlapped = OVERLAPPED{};
   m_readOverlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -90,14 +98,52 @@ SerialWait CWin32SerialDevice::WaitEvent() {
   }
   if (m_stopped || m_port == INVALID_HANDLE_VALUE) return {false, 0};
   DWORD events = 0;
-  ResetEvent(m_waitOverlapped.hEvent);
-  if (!WaitCommEvent(m_port, &events, &m_waitOverlapped)) {
-    if (GetLastError() != ERROR_IO_PENDING) return {false, 0};
-    DWORD unused = 0;
-    if (!GetOverlappedResult(m_port, &m_waitOverlapped, &unused, TRUE)) return {false, 0};
+  for (int refused = 0;; ++refused) {
+    ResetEvent(m_waitOverlapped.hEvent);
+    if (WaitCommEvent(m_port, &events, &m_waitOverlapped)) {
+      m_lastWaitEmpty = false;
+      if (Stopped()) return {false, 0};
+      return {true, events};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_IO_PENDING) break;
+    // Wine reports the end of a wait before it forgets that wait, and
+    // refuses a new one meanwhile as a second wait. Right after a wait that
+    // ended without events, a refusal gets a few milliseconds (cut short by
+    // Stop) before it counts as a failed port.
+    if (error != ERROR_INVALID_PARAMETER || !m_lastWaitEmpty || refused >= kRefusedWaitRetries) {
+      return WaitFailed(error);
+    }
+    if (WaitForSingleObject(m_stopEvent, 1) == WAIT_OBJECT_0) return {false, 0};
   }
-  if (m_stopped) return {false, 0};
-  return {true, events};
+  // The stop event stays set: a Stop that came just before this wait began
+  // still ends it, which a change of the event mask alone would not.
+  const HANDLE handles[2] = {m_waitOverlapped.hEvent, m_stopEvent};
+  const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+  const DWORD wakeError = woken == WAIT_FAILED ? GetLastError() : ERROR_SUCCESS;
+  if (woken != WAIT_OBJECT_0) CancelIoEx(m_port, &m_waitOverlapped);
+  // Also after a cancel: the system writes `events` until the wait has ended.
+  DWORD unused = 0;
+  const bool done = GetOverlappedResult(m_port, &m_waitOverlapped, &unused, TRUE);
+  const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+  if (Stopped()) return {false, 0};
+  if (woken == WAIT_FAILED) return WaitFailed(wakeError);
+  m_lastWaitEmpty = !done || events == 0;
+  if (done) return {true, events};  // no events: the mask was changed
+  // Some drivers (and Wine) end a pending wait with "aborted" when the mask
+  // changes, where others report success with no events. It is a failure
+  // only when the port has gone as well.
+  DWORD errors = 0;
+  COMSTAT stat{};
+  if (error == ERROR_OPERATION_ABORTED && ClearCommError(m_port, &errors, &stat)) return {true, 0};
+  return WaitFailed(error);
+}
+
+bool CWin32SerialDevice::Stopped() const { return m_stopped.load(); }
+
+SerialWait CWin32SerialDevice::WaitFailed(DWORD error) {
+  m_lastError = error;
+  return {false, 0};
 }
 
 bool CWin32SerialDevice::ModemStatus(std::uint32_t& status) {
@@ -130,7 +176,7 @@ bool CWin32SerialDevice::PurgeInput() {
 
 void CWin32SerialDevice::Stop() {
   m_stopped = true;
-  if (m_port != INVALID_HANDLE_VALUE) SetCommMask(m_port, 0);  // ends the pending WaitCommEvent
+  SetEvent(m_stopEvent);
 }
 
 bool CWin32SerialDevice::SetSpeed(int baud) {

@@ -16,7 +16,7 @@ namespace farlo {
 
 class CWin32SerialDevice final : public ISerialDevice {
  public:
-  CWin32SerialDevice() = default;
+  CWin32SerialDevice();
   ~CWin32SerialDevice() override;
   CWin32SerialDevice(const CWin32SerialDevice&) = delete;
   CWin32SerialDevice& operator=(const CWin32SerialDevice&) = delete;
@@ -33,17 +33,25 @@ class CWin32SerialDevice final : public ISerialDevice {
   bool SetSpeed(int baud) override;
   bool Write(const std::uint8_t* bytes, std::size_t count) override;
 
-  // The GetLastError code of the last failed open or read; never shown.
+  // The GetLastError code of the last failed open, wait or read; never shown.
   DWORD LastError() const { return m_lastError.load(); }
 
  private:
+  bool Stopped() const;
+  SerialWait WaitFailed(DWORD error);
+
   HANDLE m_port = INVALID_HANDLE_VALUE;
   int m_baud = 9600;
   OVERLAPPED m_readOverlapped{};
   OVERLAPPED m_waitOverlapped{};
+  // Set by Stop, reset by Open: ends the wait that is pending and every
+  // later one.
+  HANDLE m_stopEvent = nullptr;
   std::atomic<bool> m_stopped{false};
   std::atomic<DWORD> m_lastError{0};
   bool m_priorityRaised = false;  // reader thread only
+  bool m_lastWaitEmpty = false;   // reader thread only: the last wait ended without events
+  static constexpr int kRefusedWaitRetries = 50;
 };
 
 }  // namespace farlo
