@@ -66,6 +66,10 @@ class CStagedSettingsStore final : public ISettingsStore {
   std::optional<std::string> ReadString(std::string_view section, std::string_view key) const override;
   void WriteInt(std::string_view section, std::string_view key, int value) override;
   void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  // Secrets are not held back: the dialogs that stage their settings keep
+  // none.
+  std::optional<std::string> ReadSecret(std::string_view name) const override { return m_base.ReadSecret(name); }
+  bool WriteSecret(std::string_view name, std::string_view value) override { return m_base.WriteSecret(name, value); }
 
   // Writes the kept values to the underlying store, in the order they were
   // first written, and forgets them.

@@ -80,7 +80,7 @@ class CStatusPane final : public QLabel {
   }
   QSize sizeHint() const override { return {TextWidth(), QLabel::sizeHint().height()}; }
   QSize minimumSizeHint() const override {
-    const int shortest = fontMetrics().horizontalAdvance(QStringLiteral("Source: ...ended")) + kGap;
+    const int shortest = fontMetrics().horizontalAdvance(QStringLiteral("Source: ...ended"));
     return {m_mayShorten ? std::min(TextWidth(), shortest) : TextWidth(), QLabel::minimumSizeHint().height()};
   }
 
@@ -97,11 +97,10 @@ class CStatusPane final : public QLabel {
   }
 
  private:
-  static constexpr int kGap = 2;  // beside the status bar's own spacing between panes
   int TextWidth() const {
     if (text().isEmpty()) return 0;
     const QMargins m = contentsMargins();
-    return fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + kGap;
+    return fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin();
   }
 
   bool m_mayShorten;

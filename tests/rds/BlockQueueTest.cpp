@@ -83,7 +83,7 @@ TEST(BlockQueue, AGroupGoesInWholeOrNotAtAll) {
 // group's radiotext bytes would become alternative frequencies of a 0A.
 TEST(PushBlock, AfterADroppedBlockTheRestOfItsGroupIsDroppedToo) {
   DecoderHarness h;
-  for (int i = 0; i < 3; ++i) h.Group({0x6201, 0x0408, 0xE10A, 0x4B41});
+  for (int i = 0; i < 6; ++i) h.Group({0x6201, 0x0408, 0xE10A, 0x4B41});
   const std::string afBefore = h.state().afText;
   // The last queued group is a 0A; the queue is then full.
   const std::array<std::uint32_t, 4> group0A = {0x6201, 0x0408, 0xE10A, 0x4B41};
