@@ -19,7 +19,7 @@
 
 #include "rds/RdsDecoder.h"
 #include "rds/Replay.h"
-#include "stations/CountryIdentification.h"
+#include "rds/CountryIdentification.h"
 #include "support/RdsScenario.h"
 
 namespace {

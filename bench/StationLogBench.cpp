@@ -25,7 +25,7 @@
 #include "config/SettingsStore.h"
 #include "logbook/LogEntry.h"
 #include "logbook/StationLog.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 

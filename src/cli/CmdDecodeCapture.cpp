@@ -15,12 +15,12 @@
 #include "cli/DecodeCapture.h"
 #include "cli/InputFile.h"
 #include "common/Clock.h"
-#include "rds/CaptureReplay.h"
+#include "tuner/CaptureReplay.h"
 #include "rds/RdsDecoder.h"
 #include "rds/Replay.h"
 #include "rds/ReplayReport.h"
-#include "stations/CountryIdentification.h"
-#include "tuner/FrequencyText.h"
+#include "rds/CountryIdentification.h"
+#include "rds/FrequencyText.h"
 #include "tuner/TunerMonitor.h"
 
 namespace farlo::cli {

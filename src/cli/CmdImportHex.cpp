@@ -25,7 +25,7 @@
 #include "logbook/ScreenDumpFile.h"
 #include "rds/Replay.h"
 #include "rds/ReplayReport.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo::cli {
 

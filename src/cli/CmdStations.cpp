@@ -24,11 +24,11 @@
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "config/SettingsStore.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/PartialFind.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationSearch.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo::cli {
 

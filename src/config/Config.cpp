@@ -1,5 +1,6 @@
 #include "config/Config.h"
 
+#include "config/SettingIds.h"
 #include "config/SettingsTable.h"
 
 namespace farlo {
@@ -24,5 +25,16 @@ std::string CConfig::ReadStringSetting(int id) const {
 void CConfig::WriteStringSetting(int id, std::string_view value) {
   if (const SettingDef* def = FindStringSetting(id)) m_store.WriteString(def->section, def->key, value);
 }
+
+static_assert(setting::CountryListCount == kCountryListCount);
+
+int CConfig::ActiveList() const { return ReadIntSetting(setting::ActiveList); }
+void CConfig::SetActiveList(int list) { WriteIntSetting(setting::ActiveList, list); }
+std::string CConfig::CountryListFlags(int list) const { return ReadStringSetting(setting::CountryList(list)); }
+int CConfig::PowerFilterNumber() const { return ReadIntSetting(setting::PwrFilterNbr); }
+bool CConfig::PowerFilterNoPower() const { return ReadIntSetting(setting::PwrFilterNoPwr) != 0; }
+std::string CConfig::PowerFilterCountries() const { return ReadStringSetting(setting::PwrFilterCountryList); }
+bool CConfig::FindStationInAllLists() const { return ReadIntSetting(setting::FindStnAllLists) != 0; }
+bool CConfig::FindAfsInAllLists() const { return ReadIntSetting(setting::FindAFsAllLists) != 0; }
 
 }  // namespace farlo

@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "config/SettingsStore.h"
+#include "stations/StationSettings.h"
 
 namespace farlo {
 
-class CConfig {
+class CConfig final : public IStationSettings {
  public:
   explicit CConfig(ISettingsStore& store) : m_store(store) {}
 
@@ -22,6 +23,16 @@ class CConfig {
   void WriteStringSetting(int id, std::string_view value);
 
   ISettingsStore& Store() { return m_store; }
+
+  // The station database's settings, read through the accessors above.
+  int ActiveList() const override;
+  void SetActiveList(int list) override;
+  std::string CountryListFlags(int list) const override;
+  int PowerFilterNumber() const override;
+  bool PowerFilterNoPower() const override;
+  std::string PowerFilterCountries() const override;
+  bool FindStationInAllLists() const override;
+  bool FindAfsInAllLists() const override;
 
  private:
   ISettingsStore& m_store;

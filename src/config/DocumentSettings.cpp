@@ -8,9 +8,9 @@
 #include "config/SettingsTable.h"
 #include "config/SetupRules.h"
 #include "geo/Coordinates.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/PowerFilter.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 

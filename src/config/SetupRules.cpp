@@ -4,7 +4,7 @@
 
 #include "common/FixedColumns.h"
 #include "geo/Coordinates.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 

@@ -1,7 +1,7 @@
 #include "geo/LocalTime.h"
 
 #include "common/FixedColumns.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 

@@ -8,7 +8,7 @@
 #include "common/FixedColumns.h"
 #include "common/FolderListing.h"
 #include "logbook/ScreenDumpFile.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 

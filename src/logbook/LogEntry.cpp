@@ -2,7 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/FixedColumns.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 

@@ -6,7 +6,7 @@
 #include <istream>
 #include <string>
 
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 

@@ -30,7 +30,7 @@
 #include "rds/RdsSettings.h"
 #include "rds/StationState.h"
 #include "rds/XdrProtocol.h"
-#include "stations/CountryIdentification.h"
+#include "rds/CountryIdentification.h"
 
 namespace farlo {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo::xdr {
 

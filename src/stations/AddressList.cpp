@@ -1,6 +1,6 @@
 #include "stations/AddressList.h"
 
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/ListRewrite.h"
 #include "stations/StationDatabase.h"
 

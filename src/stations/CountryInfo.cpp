@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/ProgramFolder.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/StationDatabase.h"
 
 namespace farlo {

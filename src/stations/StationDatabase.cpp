@@ -6,9 +6,7 @@
 #include <utility>
 
 #include "common/FolderListing.h"
-#include "config/Config.h"
-#include "config/SettingIds.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/PowerFilter.h"
 
 namespace farlo {
@@ -139,8 +137,8 @@ bool IsListFileName(std::string_view name) {
          CountryRowOfCode(name.substr(0, 3)) < kCountryCount;
 }
 
-CStationDatabase::CStationDatabase(CProgramFolder folder, CConfig& config)
-    : m_folder(std::move(folder)), m_config(config), m_powerLow(kPowerLowest), m_powerHigh(kPowerHighest) {}
+CStationDatabase::CStationDatabase(CProgramFolder folder, IStationSettings& settings)
+    : m_folder(std::move(folder)), m_settings(settings), m_powerLow(kPowerLowest), m_powerHigh(kPowerHighest) {}
 
 LoadResult CStationDatabase::LoadStationLists() {
   m_files.clear();
@@ -278,28 +276,28 @@ bool CStationDatabase::ReplaceFileEntries(int i, std::string_view text) {
 bool CStationDatabase::IsKnownCountryCode(std::string_view code) { return CountryRowOfCode(code) < kCountryCount; }
 
 int CStationDatabase::GetActiveList() const {
-  const int list = m_config.ReadIntSetting(setting::ActiveList);
+  const int list = m_settings.ActiveList();
   // A value outside the ten country lists (a hand-edited setting) would name
   // an unrelated setting; it counts as "All files", which hides nothing.
-  return list >= 0 && list < setting::CountryListCount ? list : kAllFilesList;
+  return list >= 0 && list < kCountryListCount ? list : kAllFilesList;
 }
 
 bool CStationDatabase::IsCountryActive(std::string_view code) const {
   const int list = GetActiveList();
   if (list == kAllFilesList) return true;
-  return IsCountryFlagged(m_config.ReadStringSetting(setting::CountryList(list)), CountryRowOfCode(code));
+  return IsCountryFlagged(m_settings.CountryListFlags(list), CountryRowOfCode(code));
 }
 
 std::vector<char> CStationDatabase::ActiveFiles() const {
   std::vector<char> active(m_files.size(), 1);
   const int list = GetActiveList();
   if (list == kAllFilesList) return active;
-  const std::string flags = m_config.ReadStringSetting(setting::CountryList(list));
+  const std::string flags = m_settings.CountryListFlags(list);
   for (std::size_t i = 0; i < m_files.size(); ++i) active[i] = IsCountryFlagged(flags, m_files[i].countryRow);
   return active;
 }
 
-void CStationDatabase::SwitchToAllFiles() { m_config.WriteIntSetting(setting::ActiveList, kAllFilesList); }
+void CStationDatabase::SwitchToAllFiles() { m_settings.SetActiveList(kAllFilesList); }
 
 std::string CStationDatabase::GetResultField(int index, int id) {
   if (index < 0 || index >= m_result.Size()) {

@@ -4,7 +4,7 @@
 // view shows as its station list, and the searches that fill it.
 //
 // One instance lives for the whole run. It reads and writes the Finder and
-// power-filter settings through CConfig at the moment it needs them, so a
+// power-filter settings through IStationSettings at the moment it needs them, so a
 // change made on a setup page counts at the next search.
 
 #include <cstddef>
@@ -19,10 +19,9 @@
 #include "geo/HeardSquares.h"
 #include "stations/StationEntry.h"
 #include "stations/StationSearch.h"
+#include "stations/StationSettings.h"
 
 namespace farlo {
-
-class CConfig;
 
 // Active list 10: every loaded list file takes part.
 inline constexpr int kAllFilesList = 10;
@@ -83,7 +82,7 @@ bool IsListFileName(std::string_view name);
 
 class CStationDatabase final : public IHeardStationSource {
  public:
-  CStationDatabase(CProgramFolder folder, CConfig& config);
+  CStationDatabase(CProgramFolder folder, IStationSettings& settings);
 
   // Discards every loaded file and reads all list files of "ListFiles" again
   // (the folder is created when missing). The result list is kept.
@@ -186,7 +185,7 @@ class CStationDatabase final : public IHeardStationSource {
   void SwitchToAllFiles();
 
   CProgramFolder m_folder;
-  CConfig& m_config;
+  IStationSettings& m_settings;
   std::string m_lastFrequency;
   std::string m_scratch;
   std::vector<ListFile> m_files;

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "common/FixedColumns.h"
-#include "config/Config.h"
-#include "config/SettingIds.h"
 #include "geo/SquareSet.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/PowerFilter.h"
 #include "stations/StationDatabase.h"
 
@@ -198,7 +196,7 @@ void CStationSearcher::ForEachCandidate(Fn fn) const {
   activeRows.fill(1);
   const int list = m_db.GetActiveList();
   if (list != kAllFilesList) {
-    const std::string flags = m_db.m_config.ReadStringSetting(setting::CountryList(list));
+    const std::string flags = m_db.m_settings.CountryListFlags(list);
     for (int row = 0; row <= kCountryCount; ++row) {
       activeRows[static_cast<std::size_t>(row)] = IsCountryFlagged(flags, row);
     }
@@ -251,12 +249,12 @@ void CStationSearcher::StationName(std::string_view key) {
 }
 
 void CStationSearcher::PowerFilter() {
-  CConfig& config = m_db.m_config;
-  const PowerRange& range = GetPowerRange(config.ReadIntSetting(setting::PwrFilterNbr));
+  const IStationSettings& settings = m_db.m_settings;
+  const PowerRange& range = GetPowerRange(settings.PowerFilterNumber());
   m_db.m_powerLow = range.low;
   m_db.m_powerHigh = range.high;
-  m_db.m_powerNoPower = config.ReadIntSetting(setting::PwrFilterNoPwr) != 0;
-  const std::string flags = config.ReadStringSetting(setting::PwrFilterCountryList);
+  m_db.m_powerNoPower = settings.PowerFilterNoPower();
+  const std::string flags = settings.PowerFilterCountries();
   // Always the list shown, whatever the refinement flag says.
   const bool refine = m_refine;
   m_refine = true;
@@ -302,7 +300,7 @@ void CStationSearcher::FindStn(std::string_view key) {
   // A received station always has a PI; a blank one would pair it with
   // every listed station whose PI is unknown.
   if (IsBlankText(pi)) return;
-  const bool allLists = m_db.m_config.ReadIntSetting(setting::FindStnAllLists) != 0;
+  const bool allLists = m_db.m_settings.FindStationInAllLists();
   m_activeFiles = m_db.ActiveFiles();
   for (std::size_t file = 0; file < m_db.m_files.size(); ++file) {
     if (!allLists && !m_activeFiles[file]) continue;
@@ -334,7 +332,7 @@ void CStationSearcher::FindAfs(std::string_view key) {
     if (!token.empty()) frequencies.push_back(NormaliseAfFrequency(token));
   }
   if (frequencies.empty()) return;
-  const bool allLists = m_db.m_config.ReadIntSetting(setting::FindAFsAllLists) != 0;
+  const bool allLists = m_db.m_settings.FindAfsInAllLists();
   m_activeFiles = m_db.ActiveFiles();
   for (std::size_t file = 0; file < m_db.m_files.size(); ++file) {
     if (!allLists && !m_activeFiles[file]) continue;

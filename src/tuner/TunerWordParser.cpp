@@ -1,6 +1,6 @@
 #include "tuner/TunerWordParser.h"
 
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 #include "tuner/TunerMonitor.h"
 #include "tuner/TunerWords.h"
 

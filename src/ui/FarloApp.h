@@ -13,7 +13,7 @@
 #include "config/Config.h"
 #include "logbook/Sidetone.h"
 #include "rds/RdsDecoder.h"
-#include "stations/CountryIdentification.h"
+#include "rds/CountryIdentification.h"
 #include "stations/StationDatabase.h"
 
 namespace farlo {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/QtText.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "rds/CaptureReplay.h"
+#include "tuner/CaptureReplay.h"
 #include "rds/SerialDevice.h"
 
 namespace farlo {

@@ -12,7 +12,7 @@
 #include <atomic>
 
 #include "logbook/DumpView.h"
-#include "rds/CaptureReplay.h"
+#include "tuner/CaptureReplay.h"
 #include "rds/RdsInterfaces.h"
 #include "tuner/TunerMonitor.h"
 

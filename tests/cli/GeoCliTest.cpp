@@ -10,8 +10,8 @@
 #include "geo/Coordinates.h"
 #include "geo/LocalTime.h"
 #include "geo/SquareSet.h"
-#include "stations/CountryGuess.h"
-#include "stations/CountryTable.h"
+#include "rds/CountryGuess.h"
+#include "geo/CountryTable.h"
 
 namespace farlo::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/SetupRules.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 namespace {

@@ -10,7 +10,7 @@
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "logbook/gui/PiBarringDlg.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "tuner/TunerRecorder.h"
 #include "tuner/gui/RemoteTestDlg.h"
 #include "tuner/gui/SelectQuickKeyDlg.h"

@@ -21,7 +21,7 @@
 #include "config/SourceSetting.h"
 #include "geo/Coordinates.h"
 #include "logbook/gui/PiBarringDlg.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/gui/SelectCountriesDlg.h"
 #include "tuner/TunerMonitor.h"
 #include "tuner/gui/QuickKeysDlg.h"

@@ -11,7 +11,7 @@
 
 #include "rds/BlockSync.h"
 #include "rds/CaptureFormat.h"
-#include "rds/CaptureReplay.h"
+#include "tuner/CaptureReplay.h"
 #include "rds/RdsDecoder.h"
 #include "support/RdsEncoder.h"
 #include "tuner/TunerHarness.h"

@@ -24,7 +24,7 @@
 #include "support/Eventually.h"
 #include "support/PtyMaster.h"
 #include "rds/RdsDecoder.h"
-#include "rds/SerialPort.h"
+#include "tuner/SerialPort.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "rds/CaptureReplay.h"
+#include "tuner/CaptureReplay.h"
 #include "rds/RdsDecoder.h"
 #include "support/RdsEncoder.h"
 #include "tuner/TunerMonitor.h"

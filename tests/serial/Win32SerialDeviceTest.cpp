@@ -19,7 +19,7 @@
 
 #include "platform/Win32SerialDevice.h"
 #include "rds/RdsDecoder.h"
-#include "rds/SerialPort.h"
+#include "tuner/SerialPort.h"
 #include "support/Eventually.h"
 #include "tuner/XdrByteSink.h"
 #include "tuner/XdrSerialReader.h"

@@ -17,7 +17,7 @@
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "config/SettingsStore.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/StationDatabase.h"
 
 namespace farlo::testing {

@@ -13,7 +13,7 @@
 
 #include "StationWindowsFixture.h"
 #include "config/SettingIds.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/gui/CountryInfoDlg.h"
 
 namespace farlo {

@@ -12,7 +12,7 @@
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "config/SettingsStore.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/PowerFilter.h"
 #include "stations/gui/PowerFilterDlg.h"
 #include "stations/gui/SelectCountriesDlg.h"

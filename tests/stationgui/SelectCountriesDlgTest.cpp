@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/gui/SelectCountriesDlg.h"
 
 namespace farlo {

@@ -14,7 +14,7 @@
 #include "config/SettingIds.h"
 #include "config/gui/SetupDialogs.h"
 #include "geo/Coordinates.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/gui/CountryInfoDlg.h"
 #include "stations/gui/PartialFindDlg.h"
 #include "stations/gui/PowerFilterDlg.h"

@@ -1,10 +1,10 @@
-#include "stations/CountryGuess.h"
+#include "rds/CountryGuess.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 namespace {

@@ -1,4 +1,4 @@
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <string>
 
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 namespace {

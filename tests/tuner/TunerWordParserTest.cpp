@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
 #include "tuner/TunerWordParser.h"

@@ -9,7 +9,7 @@
 #include "config/SetupStore.h"
 #include "config/gui/SetupSheet.h"
 #include "logbook/Sidetone.h"
-#include "rds/SerialPort.h"
+#include "tuner/SerialPort.h"
 #include "stations/StationSearch.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"

@@ -15,7 +15,7 @@
 #include "config/SetupStore.h"
 #include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/gui/SelectCountriesDlg.h"
 #include "tuner/gui/QuickKeysDlg.h"
 

@@ -10,7 +10,7 @@
 #include "common/FixedColumns.h"
 #include "logbook/LogEntry.h"
 #include "platform/QtText.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 #include "ui/MessageSink.h"
 
 namespace farlo {

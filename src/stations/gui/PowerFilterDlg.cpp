@@ -13,7 +13,7 @@
 
 #include "config/Config.h"
 #include "config/SettingIds.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 #include "stations/PowerFilter.h"
 #include "stations/gui/SelectCountriesDlg.h"
 

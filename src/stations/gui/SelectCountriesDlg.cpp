@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "platform/QtText.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 

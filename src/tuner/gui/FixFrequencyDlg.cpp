@@ -7,7 +7,7 @@
 
 #include "common/FixedColumns.h"
 #include "platform/QtText.h"
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 

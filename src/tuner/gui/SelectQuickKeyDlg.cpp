@@ -6,7 +6,7 @@
 
 #include "config/SetupRules.h"
 #include "platform/QtText.h"
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 

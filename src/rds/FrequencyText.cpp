@@ -1,4 +1,4 @@
-#include "tuner/FrequencyText.h"
+#include "rds/FrequencyText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "stations/CountryIdentification.h"
+#include "rds/CountryIdentification.h"
 
 #include "rds/RdsSettings.h"
 #include "rds/StationState.h"
-#include "stations/CountryGuess.h"
+#include "rds/CountryGuess.h"
 
 namespace farlo {
 

@@ -1,4 +1,4 @@
-#include "rds/SerialPort.h"
+#include "tuner/SerialPort.h"
 
 #include <system_error>
 

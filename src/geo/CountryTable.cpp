@@ -1,4 +1,4 @@
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 #include "common/FixedColumns.h"
 
@@ -7,7 +7,7 @@ namespace farlo {
 namespace {
 
 constexpr const char* kRows[kCountryCount] = {
-#include "stations/CountryRows.inc"
+#include "geo/CountryRows.inc"
 };
 
 std::string ReadTrimmed(std::string_view row, std::size_t start, std::size_t count) {

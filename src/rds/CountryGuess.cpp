@@ -1,9 +1,9 @@
-#include "stations/CountryGuess.h"
+#include "rds/CountryGuess.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "stations/CountryTable.h"
+#include "geo/CountryTable.h"
 
 namespace farlo {
 

@@ -1,11 +1,11 @@
-#include "rds/CaptureReplay.h"
+#include "tuner/CaptureReplay.h"
 
 #include <algorithm>
 #include <thread>
 
 #include "rds/BlockSync.h"
 #include "rds/RdsDecoder.h"
-#include "rds/SerialPort.h"
+#include "tuner/SerialPort.h"
 #include "tuner/TunerMonitor.h"
 
 namespace farlo {
