@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
+#include "rds/FrequencyText.h"
 #include "rds/RdsTables.h"
 
 namespace farlo {
@@ -76,30 +76,6 @@ bool AnyUnknown(const std::uint8_t* bytes, std::size_t count) {
 std::uint8_t AirChar(std::uint8_t c) { return c == 0 ? static_cast<std::uint8_t>(' ') : c; }
 
 }  // namespace
-
-std::int32_t FrequencyTextToKhz(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::int64_t mhz = 0;
-  int digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    if (digits < 9) mhz = mhz * 10 + (text[i] - '0');
-    ++digits;
-    ++i;
-  }
-  std::int64_t khz = 0;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    std::int64_t scale = 100;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      khz += (text[i] - '0') * scale;
-      scale /= 10;
-      ++i;
-    }
-  }
-  const std::int64_t total = mhz * 1000 + khz;
-  return static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
-}
 
 CRdsDecoder::CRdsDecoder(const RdsDecoderLinks& links) {
   SetLinks(links);

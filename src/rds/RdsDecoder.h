@@ -31,10 +31,6 @@ struct RdsDecoderLinks {
   const IClock* clock = nullptr;
 };
 
-// The frequency text (" 87.50", "100.00") in kHz: blanks skipped, then a
-// decimal number in MHz; 0 when there is none.
-std::int32_t FrequencyTextToKhz(const std::string& text);
-
 class CRdsDecoder {
  public:
   static constexpr std::size_t kQueueCapacity = CBlockQueue::kCapacity;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rds/DecoderHarness.h"
+#include "rds/FrequencyText.h"
 
 namespace farlo {
 namespace {

@@ -165,6 +165,22 @@ TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
 }
 
+// A receiver takes any number in its tune command, so a frequency outside
+// the band (from a station list or a quick key) must never reach it.
+TEST_F(LiveSourceTest, AFrequencyOutsideTheBandIsNeverSentToTheReceiver) {
+  TestServer server("secret", StationScript());
+  StartOn(ServerSource(server, "secret"));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
+  const qsizetype commandsBefore = server.received.count("\nT");
+  for (const char* text : {"120.00", " 76.50", " 87.49", "108.01"}) Frame().TuneLiveSource(text);
+  // The command after them arrives on the same connection, so once it is
+  // there any earlier one would be too.
+  Frame().TuneLiveSource("108.00");
+  ASSERT_TRUE(WaitUntil([&] { return server.received.contains("T108000\n"); }));
+  EXPECT_EQ(server.received.count("\nT"), commandsBefore + 1) << server.received.toStdString();
+  EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
+}
+
 #ifndef _WIN32
 // The password from the environment, off the command line, reaches the
 // server and is kept for the next start apart from the settings.
