@@ -34,9 +34,12 @@ class IRdsNotifications {
   virtual void OnSettingsApplied() {}
 };
 
+// The main view's window timers, the only list of their ids. The decoder arms
+// the first two; the frequency lookup is the view's own.
 enum class RdsTimerId : int {
-  ValidityOff = 1,  // the main view's timer 1; its expiry calls CRdsDecoder::OnValidityOffTimer
-  Quality = 2,      // the main view's timer 2; its ticks go to the synchroniser's quality computation
+  ValidityOff = 1,      // its expiry calls CRdsDecoder::OnValidityOffTimer
+  Quality = 2,          // its ticks go to the synchroniser's quality computation
+  FrequencyLookup = 4,  // the station lookup a moment after the tuner's frequency changed
 };
 
 // The window timers the decoder uses. Arm (re)starts a timer with a period;

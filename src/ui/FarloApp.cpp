@@ -64,7 +64,7 @@ bool CFarloApp::InitInstance() {
   links.clock = &m_clock;
   m_decoder.SetLinks(links);
   m_doc->Tuner().SetLinks({m_link.get(), &m_decoder});
-  m_timers->SetHandler(timerid::kValidityOff, [this] { m_decoder.OnValidityOffTimer(); });
+  m_timers->SetHandler(RdsTimerId::ValidityOff, [this] { m_decoder.OnValidityOffTimer(); });
   m_screenDump = std::make_unique<CScreenDump>(m_folder, m_decoder, *m_link, m_clock);
 
   m_frame = std::make_unique<CMainFrame>(*this);

@@ -88,14 +88,14 @@ CFarloView::CFarloView(CFarloApp& app, QWidget* parent) : QWidget(parent), m_app
     menu->popup(m_stationList->viewport()->mapToGlobal(pos));
   });
   connect(m_areaButtons, &QButtonGroup::idClicked, this, &CFarloView::OnAreaButton);
-  m_app.Timers().SetHandler(timerid::kFrequencyLookup, [this] { OnTunerFrequency(1); });
+  m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, [this] { OnTunerFrequency(1); });
 
   m_clearRds->setEnabled(false);
   m_findStn->setEnabled(false);
   m_findAfs->setEnabled(false);
 }
 
-CFarloView::~CFarloView() { m_app.Timers().SetHandler(timerid::kFrequencyLookup, nullptr); }
+CFarloView::~CFarloView() { m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, nullptr); }
 
 bool CFarloView::OnInitialUpdate() {
   CConfig& config = m_app.Config();
@@ -375,11 +375,11 @@ void CFarloView::OnTunerFrequency(int immediate) {
   SetDisplay(ctl::kFrequency, m_doc.FrequencyText());
   PushDisplay();
   if (immediate == 0) {
-    m_app.Timers().Start(timerid::kFrequencyLookup,
+    m_app.Timers().Start(RdsTimerId::FrequencyLookup,
                          static_cast<std::uint32_t>(std::max(0, m_doc.Tuner().Record().onFrequencyDelayMs)), true);
     return;
   }
-  m_app.Timers().StopTimer(timerid::kFrequencyLookup);
+  m_app.Timers().StopTimer(RdsTimerId::FrequencyLookup);
   const std::string stepped = std::exchange(m_steppedTo, std::string());
   const int row = FirstRowOfFrequency(m_app.Stations(), m_doc.FrequencyText());
   if (!stepped.empty() && stepped == m_doc.FrequencyText() && row >= 0) {

@@ -130,12 +130,12 @@ CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
   connect(m_paneTimer, &QTimer::timeout, this, &CMainFrame::RefreshStatusPanes);
   m_paneTimer->start();
 
-  m_app.Timers().SetHandler(timerid::kQuality, [this] { QualityTick(); });
+  m_app.Timers().SetHandler(RdsTimerId::Quality, [this] { QualityTick(); });
 }
 
 CMainFrame::~CMainFrame() {
   StopPort();
-  m_app.Timers().SetHandler(timerid::kQuality, nullptr);
+  m_app.Timers().SetHandler(RdsTimerId::Quality, nullptr);
 }
 
 void CMainFrame::BuildMenus() {
@@ -264,11 +264,11 @@ void CMainFrame::OnFirstActivation() {
   if (m_app.Options().openPort && !m_app.Options().loopReplay && !m_app.Options().source.empty())
     WriteSourceSetting(m_config.Store(), JoinSourcePassword(m_app.Options().source, xdr::PasswordFromEnvironment()));
   if (m_app.Options().openPort && OpenPort()) {
-    m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
+    m_app.Timers().Start(RdsTimerId::Quality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
     ShowSource({});
     return;
   }
-  m_app.Timers().StopTimer(timerid::kQuality);
+  m_app.Timers().StopTimer(RdsTimerId::Quality);
   if (!m_app.Options().openPort) return;
   ShowSource("not open");
   // Which source, and the system's reason, below the message itself.
@@ -296,11 +296,11 @@ void CMainFrame::ReconnectSource() {
   m_app.Link().DrainAll();
   m_replayEnded = false;
   if (OpenPort()) {
-    m_app.Timers().Start(timerid::kQuality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
+    m_app.Timers().Start(RdsTimerId::Quality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
     ShowSource({});
     return;
   }
-  m_app.Timers().StopTimer(timerid::kQuality);
+  m_app.Timers().StopTimer(RdsTimerId::Quality);
   ShowSource("not open");
   ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
                         QString::fromStdString(m_source.description + ": " + m_sourceFailure));
@@ -356,7 +356,7 @@ void CMainFrame::OnLiveEnded(int generation) {
   if (m_closed || generation != m_liveGeneration || !m_live) return;
   m_app.Link().DrainAll();
   if (m_app.Options().loopReplay) {
-    if (!OpenPort()) m_app.Timers().StopTimer(timerid::kQuality);
+    if (!OpenPort()) m_app.Timers().StopTimer(RdsTimerId::Quality);
     return;
   }
   m_liveStopped = true;
@@ -406,7 +406,7 @@ void CMainFrame::OnReplayEnded() {
     // Nothing more arrives: the last quality is no longer live.
     m_replayEnded = true;
     m_app.Link().DrainAll();
-    m_app.Timers().StopTimer(timerid::kQuality);
+    m_app.Timers().StopTimer(RdsTimerId::Quality);
     m_doc.SetQuality(0, 0);
     m_view->ShowQuality(0, 0);
     ShowSource("ended");
@@ -414,7 +414,7 @@ void CMainFrame::OnReplayEnded() {
   }
   // The whole replay again, on a fresh reader, as if the port was reopened.
   m_app.Link().DrainAll();
-  if (!OpenPort()) m_app.Timers().StopTimer(timerid::kQuality);
+  if (!OpenPort()) m_app.Timers().StopTimer(RdsTimerId::Quality);
 }
 
 void CMainFrame::ResetQuality() {
@@ -478,7 +478,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     m_config.WriteStringSetting(setting::InitFreq, m_app.ScreenDump().IsDumpViewActive()
                                                        ? m_app.ScreenDump().SavedLiveTuner().frequencyText
                                                        : m_doc.FrequencyText());
-    m_app.Timers().StopTimer(timerid::kQuality);
+    m_app.Timers().StopTimer(RdsTimerId::Quality);
     StopPort();
     m_view->SaveSettings();
   }

@@ -16,26 +16,27 @@ CTimerService::CTimerService(QObject* parent) : QObject(parent) {
   }
 }
 
-QTimer* CTimerService::TimerOf(int id) const {
-  return id > 0 && id < kTimers ? m_timers[static_cast<std::size_t>(id)] : nullptr;
+QTimer* CTimerService::TimerOf(RdsTimerId id) const {
+  const int index = static_cast<int>(id);
+  return index > 0 && index < kTimers ? m_timers[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void CTimerService::SetHandler(int id, std::function<void()> handler) {
+void CTimerService::SetHandler(RdsTimerId id, std::function<void()> handler) {
   if (TimerOf(id) != nullptr) m_handlers[static_cast<std::size_t>(id)] = std::move(handler);
 }
 
-void CTimerService::Start(int id, std::uint32_t milliseconds, bool singleShot) {
+void CTimerService::Start(RdsTimerId id, std::uint32_t milliseconds, bool singleShot) {
   QTimer* timer = TimerOf(id);
   if (timer == nullptr) return;
   timer->setSingleShot(singleShot);
   timer->start(static_cast<int>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF)));
 }
 
-void CTimerService::StopTimer(int id) {
+void CTimerService::StopTimer(RdsTimerId id) {
   if (QTimer* timer = TimerOf(id)) timer->stop();
 }
 
-bool CTimerService::IsActive(int id) const {
+bool CTimerService::IsActive(RdsTimerId id) const {
   const QTimer* timer = TimerOf(id);
   return timer != nullptr && timer->isActive();
 }

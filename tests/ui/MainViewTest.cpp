@@ -330,7 +330,7 @@ TEST_F(AppFixture, AFailedPortLeavesTheQualityTimerOff) {
   EXPECT_EQ(text.rfind("    COM-port opening failed    \n\n", 0), 0u) << text;
   EXPECT_NE(text.find(options.source + ": No such file or directory"), std::string::npos) << text;
   EXPECT_EQ(m_app->Frame()->SourceText(), QString::fromStdString("Source: " + options.source + " - not open"));
-  EXPECT_FALSE(m_app->Timers().IsActive(2));
+  EXPECT_FALSE(m_app->Timers().IsActive(RdsTimerId::Quality));
   EXPECT_EQ(Panel(ctl::kQuality), "0");
 }
 
@@ -352,7 +352,7 @@ TEST_F(AppFixture, AReplayedCaptureReachesThePanelsThroughTheSerialReader) {
   Start(options);
   ASSERT_TRUE(m_sink.messages.empty());
   ASSERT_NE(m_app->Frame()->Port(), nullptr);
-  EXPECT_TRUE(m_app->Timers().IsActive(2));
+  EXPECT_TRUE(m_app->Timers().IsActive(RdsTimerId::Quality));
   EXPECT_EQ(m_app->Frame()->SourceText().toStdString(), "Source: replay of " + (Folder() / "session.hex").string());
   QElapsedTimer clock;
   clock.start();
@@ -370,7 +370,7 @@ TEST_F(AppFixture, AReplayThatReachesItsEndSaysSoAndStopsShowingQuality) {
   View().ShowQuality(80, 75);  // as the last tick of the replay showed it
   EXPECT_TRUE(QTest::qWaitFor([&] { return m_app->Frame()->SourceText().endsWith(" - ended"); }, 10000))
       << m_app->Frame()->SourceText().toStdString();
-  EXPECT_FALSE(m_app->Timers().IsActive(2));
+  EXPECT_FALSE(m_app->Timers().IsActive(RdsTimerId::Quality));
   EXPECT_EQ(Panel(ctl::kQuality), "0");
   EXPECT_EQ(Panel(ctl::kAverage), "0");
   EXPECT_EQ(m_app->Frame()->PortOpenings(), 1);
