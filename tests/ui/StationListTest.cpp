@@ -288,8 +288,7 @@ TEST_F(StationList, WithoutAFrequencyThePiAndItsAfsFindTheStationOrTheStatusBarS
   EXPECT_EQ(status->currentMessage(), "PI 6201: frequency unknown");
 
   // 6203 is listed on 94.00, one of its AFs, and on 101.10, which is not.
-  send("6203");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kPi) == "6203"; }, 5000));
+  // One burst: its groups queue behind the one that adopts the new PI.
   send("6203");
   ASSERT_TRUE(QTest::qWaitFor([&] { return view.SelectedRow() >= 0; }, 5000))
       << status->currentMessage().toStdString() << " / " << m_app->Decoder().State().afText;
