@@ -267,7 +267,9 @@ bool CRdsDecoder::ValidatePi(std::uint32_t word, bool keepStation) {
     if (s.pi != kNoPi) {
       const std::uint32_t repeats = s.repeatCount;
       m_notify->OnStationLost();
-      Clear(false, false);
+      // The blocks still queued came in behind this one: they are the new
+      // station's, so the clear keeps them.
+      ClearStation(false, false, false);
       // The clear forgot the repetitions of this PI; they still count, and a
       // station is held, so the next clear must not be skipped.
       s.lastPi = word;
@@ -733,11 +735,13 @@ std::uint32_t CRdsDecoder::DecodeEon() {
 // ---------------------------------------------------------------------------
 // Clear, initialise, settings, retune, timer
 
-void CRdsDecoder::Clear(bool quiet, bool force) {
+void CRdsDecoder::Clear(bool quiet, bool force) { ClearStation(quiet, force, true); }
+
+void CRdsDecoder::ClearStation(bool quiet, bool force, bool emptyQueue) {
   if (m_state.repeatCount == 0 && !force) return;  // nothing received since the last clear
   if (!quiet) m_timers->Stop(RdsTimerId::ValidityOff);
   m_alarm->Stop();
-  m_queue.Clear();
+  if (emptyQueue) m_queue.Clear();
   m_state.Clear();
   m_pendingPi = kNoPi;
   m_sharedPi.store(kNoPi, std::memory_order_release);

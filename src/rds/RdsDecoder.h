@@ -114,6 +114,9 @@ class CRdsDecoder {
     std::uint8_t address = 0;    // bits 3-0: RT segment address, EON variant
   };
 
+  // Clear(); a new PI adopted while decoding keeps the blocks queued behind
+  // it (emptyQueue off).
+  void ClearStation(bool quiet, bool force, bool emptyQueue);
   void TakeBlockA(std::uint32_t word);
   // Counts a PI towards its repetitions and adopts it at ValidityOn; a PI
   // equal to the current one keeps the station when keepStation is set (or

@@ -407,7 +407,14 @@ void CFarloView::LookUpFrequency(const std::string& frequencyText) {
 bool CFarloView::FrequencyKnown() const {
   if (m_frequencyEntered) return true;
   const CMainFrame* frame = m_app.Frame();
-  return frame == nullptr || frame->LiveSource() == nullptr || frame->LiveSource()->KnowsFrequency();
+  return frame == nullptr || frame->SourceKnowsFrequency();
+}
+
+void CFarloView::OnSourceOpened() {
+  // The stored frequency is not what such a source receives.
+  if (FrequencyKnown()) return;
+  SetDisplay(ctl::kFrequency, {});
+  PushDisplay();
 }
 
 void CFarloView::ShowReceivedStation() {

@@ -92,6 +92,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   CSignalLevelLabel* SignalLevel() const { return m_signalLevel; }
   void OnStationLost();
   void OnTunerFrequency(int immediate);
+  // A source was opened: one that never reports the tuned frequency shows
+  // none until the listener types one.
+  void OnSourceOpened();
   void OnTunerState(std::uint32_t which);
   void ShowFrequency(const std::string& frequencyText);
   void EnableClearRds(bool enable);

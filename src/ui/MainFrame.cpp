@@ -365,7 +365,17 @@ void CMainFrame::OnLiveEnded(int generation) {
   ShowSource("ended");
 }
 
+bool CMainFrame::SourceKnowsFrequency() const {
+  return m_live ? m_live->KnowsFrequency() : m_source.knowsFrequency;
+}
+
 bool CMainFrame::OpenPort() {
+  const bool opened = OpenChosenSource();
+  if (opened && m_view != nullptr) m_view->OnSourceOpened();
+  return opened;
+}
+
+bool CMainFrame::OpenChosenSource() {
   StopPort();
   const std::string chosen = ChosenSource();
   if (IsLiveSource(chosen)) return OpenLiveSource(chosen);

@@ -64,6 +64,9 @@ class CMainFrame : public QMainWindow {
 
   // The live receiver (XDR, hex groups from a pipe) when one is read.
   CLiveSource* LiveSource() const { return m_live.get(); }
+  // False while the source read never reports the tuned frequency (group
+  // lines from a pipe, a replay of groups or bits).
+  bool SourceKnowsFrequency() const;
   // The source read: --source, else the one kept in the settings, else the
   // serial port of the settings ("").
   std::string ChosenSource() const;
@@ -83,6 +86,7 @@ class CMainFrame : public QMainWindow {
   void BuildStatusBar();
   void OnFirstActivation();
   bool OpenPort();
+  bool OpenChosenSource();
   void StopPort();
   void ShowAbout();
   void ShowSource(const std::string& state);

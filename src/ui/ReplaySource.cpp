@@ -148,6 +148,7 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
   result.device = std::make_unique<CCaptureDevice>(*result.input, true, hooks);
   result.portName = path;
   result.replay = true;
+  result.knowsFrequency = kind == "capture";
   return result;
 }
 

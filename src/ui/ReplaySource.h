@@ -23,6 +23,9 @@ struct SourceDevice {
   std::string portName;                 // what OpenAndStart gets
   std::string description;              // for the listener: "COM1 (/dev/ttyS0)", "replay of FILE"
   bool replay = false;
+  // False for replays of groups or bits, which carry no tuner words: the
+  // frequency shown is then only what the listener typed.
+  bool knowsFrequency = true;
   std::string error;                    // non-empty: the source could not be used
 };
 

@@ -128,6 +128,43 @@ TEST(PiValidation, NewStationIsAnnouncedLostClearedThenAdopted) {
   EXPECT_EQ(h.state().repeatCount, 3u);
 }
 
+// A source that hands over groups in bursts (a pipe, a network stream)
+// queues a new station's groups before the view drains them. The groups
+// behind the one that adopts its PI are the new station's: drained from the
+// queue they give the same state as decoded one by one.
+TEST(PiValidation, GroupsQueuedBehindANewPiAreDecodedForTheNewStation) {
+  // Three rounds of a PS "KAIKUPOP" whose AFs are 94.0, 91.6 and 99.5 MHz.
+  std::vector<std::array<std::uint16_t, 4>> burst;
+  for (int round = 0; round < 3; ++round) {
+    burst.push_back({0x6203, 0x0408, 0xE341, 0x4B41});
+    burst.push_back({0x6203, 0x0409, 0x2978, 0x494B});
+    burst.push_back({0x6203, 0x040A, 0xE341, 0x5550});
+    burst.push_back({0x6203, 0x040B, 0x2978, 0x4F50});
+  }
+  DecoderHarness direct;
+  DecoderHarness queued;
+  for (DecoderHarness* h : {&direct, &queued}) {
+    h->Adopt(kPi);
+    h->Group(kPsGroup);
+  }
+  for (const auto& group : burst)
+    for (std::size_t i = 0; i < 4; ++i) direct.decoder.DecodeBlock(static_cast<std::uint8_t>(i + 1), group[i]);
+  const std::uint64_t takenBefore = queued.decoder.BlocksTaken();
+  for (const auto& group : burst) ASSERT_TRUE(queued.decoder.PushGroup(group, {true, true, true, true}));
+  std::uint32_t flags = 0;
+  while (queued.decoder.QueuedBlocks() > 0) flags |= queued.decoder.DecodeNextBlock();
+
+  ASSERT_EQ(direct.state().afText, "91.6 94.0 99.5 ");
+  EXPECT_NE(flags & rdsflag::kNewPi, 0u);
+  EXPECT_NE(flags & rdsflag::kAf, 0u);
+  EXPECT_EQ(queued.state().piText, "6203");
+  EXPECT_EQ(queued.state().afText, direct.state().afText);
+  EXPECT_EQ(queued.state().psText, direct.state().psText);
+  EXPECT_EQ(queued.decoder.BlocksTaken() - takenBefore, 4 * burst.size()) << "every queued block decoded";
+  // The old station was still announced lost and cleared first.
+  EXPECT_EQ(queued.notify.events, direct.notify.events);
+}
+
 TEST(PiValidation, CPrimeOfGroups14BAnd15BCountsAsAPi) {
   DecoderHarness h;
   h.Adopt(kPi);

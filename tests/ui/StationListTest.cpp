@@ -264,6 +264,7 @@ TEST_F(StationList, WithoutAFrequencyThePiAndItsAfsFindTheStationOrTheStatusBarS
   options.source = "hex:" + fifo.string();
   Start(options);
   ASSERT_NE(m_app->Frame()->LiveSource(), nullptr);
+  EXPECT_EQ(Panel(ctl::kFrequency), "") << "none from the moment the pipe opens";
   const int out = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(out, 0);
   // 0A groups of a PS whose AFs are 94.0, 91.6 and 99.5 MHz.
@@ -288,8 +289,7 @@ TEST_F(StationList, WithoutAFrequencyThePiAndItsAfsFindTheStationOrTheStatusBarS
   EXPECT_EQ(status->currentMessage(), "PI 6201: frequency unknown");
 
   // 6203 is listed on 94.00, one of its AFs, and on 101.10, which is not.
-  send("6203");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kPi) == "6203"; }, 5000));
+  // One burst: its groups queue behind the one that adopts the new PI.
   send("6203");
   ASSERT_TRUE(QTest::qWaitFor([&] { return view.SelectedRow() >= 0; }, 5000))
       << status->currentMessage().toStdString() << " / " << m_app->Decoder().State().afText;
@@ -298,6 +298,42 @@ TEST_F(StationList, WithoutAFrequencyThePiAndItsAfsFindTheStationOrTheStatusBarS
   ::close(out);
 }
 #endif
+
+// Replays of groups or bits carry no tuner words either: the stored
+// frequency is not theirs, so none is shown from the start and the PI
+// alone is looked up. A port capture carries the tuner's words.
+TEST_F(StationList, AReplayWithoutTunerWordsShowsNoFrequencyFromTheStart) {
+  std::string groups;
+  for (int round = 0; round < 3; ++round) {
+    for (const char* line : {"6201 0408 E341 4B41\n", "6201 0409 2978 494B\n"}) groups += line;
+  }
+  WriteFile("groups.hex", groups);
+  WriteFile("groups.bits", "0101\n");
+  WriteFile("session.capture", "# nothing received\n");
+  struct Case {
+    const char* source;
+    const char* frequency;
+    bool waitForPi;
+  };
+  for (const Case c : {Case{"hex:groups.hex", "", true}, Case{"bits:groups.bits", "", false},
+                       Case{"capture:session.capture", " 94.00", false}}) {
+    SCOPED_TRACE(c.source);
+    m_app.reset();
+    LaunchOptions options;
+    const std::string source = c.source;
+    const std::size_t colon = source.find(':');
+    options.source = source.substr(0, colon + 1) + (Folder() / source.substr(colon + 1)).string();
+    Start(options);
+    ASSERT_NE(m_app->Frame()->Port(), nullptr);
+    EXPECT_EQ(Panel(ctl::kFrequency), c.frequency);
+    if (!c.waitForPi) continue;
+    // 6201 is listed on 87.90 only, not on the stored 94.00.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kPi) == "6201"; }, 5000));
+    EXPECT_EQ(View().SelectedRow(), -1);
+    EXPECT_EQ(Panel(ctl::kFrequency), "");
+    EXPECT_EQ(m_app->Frame()->statusBar()->currentMessage(), "PI 6201: frequency unknown");
+  }
+}
 
 TEST_F(StationList, ThePowerFilterKeepsTheSelectedStationOrSelectsNone) {
   m_store.WriteInt("PwrFilter", "PwrFilterNbr", 13);  // 5 to 50 kW
