@@ -20,7 +20,6 @@
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
-class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -32,6 +31,7 @@ class QHBoxLayout;
 
 namespace farlo {
 
+class CCommandBinder;
 class CFarloApp;
 class CFarloDoc;
 class CStationListModel;
@@ -125,8 +125,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // Select and show a station-list row (mode 1, 2 or 3; see the refinement
   // by frequency and PI).
   void SelectAndShow(int row, int mode, bool scroll);
-  // Adds the keyboard shortcuts to the frame.
-  void AddShortcuts(QMainWindow* frame);
+  // Registers the view's own commands with the main window.
+  void BindCommands(CCommandBinder& commands);
   // The "Stations" context menu as it would open now.
   QMenu* StationsMenu();
   // A search run for a window, or run by a window's own core call: the list
@@ -136,11 +136,6 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // The note index again, and the notes markers of the selected row.
   void RefreshNotes();
 
- signals:
-  // The "Stations" menu is built; the windows' command classes enable and
-  // connect their items on it.
-  void StationsMenuReady(QMenu* menu);
-
  public:
   // ---- for tests and the frame ----
   QString PanelText(int id) const;
@@ -148,6 +143,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QTreeWidget* EonList() const { return m_eonList; }
   CStationListModel* StationModel() const { return m_model; }
   int SelectedRow() const;
+  // The received PI as the decoder holds it; the PI panel lags behind while
+  // a batch of blocks is decoded.
+  const std::string& ReceivedPi() const;
   // Whether the list shown is thinned by the power filter (its label shows).
   bool PowerFilterShown() const;
   int EonTuningIndex() const { return m_eonTuning; }
@@ -211,9 +209,6 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   LogStationContext LogContext();
   bool CtrlHeld() const;
   std::string RowFrequency(int row) const;
-  // The received PI as the decoder holds it; the PI panel lags behind while
-  // a batch of blocks is decoded.
-  const std::string& ReceivedPi() const;
 
   CFarloApp& m_app;
   CFarloDoc& m_doc;
@@ -234,6 +229,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   QTreeWidget* m_eonList = nullptr;
   QPushButton* m_clearRds = nullptr;
   QPushButton* m_findStn = nullptr;
+  CCommandBinder* m_commands = nullptr;
   QPushButton* m_findAfs = nullptr;
   QPushButton* m_freq = nullptr;
   QPushButton* m_notes = nullptr;

@@ -6,60 +6,38 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/CommandTable.h"
+
 namespace farlo {
 
 namespace {
 
-QGroupBox* LineGroup(const char* title, const std::vector<std::pair<const char*, const char*>>& lines,
-                     QWidget* parent) {
-  auto* group = new QGroupBox(QString::fromLatin1(title), parent);
-  auto* grid = new QGridLayout(group);
+QGroupBox* LineGroup(const char* title, HotKeyGroup group, QWidget* parent) {
+  auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+  auto* grid = new QGridLayout(box);
   int row = 0;
-  for (const auto& [key, text] : lines) {
-    grid->addWidget(new QLabel(QString::fromLatin1(key), group), row, 0);
+  for (const CommandRow& command : CommandRows()) {
+    if (command.key == nullptr || command.group != group) continue;
+    grid->addWidget(new QLabel(QString::fromStdString(HotKeyLabel(command.key)), box), row, 0);
     // The "&" marks the menu mnemonic; a plain label shows the words only.
-    grid->addWidget(new QLabel(QString::fromLatin1(text).remove(QLatin1Char('&')), group), row, 1);
+    grid->addWidget(new QLabel(QString::fromLatin1(command.hotKeyText).remove(QLatin1Char('&')), box), row, 1);
     ++row;
   }
-  return group;
+  return box;
 }
 
 }  // namespace
 
-const std::vector<std::pair<const char*, const char*>>& CHotKeysDlg::MenuLines() {
-  static const std::vector<std::pair<const char*, const char*>> lines = {
-      {"Alt-K", "Hot&Keys (this list)"},
-      {"Ctrl-E", "Station &Edit"},
-      {"Alt-C", "&Country List"},
-      {"Alt-S", "Open &Station List"},
-  };
-  return lines;
-}
-
-const std::vector<std::pair<const char*, const char*>>& CHotKeysDlg::ActionLines() {
-  static const std::vector<std::pair<const char*, const char*>> lines = {
-      {"Ctrl-A", "&AF"},
-      {"Ctrl-C", "&Clear RDS"},
-      {"Ctrl-F", "&Frequency"},
-      {"Ctrl-D", "Screen &Dump"},
-      {"Ctrl-L", "&Log Station"},
-      {"Ctrl-U", "List in &Use"},
-      {"Ctrl-S", "Find &Stn"},
-      {"Ctrl-P", "&Partial Find"},
-      {"Ctrl-M", "Show on &map"},
-      {"Ctrl-N", "&Notes"},
-      {"Ctrl-R", "&Recent loggings"},
-      {"Space", "Next on list (no tuner)"},
-      {"Enter", "Tune to (no tuner)"},
-  };
-  return lines;
-}
-
 CHotKeysDlg::CHotKeysDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("hotKeysDlg"));
   setWindowTitle(QStringLiteral("HotKeys"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(LineGroup("Menus", MenuLines(), this));
-  layout->addWidget(LineGroup("Actions", ActionLines(), this));
+  QGroupBox* menus = LineGroup("Menus", HotKeyGroup::kMenus, this);
+  menus->setObjectName(QStringLiteral("menuKeys"));
+  layout->addWidget(menus);
+  QGroupBox* actions = LineGroup("Actions", HotKeyGroup::kActions, this);
+  actions->setObjectName(QStringLiteral("actionKeys"));
+  layout->addWidget(actions);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);

@@ -1,9 +1,8 @@
 #pragma once
-// The "HotKeys" dialog: the keyboard shortcuts of the main window.
+// The "HotKeys" dialog: the keyboard shortcuts of the main window, as the
+// command table has them.
 
 #include <QDialog>
-#include <utility>
-#include <vector>
 
 namespace farlo {
 
@@ -12,10 +11,6 @@ class CHotKeysDlg : public QDialog {
 
  public:
   explicit CHotKeysDlg(QWidget* parent = nullptr);
-
-  // Key and text of each line, "Menus" first, then "Actions".
-  static const std::vector<std::pair<const char*, const char*>>& MenuLines();
-  static const std::vector<std::pair<const char*, const char*>>& ActionLines();
 };
 
 }  // namespace farlo

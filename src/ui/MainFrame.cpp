@@ -26,6 +26,7 @@
 #include "stations/gui/StationCommands.h"
 #include "rds/FrequencyText.h"
 #include "ui/AboutDlg.h"
+#include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
@@ -38,26 +39,6 @@
 namespace farlo {
 
 namespace {
-
-// Main menu: menu title, then its items ("" is a separator).
-struct MenuSpec {
-  const char* title;
-  std::vector<const char*> items;
-};
-
-const std::vector<MenuSpec>& MainMenu() {
-  static const std::vector<MenuSpec> menu = {
-      {"&File", {"Open &Station List", "Open Log", "Print to file", "Create Location List", "", "E&xit"}},
-      {"&Edit", {"Station &Edit"}},
-      {"&View",
-       {"Notes", "&Partial Find", "&Country Info", "&Show on map", "&Recent loggings", "PS && RT history",
-        "Heard locators", "Screen Dump archive", "Number of displayed stations"}},
-      {"&Logging", {"&Log Station", "&Screen Dump"}},
-      {"&Options", {"&Properties"}},
-      {"&Help", {"Hot&Keys", "&About Farlo..."}},
-  };
-  return menu;
-}
 
 // A status-bar pane as wide as the text it shows, so no text is cut and no
 // pane paints over its neighbour; an empty pane takes no room. The widths
@@ -139,41 +120,20 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::BuildMenus() {
-  for (const MenuSpec& spec : MainMenu()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.title));
-    for (const char* item : spec.items) {
-      if (*item == '\0') {
-        menu->addSeparator();
-        continue;
-      }
-      const QString caption = QString::fromLatin1(item);
-      QAction* action = menu->addAction(caption);
-      action->setEnabled(false);
-      m_actions[caption] = action;
-    }
-  }
-  const auto route = [this](const char* caption, auto handler) {
-    QAction* action = MenuAction(QString::fromLatin1(caption));
-    action->setEnabled(true);
-    connect(action, &QAction::triggered, this, handler);
-  };
-  route("E&xit", [this] { close(); });
-  route("&About Farlo...", [this] { ShowAbout(); });
-  route("Print to file", [this] { m_view->PrintToFile(); });
-  route("Number of displayed stations", [this] { m_view->ShowNumberOfStations(); });
-  route("&Log Station", [this] { m_view->LogStationCommand(); });
-  route("&Screen Dump", [this] { m_view->ScreenDumpCommand(); });
-  route("Hot&Keys", [this] { m_view->ShowHotKeys(); });
+  m_commands = new CCommandBinder(*this, [this] {
+    CommandState state;
+    state.dumpShown = m_app.ScreenDump().IsDumpViewActive();
+    state.piKnown = !m_view->ReceivedPi().empty();
+    state.stationSelected = m_view->SelectedRow() >= 0;
+    return state;
+  });
+  m_commands->Bind(Command::kExit, this, [this] { close(); });
+  m_commands->Bind(Command::kAbout, this, [this] { ShowAbout(); });
   // Opens the source again without a restart (a dropped connection, a
   // receiver plugged in again, a new choice in the settings).
-  QAction* exitAction = MenuAction(QStringLiteral("E&xit"));
-  auto* reconnect = new QAction(QStringLiteral("&Reconnect source"), this);
-  reconnect->setObjectName(QStringLiteral("reconnectSource"));
-  menuBar()->actions().constFirst()->menu()->insertAction(exitAction, reconnect);
-  m_actions[reconnect->text()] = reconnect;
-  connect(reconnect, &QAction::triggered, this, &CMainFrame::ReconnectSource);
+  m_commands->Bind(Command::kReconnectSource, this, &CMainFrame::ReconnectSource);
+  m_view->BindCommands(*m_commands);
   new CSetupCommands(m_app, *this);
-  m_view->AddShortcuts(this);
   new CMapCommands(m_app, *this);
   new CLogbookCommands(m_app, *this);
 }
@@ -214,10 +174,7 @@ void CMainFrame::ShowSource(const std::string& state) {
 
 QString CMainFrame::SourceText() const { return m_sourcePane->text(); }
 
-QAction* CMainFrame::MenuAction(const QString& caption) const {
-  auto it = m_actions.find(caption);
-  return it == m_actions.end() ? nullptr : it->second;
-}
+QAction* CMainFrame::MenuAction(const QString& caption) const { return m_commands->MenuAction(caption); }
 
 QString CMainFrame::PaneText(StatusPane pane) const { return m_panes[static_cast<std::size_t>(pane)]->text(); }
 

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QString>
 #include <array>
-#include <map>
 #include <memory>
 
 #include "ui/ReplaySource.h"
@@ -19,6 +18,7 @@ class QTimer;
 
 namespace farlo {
 
+class CCommandBinder;
 class CConfig;
 class CFarloApp;
 class CFarloDoc;
@@ -36,6 +36,8 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   CFarloView* View() const { return m_view; }
+  // The main window's commands: menus, keys and the "Stations" menu.
+  CCommandBinder& Commands() const { return *m_commands; }
   // A main-menu command by its caption as shown in the menu ("&Log Station").
   QAction* MenuAction(const QString& caption) const;
   // The current text of a status pane.
@@ -98,7 +100,7 @@ class CMainFrame : public QMainWindow {
   CConfig& m_config;
   CFarloDoc& m_doc;
   CFarloView* m_view = nullptr;
-  std::map<QString, QAction*> m_actions;
+  CCommandBinder* m_commands = nullptr;
   std::array<QLabel*, kPaneCount> m_panes{};
   QLabel* m_sourcePane = nullptr;
   std::string m_sourceFailure;  // why the source could not be opened

@@ -3,10 +3,8 @@
 // "Stations" menu, and the host the station log asks for the view's state.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "stations/PrintToFile.h"
 #include "stations/ResultNavigation.h"
 #include "stations/StationDatabase.h"
+#include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
@@ -134,51 +133,23 @@ void CFarloView::ShowHotKeys() {
 
 void CFarloView::ShowMessageText(const std::string& text) { ShowMessage(this, FromCp1252(text)); }
 
-QMenu* CFarloView::StationsMenu() {
-  auto* menu = new QMenu(QStringLiteral("Stations"), this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  const bool dump = m_app.ScreenDump().IsDumpViewActive();
-  const bool noPi = ReceivedPi().empty();
-  const auto item = [menu](const char* caption, bool enabled) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    action->setEnabled(enabled);
-    return action;
-  };
-  item("Notes", false);
-  item("&Partial Find", false);
-  item("Station Edit", false);
-  item("Po&wer Filter", false);
-  item("&Recent loggings", false);
-  connect(item("Show on map", true), &QAction::triggered, this, [this] {
-    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->MenuAction(QStringLiteral("&Show on map"))->trigger();
-  });
-  connect(item("Number of displayed stations", true), &QAction::triggered, this,
-          &CFarloView::ShowNumberOfStations);
-  connect(item("Log Station", !dump), &QAction::triggered, this, &CFarloView::LogStationCommand);
-  connect(item("Screen Dump", !dump && !noPi), &QAction::triggered, this, &CFarloView::ScreenDumpCommand);
-  emit StationsMenuReady(menu);
-  return menu;
-}
+QMenu* CFarloView::StationsMenu() { return m_commands->StationsMenu(this); }
 
-void CFarloView::AddShortcuts(QMainWindow* frame) {
-  const auto bind = [frame](QKeySequence keys, auto handler) {
-    auto* shortcut = new QShortcut(keys, frame);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, frame, handler);
-  };
-  bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+void CFarloView::BindCommands(CCommandBinder& commands) {
+  m_commands = &commands;
+  commands.Bind(Command::kClearRds, this, [this] {
     if (m_clearRds->isEnabled()) ClearRds();
   });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-    if (!m_app.ScreenDump().IsDumpViewActive()) ScreenDumpCommand();
-  });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FrequencyEntry(m_doc.FrequencyText()); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { FrequencyEntry(m_doc.FrequencyText(), true); });
-  bind(QKeySequence(Qt::ALT | Qt::Key_K), [this] { ShowHotKeys(); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { LogStationCommand(); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+  commands.Bind(Command::kScreenDump, this, &CFarloView::ScreenDumpCommand);
+  commands.Bind(Command::kLogStation, this, &CFarloView::LogStationCommand);
+  commands.Bind(Command::kFrequencyEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText()); });
+  commands.Bind(Command::kAfEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText(), true); });
+  commands.Bind(Command::kHotKeys, this, &CFarloView::ShowHotKeys);
+  commands.Bind(Command::kFindStn, this, [this] {
     if (m_findStn->isEnabled()) FindStn();
   });
+  commands.Bind(Command::kPrintToFile, this, &CFarloView::PrintToFile);
+  commands.Bind(Command::kNumberOfStations, this, &CFarloView::ShowNumberOfStations);
 }
 
 void CFarloView::keyPressEvent(QKeyEvent* event) {

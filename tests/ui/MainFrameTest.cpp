@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -8,7 +12,10 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <map>
+#include <set>
 
+#include "common/CommandTable.h"
 #include "config/SettingIds.h"
 #include "stations/StationSearch.h"
 #include "ui/AboutDlg.h"
@@ -77,6 +84,68 @@ TEST_F(FarloStart, MenusCarryTheirCaptionsAndOnlyWorkingCommandsAreEnabled) {
     EXPECT_TRUE(app->Frame()->MenuAction(caption)->isEnabled()) << caption;
   }
   EXPECT_TRUE(app->Frame()->MenuAction("&About Farlo...")->isEnabled());
+}
+
+// The menus are the command table: every item carries its caption and shows
+// the key that runs it, and no command of the table is missing.
+TEST_F(FarloStart, MenusShowTheCaptionsAndKeysOfTheCommandTable) {
+  auto app = Start();
+  std::set<Command> seen;
+  for (QAction* title : app->Frame()->menuBar()->actions()) {
+    for (QAction* action : title->menu()->actions()) {
+      if (action->isSeparator()) continue;
+      const CommandRow* row = nullptr;
+      for (const CommandRow& r : CommandRows()) {
+        if (action->objectName() == QLatin1String(r.name)) row = &r;
+      }
+      ASSERT_NE(row, nullptr) << action->text().toStdString();
+      seen.insert(row->id);
+      EXPECT_EQ(action->text(), QString::fromLatin1(row->menuCaption));
+      const QKeySequence key = row->key != nullptr && row->scope == KeyScope::kWindow
+                                   ? QKeySequence::fromString(QString::fromLatin1(row->key))
+                                   : QKeySequence();
+      EXPECT_EQ(action->shortcut(), key) << row->name;
+    }
+  }
+  for (const CommandRow& row : CommandRows()) EXPECT_EQ(seen.count(row.id), row.menuCaption != nullptr ? 1u : 0u);
+  // The keys as a listener reads them beside the captions.
+  EXPECT_EQ(app->Frame()->MenuAction("Station &Edit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(app->Frame()->MenuAction("Hot&Keys")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_K));
+}
+
+// "HotKeys" lists every key the main window reacts to, each with its text.
+TEST_F(FarloStart, TheHotKeysDialogListsEveryKeyOfTheCommandTable) {
+  auto app = Start();
+  std::map<QString, QString> listed;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    if (dlg == nullptr) return;
+    title = dlg->windowTitle();
+    for (auto* box : dlg->findChildren<QGroupBox*>()) {
+      auto* grid = qobject_cast<QGridLayout*>(box->layout());
+      for (int r = 0; grid != nullptr && r < grid->rowCount(); ++r) {
+        auto* key = qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget());
+        auto* text = qobject_cast<QLabel*>(grid->itemAtPosition(r, 1)->widget());
+        listed[key->text()] = text->text();
+      }
+    }
+    dlg->close();
+  });
+  app->Frame()->MenuAction("Hot&Keys")->trigger();
+  EXPECT_EQ(title, "HotKeys");
+  std::size_t keys = 0;
+  for (const CommandRow& row : CommandRows()) {
+    if (row.key == nullptr) continue;
+    ++keys;
+    const QString label = QString::fromStdString(HotKeyLabel(row.key));
+    ASSERT_TRUE(listed.count(label)) << row.key;
+    EXPECT_EQ(listed[label], QString::fromLatin1(row.hotKeyText).remove('&'));
+  }
+  EXPECT_EQ(listed.size(), keys);
+  EXPECT_EQ(listed["Ctrl-O"], "Power Filter");
+  EXPECT_EQ(listed["Alt-C"], "Country List");
+  EXPECT_EQ(listed["Space"], "Next on list (no tuner)");
 }
 
 TEST_F(FarloStart, PanesFollowTheSettingsAndTheDumpMode) {

@@ -1,7 +1,5 @@
 #include "config/gui/SetupCommands.h"
 
-#include <QAction>
-#include <QShortcut>
 
 #include "config/Config.h"
 #include "config/SettingIds.h"
@@ -11,6 +9,7 @@
 #include "logbook/Sidetone.h"
 #include "tuner/SerialPort.h"
 #include "stations/StationSearch.h"
+#include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
@@ -20,13 +19,9 @@ namespace farlo {
 
 CSetupCommands::CSetupCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame), m_app(app), m_frame(frame) {
   setObjectName(QStringLiteral("setupCommands"));
-  if (QAction* properties = m_frame.MenuAction(QStringLiteral("&Properties"))) {
-    properties->setEnabled(true);
-    connect(properties, &QAction::triggered, this, [this] { OpenProperties(); });
-  }
-  auto* listInUse = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), &m_frame);
-  listInUse->setContext(Qt::WindowShortcut);
-  connect(listInUse, &QShortcut::activated, this, [this] { CycleActiveList(true); });
+  CCommandBinder& commands = m_frame.Commands();
+  commands.Bind(Command::kProperties, this, [this] { OpenProperties(); });
+  commands.Bind(Command::kListInUse, this, [this] { CycleActiveList(true); });
 }
 
 SetupServices CSetupCommands::Services() {

@@ -1,10 +1,7 @@
 #include "logbook/gui/LogbookCommands.h"
 
-#include <QAction>
 #include <QFileDialog>
-#include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "logbook/ScreenDump.h"
 #include "logbook/StationLog.h"
@@ -16,6 +13,7 @@
 #include "platform/QtText.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
+#include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
@@ -28,56 +26,17 @@ namespace farlo {
 
 CLogbookCommands::CLogbookCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame), m_app(app), m_frame(frame) {
   setObjectName(QStringLiteral("logbookCommands"));
-  const auto route = [this](const char* caption, void (CLogbookCommands::*handler)()) {
-    if (QAction* action = m_frame.MenuAction(QString::fromLatin1(caption))) {
-      action->setEnabled(true);
-      connect(action, &QAction::triggered, this, handler);
-    }
-  };
-  route("Open Log", &CLogbookCommands::ChooseAndOpenLog);
-  route("Notes", &CLogbookCommands::Notes);
-  route("&Recent loggings", &CLogbookCommands::RecentLoggings);
-  route("PS && RT history", &CLogbookCommands::PsRtHistory);
-  route("Screen Dump archive", &CLogbookCommands::ScreenDumpArchive);
-
-  const auto bind = [this](QKeySequence keys, void (CLogbookCommands::*handler)()) {
-    auto* shortcut = new QShortcut(keys, &m_frame);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, handler);
-  };
-  bind(QKeySequence(Qt::CTRL | Qt::Key_N), &CLogbookCommands::Notes);
-  bind(QKeySequence(Qt::CTRL | Qt::Key_R), &CLogbookCommands::RecentLoggings);
-
-  // While a stored dump is shown, Log Station and Screen Dump do nothing:
-  // the Logging menu shows them greyed.
-  if (QAction* log = m_frame.MenuAction(QStringLiteral("&Log Station"))) {
-    for (QObject* owner : log->associatedObjects()) {
-      if (auto* menu = qobject_cast<QMenu*>(owner)) {
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-          const bool dump = m_app.ScreenDump().IsDumpViewActive();
-          for (QAction* action : menu->actions()) action->setEnabled(!dump);
-        });
-      }
-    }
-  }
+  CCommandBinder& commands = m_frame.Commands();
+  commands.Bind(Command::kOpenLog, this, &CLogbookCommands::ChooseAndOpenLog);
+  commands.Bind(Command::kNotes, this, &CLogbookCommands::Notes);
+  commands.Bind(Command::kRecentLoggings, this, &CLogbookCommands::RecentLoggings);
+  commands.Bind(Command::kPsRtHistory, this, &CLogbookCommands::PsRtHistory);
+  commands.Bind(Command::kScreenDumpArchive, this, &CLogbookCommands::ScreenDumpArchive);
 
   if (CFarloView* view = m_frame.View()) {
     if (auto* notes = view->findChild<QPushButton*>(QStringLiteral("button%1").arg(ctl::kNotes))) {
       notes->setEnabled(true);
       connect(notes, &QPushButton::clicked, this, &CLogbookCommands::Notes);
-    }
-    connect(view, &CFarloView::StationsMenuReady, this, [this](QMenu* menu) { OfferInStationsMenu(*menu); });
-  }
-}
-
-void CLogbookCommands::OfferInStationsMenu(QMenu& menu) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == QStringLiteral("Notes")) {
-      action->setEnabled(true);
-      connect(action, &QAction::triggered, this, &CLogbookCommands::Notes);
-    } else if (action->text() == QStringLiteral("&Recent loggings")) {
-      action->setEnabled(true);
-      connect(action, &QAction::triggered, this, &CLogbookCommands::RecentLoggings);
     }
   }
 }

@@ -1,16 +1,14 @@
 #pragma once
 // The logbook's commands in the main window: File > Open Log, View > Notes,
-// Recent loggings, PS && RT history and Screen Dump archive, their keys
-// (Ctrl+N, Ctrl+R), the "Notes" button and the entries of the "Stations"
-// context menu. Each command opens its window modally and, where the window
+// Recent loggings, PS && RT history and Screen Dump archive (with their keys
+// and "Stations" menu entries, as the command table has them) and the
+// "Notes" button. Each command opens its window modally and, where the window
 // asks for it, acts on the main view afterwards.
 
 #include <QObject>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-class QMenu;
 
 namespace farlo {
 
@@ -33,9 +31,6 @@ class CLogbookCommands : public QObject {
   void Notes();
   void PsRtHistory();
   void ScreenDumpArchive();
-
-  // The "Stations" context menu's entries of these commands.
-  void OfferInStationsMenu(QMenu& menu);
 
  private:
   void OpenLogWindow(const std::vector<std::filesystem::path>& paths, int mode);

@@ -1,7 +1,5 @@
 #include "map/gui/MapCommands.h"
 
-#include <QAction>
-#include <QShortcut>
 #include <QTableView>
 #include <filesystem>
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "platform/QtText.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
+#include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
@@ -50,17 +49,9 @@ CMapCommands::CMapCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame),
     return Open(mapmode::kLoggingCount, entries, parent) == 0;
   });
 
-  if (QAction* show = frame.MenuAction(QStringLiteral("&Show on map"))) {
-    show->setEnabled(true);
-    connect(show, &QAction::triggered, this, [this] { ShowOnMap(); });
-  }
-  if (QAction* heard = frame.MenuAction(QStringLiteral("Heard locators"))) {
-    heard->setEnabled(true);
-    connect(heard, &QAction::triggered, this, &CMapCommands::ShowHeardLocators);
-  }
-  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &frame);
-  shortcut->setContext(Qt::WindowShortcut);
-  connect(shortcut, &QShortcut::activated, this, [this] { ShowOnMap(); });
+  CCommandBinder& commands = frame.Commands();
+  commands.Bind(Command::kShowOnMap, this, [this] { ShowOnMap(); });
+  commands.Bind(Command::kHeardLocators, this, &CMapCommands::ShowHeardLocators);
 }
 
 CMapCommands* CMapCommands::Of(const QWidget* widget) {

@@ -1,11 +1,8 @@
 #include "stations/gui/StationCommands.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMenu>
-#include <QShortcut>
 #include <QTableView>
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +20,7 @@
 #include "stations/gui/PartialFindDlg.h"
 #include "stations/gui/PowerFilterDlg.h"
 #include "stations/gui/StationEditDlg.h"
+#include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
@@ -72,63 +70,24 @@ CStationCommands::CStationCommands(CFarloApp& app, CMainFrame& frame)
     filter = dlg.Settings();
     return true;
   });
-  const auto route = [this](const char* caption, void (CStationCommands::*command)()) {
-    if (QAction* action = m_frame.MenuAction(QString::fromLatin1(caption))) {
-      action->setEnabled(true);
-      connect(action, &QAction::triggered, this, command);
-    }
-  };
-  route("Open &Station List", &CStationCommands::OpenStationList);
-  route("Create Location List", &CStationCommands::CreateLocationList);
-  route("Station &Edit", &CStationCommands::StationEdit);
-  route("&Partial Find", &CStationCommands::PartialFind);
-  route("&Country Info", &CStationCommands::CountryInfo);
+  CCommandBinder& commands = m_frame.Commands();
+  commands.Bind(Command::kOpenStationList, this, &CStationCommands::OpenStationList);
+  commands.Bind(Command::kCreateLocationList, this, &CStationCommands::CreateLocationList);
+  commands.Bind(Command::kStationEdit, this, &CStationCommands::StationEdit);
+  commands.Bind(Command::kPartialFind, this, &CStationCommands::PartialFind);
+  commands.Bind(Command::kCountryInfo, this, &CStationCommands::CountryInfo);
+  commands.Bind(Command::kPowerFilter, this, &CStationCommands::PowerFilter);
 
-  const auto key = [this](QKeySequence keys, void (CStationCommands::*command)()) {
-    auto* shortcut = new QShortcut(keys, &m_frame);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, command);
-  };
-  key(QKeySequence(Qt::ALT | Qt::Key_S), &CStationCommands::OpenStationList);
-  key(QKeySequence(Qt::ALT | Qt::Key_C), &CStationCommands::CountryInfo);
-  key(QKeySequence(Qt::CTRL | Qt::Key_E), &CStationCommands::StationEdit);
-  key(QKeySequence(Qt::CTRL | Qt::Key_P), &CStationCommands::PartialFind);
-  key(QKeySequence(Qt::CTRL | Qt::Key_O), &CStationCommands::PowerFilter);
-
+  // "Station Edit" needs a selected station; its menu item follows the
+  // selection at once, not only when the menu opens.
   CFarloView& view = View();
-  connect(&view, &CFarloView::StationsMenuReady, this, &CStationCommands::OnStationsMenu);
-  // "Station Edit" needs a selected station.
-  connect(view.StationList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &CStationCommands::UpdateCommands);
-  connect(view.StationModel(), &QAbstractItemModel::modelReset, this, &CStationCommands::UpdateCommands);
-  UpdateCommands();
+  const auto follow = [&commands] { commands.Refresh(Command::kStationEdit); };
+  connect(view.StationList()->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  connect(view.StationModel(), &QAbstractItemModel::modelReset, this, follow);
+  follow();
 }
 
 CFarloView& CStationCommands::View() { return *m_frame.View(); }
-
-void CStationCommands::UpdateCommands() {
-  if (QAction* edit = m_frame.MenuAction(QStringLiteral("Station &Edit"))) edit->setEnabled(View().SelectedRow() >= 0);
-}
-
-void CStationCommands::OnStationsMenu(QMenu* menu) {
-  const bool selected = View().SelectedRow() >= 0;
-  for (QAction* action : menu->actions()) {
-    const QString caption = action->text();
-    void (CStationCommands::*command)() = nullptr;
-    bool enabled = true;
-    if (caption == QLatin1String("&Partial Find")) {
-      command = &CStationCommands::PartialFind;
-    } else if (caption == QLatin1String("Station Edit")) {
-      command = &CStationCommands::StationEdit;
-      enabled = selected;
-    } else if (caption == QLatin1String("Po&wer Filter")) {
-      command = &CStationCommands::PowerFilter;
-    }
-    if (command == nullptr) continue;
-    action->setEnabled(enabled);
-    connect(action, &QAction::triggered, this, command);
-  }
-}
 
 void CStationCommands::ShowText(const std::string& text) { ShowMessage(&View(), FromCp1252(text)); }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The station windows' commands in the main window: "Open Station List",
 // "Create Location List", "Station Edit", "Partial Find", "Country Info" and
-// "Power Filter", from the main menu, the "Stations" context menu and the
-// keys Alt+S, Alt+C, Ctrl+E, Ctrl+P and Ctrl+O. Each command opens its window
-// and shows the outcome in the main view.
+// "Power Filter", wherever the command table offers them (menus, keys). Each
+// command opens its window and shows the outcome in the main view.
 
 #include <QObject>
 #include <QString>
@@ -12,7 +11,6 @@
 
 #include "stations/PartialFind.h"
 
-class QMenu;
 class QWidget;
 
 namespace farlo {
@@ -47,8 +45,6 @@ class CStationCommands : public QObject {
 
  private:
   CFarloView& View();
-  void OnStationsMenu(QMenu* menu);
-  void UpdateCommands();
   // After a search that may have switched to "All files".
   void AfterActiveListChange(unsigned changes);
   void ShowText(const std::string& text);
