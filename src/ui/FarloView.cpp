@@ -180,7 +180,7 @@ bool CFarloView::DrainBlocks(int maxBlocks) {
   while (decoder.QueuedBlocks() > 0 && (maxBlocks < 0 || taken < maxBlocks)) {
     const std::uint32_t flags = decoder.DecodeNextBlock();
     ++taken;
-    if (flags != 0) ApplyFlags(flags, 1);
+    if (flags != 0) ApplyFlags(flags, BlockSource::kLive);
   }
   m_batching = false;
   PushDisplay();
@@ -189,32 +189,36 @@ bool CFarloView::DrainBlocks(int maxBlocks) {
   return decoder.QueuedBlocks() > 0;
 }
 
-void CFarloView::OnRdsBlock(int what, std::uint32_t flags, int source) {
-  const RdsStationState& s = m_app.Decoder().State();
-  if (what == 0) {
-    m_eonTuning = 0;
-    m_identifiedCountry.clear();
-    m_countryTip.clear();
-    m_findAfs->setEnabled(false);
-    m_findStn->setEnabled(false);
-    m_clearRds->setEnabled(false);
-    m_afEdit->clear();
-    m_eonList->clear();
-    for (int id : {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin, ctl::kDi, ctl::kEcc,
-                   ctl::kPs, ctl::kCountry, ctl::kBasedOn, ctl::kLanguage, ctl::kRt, ctl::kEonFrequency}) {
-      SetDisplay(id, {});
-    }
-  } else if (what == 10) {
-    ShowCountryText();
-    SetDisplay(ctl::kPs, s.psText);
-    SetDisplay(ctl::kPty, s.ptyName);
-    SetDisplay(ctl::kRt, s.rtText);
-    for (std::size_t i = 0; i < s.eon.size(); ++i) {
-      if (s.eon[i].InUse()) RefreshEonRow(i, eonfield::kPs | eonfield::kPtyTa);
-    }
-  } else {
-    ApplyFlags(flags, source);
+void CFarloView::OnRdsCleared() {
+  m_eonTuning = 0;
+  m_identifiedCountry.clear();
+  m_countryTip.clear();
+  m_findAfs->setEnabled(false);
+  m_findStn->setEnabled(false);
+  m_clearRds->setEnabled(false);
+  m_afEdit->clear();
+  m_eonList->clear();
+  for (int id : {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin, ctl::kDi, ctl::kEcc, ctl::kPs,
+                 ctl::kCountry, ctl::kBasedOn, ctl::kLanguage, ctl::kRt, ctl::kEonFrequency}) {
+    SetDisplay(id, {});
   }
+  if (!m_batching) PushDisplay();
+}
+
+void CFarloView::OnDecoderSettingsApplied() {
+  const RdsStationState& s = m_app.Decoder().State();
+  ShowCountryText();
+  SetDisplay(ctl::kPs, s.psText);
+  SetDisplay(ctl::kPty, s.ptyName);
+  SetDisplay(ctl::kRt, s.rtText);
+  for (std::size_t i = 0; i < s.eon.size(); ++i) {
+    if (s.eon[i].InUse()) RefreshEonRow(i, eonfield::kPs | eonfield::kPtyTa);
+  }
+  if (!m_batching) PushDisplay();
+}
+
+void CFarloView::OnRdsBlock(std::uint32_t flags, BlockSource source) {
+  ApplyFlags(flags, source);
   if (!m_batching) PushDisplay();
 }
 
@@ -227,7 +231,7 @@ void CFarloView::CopyBlockBTexts(std::uint32_t flags) {
   if ((flags & rdsflag::kTp) != 0) SetDisplay(ctl::kTp, s.tpText);
 }
 
-void CFarloView::ApplyFlags(std::uint32_t flags, int source) {
+void CFarloView::ApplyFlags(std::uint32_t flags, BlockSource source) {
   const RdsStationState& s = m_app.Decoder().State();
   if ((flags & rdsflag::kCountry) != 0) {
     ShowCountryText();
@@ -238,10 +242,10 @@ void CFarloView::ApplyFlags(std::uint32_t flags, int source) {
     m_findStn->setEnabled(true);
     m_clearRds->setEnabled(true);
     ShowReceivedStation();
-    if (source == 1) {
+    if (source == BlockSource::kLive) {
       const LoggingSettings& logging = m_doc.Settings().logging;
-      const std::string notice = m_app.ScreenDump().ScreenDumpNotice(
-          s.piText, logging.screenDumpNotification != 0, m_doc.Settings().rds.validityOn);
+      const std::string notice = m_app.ScreenDump().ScreenDumpNotice(s.piText, logging.screenDumpNotification != 0,
+                                                                     m_doc.Settings().rds.validityOn);
       if (!notice.empty()) ShowMessageText(notice);
     }
   }
@@ -255,7 +259,7 @@ void CFarloView::ApplyFlags(std::uint32_t flags, int source) {
   if ((flags & rdsflag::kCt) != 0) SetDisplay(ctl::kCt, s.ctText);
   if ((flags & rdsflag::kEcc) != 0) SetDisplay(ctl::kEcc, s.eccText);
   if ((flags & rdsflag::kEon) != 0) {
-    if (source == 1) {
+    if (source == BlockSource::kLive) {
       RefreshEonRow(s.eonLastIndex, s.eonChangeBits);
     } else {
       m_eonTuning = 0;
@@ -546,8 +550,8 @@ void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
       }
     }
     const QModelIndex index = m_model->index(row, 0);
-    m_stationList->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_stationList->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
     // No row: neither the selection nor bearing and distance may stay with
     // a station that is not the one received.
@@ -628,8 +632,7 @@ void CFarloView::ShowBearingAndDistance(int row) {
   // No own location in use (-1) means no bearing, not the first location's.
   const std::string own = ActiveOwnCoordinates(m_doc.Settings());
   if (own.size() == 14 && row >= 0 && row < m_app.Stations().GetResultCount()) {
-    const std::string station =
-        LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));
+    const std::string station = LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));
     distance = GetDistance(own, station);
     bearing = GetBearing(own, station);
   }

@@ -62,6 +62,10 @@ inline constexpr int kBearingAndDistance = 1144;  // wParam: ShowBearingAndDista
 inline constexpr int kNotesReminder = 1145, kQuickKeys = 1169, kOwnLocation = 1171, kQualityLayout = 1187;
 }  // namespace viewmsg
 
+// Where decoded blocks come from: a screen dump shows no notices and
+// refills the whole EON list at once.
+enum class BlockSource { kLive, kDump };
+
 inline constexpr const char* kMatchNotFoundStn = "\n   Match not found      \n";
 inline constexpr const char* kMatchNotFoundAfs = "\n   Match not found      \n\n";
 
@@ -83,9 +87,13 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // Decodes up to maxBlocks queued blocks (all when negative) and repaints
   // once. True when blocks are still waiting.
   bool DrainBlocks(int maxBlocks);
-  // One block's change flags (what: 0 cleared, 1-4 block index, 10 settings
-  // applied; source 1 live, 2 screen dump).
-  void OnRdsBlock(int what, std::uint32_t flags, int source);
+  // One block's change flags, from the live source or from a screen dump
+  // being shown.
+  void OnRdsBlock(std::uint32_t flags, BlockSource source);
+  // The decoder's station state was cleared: every RDS panel empties.
+  void OnRdsCleared();
+  // New decoder settings were applied: the texts they shape are shown again.
+  void OnDecoderSettingsApplied();
   void ShowQuality(std::uint32_t quality, std::uint32_t average);
   void ApplyQualityLayout();
   // The live receiver's signal level, below the quality.
@@ -180,7 +188,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void SetupStationList();
   void SetupEonList();
 
-  void ApplyFlags(std::uint32_t flags, int source);
+  void ApplyFlags(std::uint32_t flags, BlockSource source);
   void CopyBlockBTexts(std::uint32_t flags);
   void RefreshEonRow(std::size_t index, std::uint32_t bits);
   void SetDisplay(int id, const std::string& text);
@@ -242,9 +250,9 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   int m_eonTuning = 0;
   bool m_batching = false;
   std::string m_mapArea;
-  std::string m_steppedTo;  // the frequency Space stepped to, until its lookup
+  std::string m_steppedTo;          // the frequency Space stepped to, until its lookup
   std::string m_identifiedCountry;  // code of the received station found in the lists
-  bool m_frequencyEntered = false;   // a tuner or the listener has given a frequency
+  bool m_frequencyEntered = false;  // a tuner or the listener has given a frequency
   QString m_countryTip;
   NoteIndex m_noteIndex;
   std::uint64_t m_blocksDecoded = 0;

@@ -34,7 +34,7 @@ void CViewLink::OnStationLost() {
 }
 
 void CViewLink::OnStateCleared() {
-  if (CFarloView* view = m_app.View()) view->OnRdsBlock(0, 0, 1);
+  if (CFarloView* view = m_app.View()) view->OnRdsCleared();
 }
 
 void CViewLink::OnQualityZero() { ShowQuality(0, 0); }
@@ -44,7 +44,7 @@ void CViewLink::OnQualityReset() {
 }
 
 void CViewLink::OnSettingsApplied() {
-  if (CFarloView* view = m_app.View()) view->OnRdsBlock(10, 0, 1);
+  if (CFarloView* view = m_app.View()) view->OnDecoderSettingsApplied();
 }
 
 void CViewLink::PostRetune(const RetuneRequest& request) {
@@ -130,8 +130,8 @@ void CViewLink::RefreshTunerPanels() {
   if (CFarloView* view = m_app.View()) view->OnTunerState(0xFF);
 }
 
-void CViewLink::ShowDumpBlock(std::uint8_t blockIndex, std::uint32_t flags) {
-  if (CFarloView* view = m_app.View()) view->OnRdsBlock(blockIndex, flags, 2);
+void CViewLink::ShowDumpBlock(std::uint8_t /*blockIndex*/, std::uint32_t flags) {
+  if (CFarloView* view = m_app.View()) view->OnRdsBlock(flags, BlockSource::kDump);
 }
 
 void CViewLink::ShowQuality(int percentage, int average) {
