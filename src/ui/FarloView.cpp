@@ -120,7 +120,7 @@ bool CFarloView::OnInitialUpdate() {
   if (QAbstractButton* b = m_areaButtons->button(m_doc.Settings().searchArea)) b->setChecked(true);
 
   SetDisplay(ctl::kFrequency, m_doc.FrequencyText());
-  OnTunerState(0xFF);
+  RefreshTunerPanels();
   ApplyQualityLayout();
   ShowQuality(0, 0);
   SetDisplay(ctl::kQuality, "0");
@@ -470,7 +470,7 @@ void CFarloView::ShowStatusReason(const std::string& text) {
   }
 }
 
-void CFarloView::OnTunerState(std::uint32_t /*which*/) {
+void CFarloView::RefreshTunerPanels() {
   const CTunerMonitor& tuner = m_doc.Tuner();
   const auto show = [this](int id, bool shown, const std::string& text) {
     SetDisplay(id, shown ? text : std::string());

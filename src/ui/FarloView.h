@@ -56,12 +56,6 @@ inline constexpr int kQuickKey0 = 1700, kQuickKeyCount = 60;
 inline constexpr int kQualityGroup = 1184, kQualityAvgGroup = 1185;
 }  // namespace ctl
 
-// The messages a confirmed setup page sends the view (ViewSettingsMessages.cpp).
-namespace viewmsg {
-inline constexpr int kBearingAndDistance = 1144;  // wParam: ShowBearingAndDistance
-inline constexpr int kNotesReminder = 1145, kQuickKeys = 1169, kOwnLocation = 1171, kQualityLayout = 1187;
-}  // namespace viewmsg
-
 // Where decoded blocks come from: a screen dump shows no notices and
 // refills the whole EON list at once.
 enum class BlockSource { kLive, kDump };
@@ -103,7 +97,8 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // A source was opened: one that never reports the tuned frequency shows
   // none until the listener types one.
   void OnSourceOpened();
-  void OnTunerState(std::uint32_t which);
+  // The four tuner panels, each shown or blanked by the tuner record.
+  void RefreshTunerPanels();
   void ShowFrequency(const std::string& frequencyText);
   void EnableClearRds(bool enable);
 
@@ -128,8 +123,11 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // area falls back to one square when none is marked.
   void ReloadMapArea();
   void RefreshQuickKeys();
-  // One of the viewmsg settings messages, handled at once.
-  void OnSettingsMessage(int message, int wParam = 0);
+  // A confirmed setup page takes effect at once (ViewSettingsMessages.cpp).
+  void SetBearingAndDistanceShown(bool shown);
+  void OnNotesReminderChanged();
+  void OnQuickKeysChanged();
+  void OnOwnLocationChanged();
   // Select and show a station-list row (mode 1, 2 or 3; see the refinement
   // by frequency and PI).
   void SelectAndShow(int row, int mode, bool scroll);

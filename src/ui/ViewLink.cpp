@@ -67,11 +67,11 @@ void CViewLink::PostFrequency(int immediate) {
       Qt::QueuedConnection);
 }
 
-void CViewLink::PostTunerState(std::uint32_t which) {
+void CViewLink::PostTunerState(std::uint32_t /*which*/) {
   QMetaObject::invokeMethod(
       this,
-      [this, which] {
-        if (CFarloView* view = m_app.View()) view->OnTunerState(which);
+      [this] {
+        if (CFarloView* view = m_app.View()) view->RefreshTunerPanels();
       },
       Qt::QueuedConnection);
 }
@@ -127,7 +127,7 @@ void CViewLink::ShowFrequency(const std::string& frequencyText) {
 }
 
 void CViewLink::RefreshTunerPanels() {
-  if (CFarloView* view = m_app.View()) view->OnTunerState(0xFF);
+  if (CFarloView* view = m_app.View()) view->RefreshTunerPanels();
 }
 
 void CViewLink::ShowDumpBlock(std::uint8_t /*blockIndex*/, std::uint32_t flags) {

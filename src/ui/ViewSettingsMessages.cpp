@@ -7,29 +7,21 @@
 
 namespace farlo {
 
-void CFarloView::OnSettingsMessage(int message, int wParam) {
-  switch (message) {
-    case viewmsg::kQualityLayout:
-      ApplyQualityLayout();
-      break;
-    case viewmsg::kBearingAndDistance:
-      m_bearingGroup->setVisible(wParam != 0);
-      update();
-      break;
-    case viewmsg::kNotesReminder:
-      RefreshNotesMarkers(SelectedRow());
-      break;
-    case viewmsg::kQuickKeys:
-      RefreshQuickKeys();
-      m_stationList->setFocus();
-      break;
-    case viewmsg::kOwnLocation:
-      ShowBearingAndDistance(SelectedRow());
-      update();
-      break;
-    default:
-      break;
-  }
+void CFarloView::SetBearingAndDistanceShown(bool shown) {
+  m_bearingGroup->setVisible(shown);
+  update();
+}
+
+void CFarloView::OnNotesReminderChanged() { RefreshNotesMarkers(SelectedRow()); }
+
+void CFarloView::OnQuickKeysChanged() {
+  RefreshQuickKeys();
+  m_stationList->setFocus();
+}
+
+void CFarloView::OnOwnLocationChanged() {
+  ShowBearingAndDistance(SelectedRow());
+  update();
 }
 
 }  // namespace farlo

@@ -63,22 +63,22 @@ void CSetupCommands::OnSheetConfirmed(const CSetupSheet& sheet) {
   doc.ReplaceSettings(sheet.Result());
   CFarloView* view = m_frame.View();
   // RDS
-  view->OnSettingsMessage(viewmsg::kQualityLayout);
+  view->ApplyQualityLayout();
   // Finder
   NotifyFinder();
   // Remote: the four tuner panels, shown or hidden by the new record.
-  view->OnTunerState(0xFF);
+  view->RefreshTunerPanels();
   // Alarms
-  view->OnSettingsMessage(viewmsg::kNotesReminder);
+  view->OnNotesReminderChanged();
   // Own locator
-  view->OnSettingsMessage(viewmsg::kOwnLocation);
+  view->OnOwnLocationChanged();
   m_frame.RefreshStatusPanes();
 }
 
 void CSetupCommands::NotifyFinder() {
   CFarloView* view = m_frame.View();
-  view->OnSettingsMessage(viewmsg::kBearingAndDistance, m_app.Doc().Settings().finder.showBearingAndDistance);
-  view->OnSettingsMessage(viewmsg::kQuickKeys);
+  view->SetBearingAndDistanceShown(m_app.Doc().Settings().finder.showBearingAndDistance != 0);
+  view->OnQuickKeysChanged();
   // The power filter applies to the list shown, as a click on its column does.
   view->OnStationHeader(search::kPowerFilter);
 }
