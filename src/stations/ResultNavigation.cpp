@@ -17,11 +17,11 @@ bool SameButSecond(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int RefineSelectedRow(const CStationDatabase& db, int row, int mode, std::string_view frequency,
+int RefineSelectedRow(const CStationDatabase& db, int row, RowRefinement refinement, std::string_view frequency,
                       std::string_view pi) {
   const int n = db.GetResultCount();
   if (row < 0 || row >= n) return row;
-  if (mode == 2) {
+  if (refinement == RowRefinement::kFrequencyAndPi) {
     if (frequency > RowFrequency(db, row)) {
       while (row + 1 < n && !(RowFrequency(db, row + 1) > frequency)) ++row;
     } else if (frequency < RowFrequency(db, row)) {
@@ -60,7 +60,7 @@ int FirstRowOfFrequency(const CStationDatabase& db, std::string_view frequency) 
 int ReceivedStationRow(const CStationDatabase& db, std::string_view frequency, std::string_view pi) {
   const int first = FirstRowOfFrequency(db, frequency);
   if (first < 0 || pi.empty()) return -1;
-  const int row = RefineSelectedRow(db, first, 1, frequency, pi);
+  const int row = RefineSelectedRow(db, first, RowRefinement::kPi, frequency, pi);
   const std::string_view rowPi = EntryField(db.GetResultEntry(row), field::kPi);
   return RowFrequency(db, row) == frequency && (rowPi == pi || SameButSecond(rowPi, pi)) ? row : -1;
 }

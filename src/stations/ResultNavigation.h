@@ -10,12 +10,18 @@ namespace farlo {
 
 class CStationDatabase;
 
-// The row to select for row `row` (mode 1, 2 or 3). Mode 2 first moves the
-// row to the group of `frequency`. Every mode then moves it, within the rows
-// from `row` up to `frequency`, to the first row with the PI `pi`, or else
-// to the first whose PI equals it but for the second (coverage-area) digit.
-// An empty `pi`, or a row outside the list, leaves the row as it is.
-int RefineSelectedRow(const CStationDatabase& db, int row, int mode, std::string_view frequency,
+// How a row chosen by a search is refined before it is selected.
+enum class RowRefinement {
+  kPi,              // the received PI, from the row onwards
+  kFrequencyAndPi,  // first to the group of the tuned frequency, then the PI
+};
+
+// The row to select for row `row`. kFrequencyAndPi first moves the row to
+// the group of `frequency`. Both then move it, within the rows from `row` up
+// to `frequency`, to the first row with the PI `pi`, or else to the first
+// whose PI equals it but for the second (coverage-area) digit. An empty
+// `pi`, or a row outside the list, leaves the row as it is.
+int RefineSelectedRow(const CStationDatabase& db, int row, RowRefinement refinement, std::string_view frequency,
                       std::string_view pi);
 
 // The row Space steps to from row `row`: the next row (backwards: the

@@ -387,7 +387,7 @@ void CFarloView::OnTunerFrequency(int immediate) {
   const std::string stepped = std::exchange(m_steppedTo, std::string());
   const int row = FirstRowOfFrequency(m_app.Stations(), m_doc.FrequencyText());
   if (!stepped.empty() && stepped == m_doc.FrequencyText() && row >= 0) {
-    SelectAndShow(row, 2, true);
+    SelectAndShow(row, RowRefinement::kFrequencyAndPi);
     return;
   }
   LookUpFrequency(m_doc.FrequencyText());
@@ -401,10 +401,10 @@ void CFarloView::ShowFrequency(const std::string& frequencyText) {
 }
 
 void CFarloView::LookUpFrequency(const std::string& frequencyText) {
-  if (RunSearch(search::kFrequency, MakeFrequencyKey(frequencyText), false, 2)) return;
+  if (RunSearch(search::kFrequency, MakeFrequencyKey(frequencyText), false, RowRefinement::kFrequencyAndPi)) return;
   // The list keeps what it showed, but its rows are of another frequency:
   // none of them is the station now tuned.
-  SelectAndShow(-1, 1, false);
+  SelectAndShow(-1, RowRefinement::kPi);
   ShowStatusReason(ReceivedStationAbsentText(frequencyText, ReceivedPi()));
 }
 
@@ -438,9 +438,9 @@ void CFarloView::ShowReceivedStation() {
   }
   if (row >= 0) {
     m_identifiedCountry = std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kCountry));
-    SelectAndShow(row, 3, true);
+    SelectAndShow(row, RowRefinement::kPi);
   } else {
-    SelectAndShow(-1, 1, false);
+    SelectAndShow(-1, RowRefinement::kPi);
     if (!pi.empty()) ShowStatusReason(reason);
   }
   ShowCountryText();
@@ -502,12 +502,12 @@ std::string CFarloView::RowFrequency(int row) const {
   return std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kFrequency));
 }
 
-bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, int mode) {
+bool CFarloView::RunSearch(int kind, const std::string& key, bool refine, RowRefinement refinement) {
   const SearchArea area{m_doc.Settings().searchArea, m_mapArea};
-  return ShowSearchResult(m_app.Stations().Search(kind, key, refine, area), mode);
+  return ShowSearchResult(m_app.Stations().Search(kind, key, refine, area), refinement);
 }
 
-bool CFarloView::ShowSearchResult(const SearchResult& result, int mode) {
+bool CFarloView::ShowSearchResult(const SearchResult& result, RowRefinement refinement) {
   if ((result.changes & change::kResultList) != 0) OnResultChanged();
   if ((result.changes & change::kPowerLabelShow) != 0) {
     const CStationDatabase& db = m_app.Stations();
@@ -516,7 +516,7 @@ bool CFarloView::ShowSearchResult(const SearchResult& result, int mode) {
     m_powerLabel->clear();
   }
   if ((result.changes & change::kActiveList) != 0) OnActiveListChanged();
-  if (result.Found()) SelectAndShow(result.select, mode, true);
+  if (result.Found()) SelectAndShow(result.select, refinement);
   return result.Found();
 }
 
@@ -532,26 +532,24 @@ void CFarloView::OnActiveListChanged() {
 
 bool CFarloView::PowerFilterShown() const { return !m_powerLabel->text().isEmpty(); }
 
-void CFarloView::SelectAndShow(int row, int mode, bool scroll) {
+void CFarloView::SelectAndShow(int row, RowRefinement refinement) {
   const int n = m_app.Stations().GetResultCount();
   m_stationList->setUpdatesEnabled(false);
-  row = RefineSelectedRow(m_app.Stations(), row, mode, m_doc.FrequencyText(), ReceivedPi());
+  row = RefineSelectedRow(m_app.Stations(), row, refinement, m_doc.FrequencyText(), ReceivedPi());
   if (row >= 0 && row < n) {
-    if (scroll) {
-      const int rowHeight = std::max(1, m_stationList->verticalHeader()->defaultSectionSize());
-      const int perPage = std::max(1, m_stationList->viewport()->height() / rowHeight);
-      QScrollBar* bar = m_stationList->verticalScrollBar();
-      if (row < 6) {
-        m_stationList->scrollToTop();
-      } else if (row + perPage - 6 > n - 1) {
-        m_stationList->scrollToBottom();
-      } else {
-        bar->setValue(row - 5);
-      }
+    const int rowHeight = std::max(1, m_stationList->verticalHeader()->defaultSectionSize());
+    const int perPage = std::max(1, m_stationList->viewport()->height() / rowHeight);
+    QScrollBar* bar = m_stationList->verticalScrollBar();
+    if (row < 6) {
+      m_stationList->scrollToTop();
+    } else if (row + perPage - 6 > n - 1) {
+      m_stationList->scrollToBottom();
+    } else {
+      bar->setValue(row - 5);
     }
     const QModelIndex index = m_model->index(row, 0);
-    m_stationList->selectionModel()->setCurrentIndex(index,
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_stationList->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
     // No row: neither the selection nor bearing and distance may stay with
     // a station that is not the one received.
@@ -632,7 +630,8 @@ void CFarloView::ShowBearingAndDistance(int row) {
   // No own location in use (-1) means no bearing, not the first location's.
   const std::string own = ActiveOwnCoordinates(m_doc.Settings());
   if (own.size() == 14 && row >= 0 && row < m_app.Stations().GetResultCount()) {
-    const std::string station = LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));
+    const std::string station =
+        LocatorToCoordinates(EntryField(m_app.Stations().GetResultEntry(row), field::kLocator));
     distance = GetDistance(own, station);
     bearing = GetBearing(own, station);
   }

@@ -16,6 +16,7 @@
 #include "logbook/AutoLogging.h"
 #include "logbook/LogStation.h"
 #include "logbook/Notes.h"
+#include "stations/ResultNavigation.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -128,17 +129,17 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void OnNotesReminderChanged();
   void OnQuickKeysChanged();
   void OnOwnLocationChanged();
-  // Select and show a station-list row (mode 1, 2 or 3; see the refinement
-  // by frequency and PI).
-  void SelectAndShow(int row, int mode, bool scroll);
+  // Select and show a station-list row, refined by frequency and PI; a row
+  // outside the list selects none.
+  void SelectAndShow(int row, RowRefinement refinement);
   // Registers the view's own commands with the main window.
   void BindCommands(CCommandBinder& commands);
   // The "Stations" context menu as it would open now.
   QMenu* StationsMenu();
   // A search run for a window, or run by a window's own core call: the list
-  // and the row shown as the view's own searches show them (mode 1).
+  // and the row shown as the view's own searches show them.
   bool ShowSearch(int kind, const std::string& key, bool refine = false) { return RunSearch(kind, key, refine); }
-  bool ShowSearchResult(const SearchResult& result, int mode = 1);
+  bool ShowSearchResult(const SearchResult& result, RowRefinement refinement = RowRefinement::kPi);
   // The note index again, and the notes markers of the selected row.
   void RefreshNotes();
 
@@ -191,7 +192,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void RefreshEonRow(std::size_t index, std::uint32_t bits);
   void SetDisplay(int id, const std::string& text);
   void PushDisplay();
-  bool RunSearch(int kind, const std::string& key, bool refine, int mode = 1);
+  bool RunSearch(int kind, const std::string& key, bool refine, RowRefinement refinement = RowRefinement::kPi);
   // The frequency search of a retune; with no station on the frequency the
   // old frequency's row is not left selected.
   void LookUpFrequency(const std::string& frequencyText);

@@ -82,7 +82,7 @@ TEST_F(StationCommandsTest, CreateLocationListShowsItsProgressAndLeavesEveryList
             "SWE Umea                               63 50N  20 15E\r\n");
   Start();
   ASSERT_TRUE(m_started);
-  View().SelectAndShow(3, 1, true);  // Satama FM,Kotka
+  View().SelectAndShow(3, RowRefinement::kPi);  // Satama FM,Kotka
   QStringList phases;
   int maxSteps = 0;
   // Each step of the run paints and lets timers run, so the window can be

@@ -199,7 +199,7 @@ TEST_F(StationEditWindow, TheCommandNeedsASelectedStation) {
   View().StationList()->clearSelection();
   EXPECT_FALSE(Frame().MenuAction("Station &Edit")->isEnabled());
   EXPECT_FALSE(WithDialog<CStationEditDlg>([this] { Commands().StationEdit(); }));
-  View().SelectAndShow(0, 1, true);
+  View().SelectAndShow(0, RowRefinement::kPi);
   EXPECT_TRUE(Frame().MenuAction("Station &Edit")->isEnabled());
 }
 
