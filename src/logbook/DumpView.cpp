@@ -10,7 +10,7 @@ void CDumpView::Show(const ScreenDumpSnapshot& snapshot) {
   // Capture stops before the state is cleared, so no live block reaches the
   // dump's texts; the clear empties the block queue as well.
   m_host.PauseCapture();
-  m_decoder.Clear(false, true);
+  m_decoder.Clear(ClearWhen::kAlways);
 
   // Every dump shows its own tuner, also the second one shown in a row.
   m_host.InstallTuner(snapshot.tuner);
@@ -31,7 +31,7 @@ void CDumpView::Show(const ScreenDumpSnapshot& snapshot) {
 void CDumpView::Leave() {
   if (!IsActive()) return;
   m_host.ResumeCapture();
-  m_decoder.Initialise(false);
+  m_decoder.Initialise(ClearNotice::kSend);
   m_active.store(false, std::memory_order_release);
   m_host.FreezeTuner(false);
   m_host.InstallTuner(m_savedLive);

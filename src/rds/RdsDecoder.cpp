@@ -80,7 +80,7 @@ std::uint8_t AirChar(std::uint8_t c) { return c == 0 ? static_cast<std::uint8_t>
 CRdsDecoder::CRdsDecoder(const RdsDecoderLinks& links) {
   SetLinks(links);
   m_validityOn.store(m_settings.validityOn, std::memory_order_relaxed);
-  Initialise(true);
+  Initialise(ClearNotice::kQuiet);
 }
 
 void CRdsDecoder::SetLinks(const RdsDecoderLinks& links) {
@@ -269,7 +269,7 @@ bool CRdsDecoder::ValidatePi(std::uint32_t word, bool keepStation) {
       m_notify->OnStationLost();
       // The blocks still queued came in behind this one: they are the new
       // station's, so the clear keeps them.
-      ClearStation(false, false, false);
+      ClearStation(ClearWhen::kIfReceived, ClearNotice::kSend, false);
       // The clear forgot the repetitions of this PI; they still count, and a
       // station is held, so the next clear must not be skipped.
       s.lastPi = word;
@@ -735,9 +735,11 @@ std::uint32_t CRdsDecoder::DecodeEon() {
 // ---------------------------------------------------------------------------
 // Clear, initialise, settings, retune, timer
 
-void CRdsDecoder::Clear(bool quiet, bool force) { ClearStation(quiet, force, true); }
+void CRdsDecoder::Clear(ClearWhen when, ClearNotice notice) { ClearStation(when, notice, true); }
 
-void CRdsDecoder::ClearStation(bool quiet, bool force, bool emptyQueue) {
+void CRdsDecoder::ClearStation(ClearWhen when, ClearNotice notice, bool emptyQueue) {
+  const bool quiet = notice == ClearNotice::kQuiet;
+  const bool force = when == ClearWhen::kAlways;
   if (m_state.repeatCount == 0 && !force) return;  // nothing received since the last clear
   if (!quiet) m_timers->Stop(RdsTimerId::ValidityOff);
   m_alarm->Stop();
@@ -751,9 +753,9 @@ void CRdsDecoder::ClearStation(bool quiet, bool force, bool emptyQueue) {
   m_notify->OnQualityReset();
 }
 
-void CRdsDecoder::Initialise(bool quiet) {
+void CRdsDecoder::Initialise(ClearNotice notice) {
   m_state.repeatCount = 65535;
-  Clear(quiet, false);
+  Clear(ClearWhen::kIfReceived, notice);
 }
 
 void CRdsDecoder::ApplySettings(const RdsSettings& settings, bool activate) {
@@ -764,7 +766,7 @@ void CRdsDecoder::ApplySettings(const RdsSettings& settings, bool activate) {
   if (m_state.pi != kNoPi) m_timers->Arm(RdsTimerId::ValidityOff, ValidityOffMs());
   m_timers->Arm(RdsTimerId::Quality, static_cast<std::uint32_t>(std::max<std::int32_t>(settings.qualityInterval, 0)));
   if (settings.validityOn <= 0) {
-    Clear(false, false);
+    Clear(ClearWhen::kIfReceived);
     return;
   }
 
@@ -798,7 +800,7 @@ bool CRdsDecoder::MayKeepAfterRetune() const {
 void CRdsDecoder::OnValidityOffTimer() {
   if (m_settings.validityOff >= 60) return;  // 60 seconds or more: never
   m_notify->OnStationLost();
-  Clear(false, true);
+  Clear(ClearWhen::kAlways);
 }
 
 bool CRdsDecoder::IsPlausibleClockTime(std::int64_t mjd, int utcHour, int utcMinute, int halfHours) const {

@@ -31,6 +31,13 @@ struct RdsDecoderLinks {
   const IClock* clock = nullptr;
 };
 
+// Whether a clear of the decoder waits for something received since the
+// last one.
+enum class ClearWhen { kIfReceived, kAlways };
+// kQuiet keeps the validity-off timer running, and a quiet clear that is
+// not kAlways tells nobody.
+enum class ClearNotice { kSend, kQuiet };
+
 class CRdsDecoder {
  public:
   static constexpr std::size_t kQueueCapacity = CBlockQueue::kCapacity;
@@ -74,13 +81,13 @@ class CRdsDecoder {
   // Decodes one block directly, bypassing the queue (replays, tests).
   std::uint32_t DecodeBlock(std::uint8_t blockIndex, std::uint32_t word);
 
-  // Clears the station state. Does nothing when nothing has been received
-  // since the last clear, unless force is on. Quiet keeps the validity-off
-  // timer running; quiet without force sends nothing.
-  void Clear(bool quiet, bool force);
+  // Clears the station state. kIfReceived does nothing when nothing has been
+  // received since the last clear. kQuiet keeps the validity-off timer
+  // running, and with kIfReceived sends nothing.
+  void Clear(ClearWhen when, ClearNotice notice = ClearNotice::kSend);
   // Clears even when nothing has been received (construction, end of the
   // screen-dump view).
-  void Initialise(bool quiet);
+  void Initialise(ClearNotice notice);
   // Copies the settings; with activate on also re-arms the timers, and then
   // clears (ValidityOn 0) or rebuilds the texts and sends OnSettingsApplied.
   void ApplySettings(const RdsSettings& settings, bool activate);
@@ -116,7 +123,7 @@ class CRdsDecoder {
 
   // Clear(); a new PI adopted while decoding keeps the blocks queued behind
   // it (emptyQueue off).
-  void ClearStation(bool quiet, bool force, bool emptyQueue);
+  void ClearStation(ClearWhen when, ClearNotice notice, bool emptyQueue);
   void TakeBlockA(std::uint32_t word);
   // Counts a PI towards its repetitions and adopts it at ValidityOn; a PI
   // equal to the current one keeps the station when keepStation is set (or

@@ -395,7 +395,7 @@ void CRdsReplay::TakeXdrReport(const xdr::Report& report) {
       if (text.empty() || text == m_frequencyText) break;
       m_frequencyText = text;
       if (m_decoder.CurrentPi() != kNoPi) m_notifications.OnStationLost();
-      if (!m_decoder.MayKeepAfterRetune()) m_decoder.Clear(false, false);
+      if (!m_decoder.MayKeepAfterRetune()) m_decoder.Clear(ClearWhen::kIfReceived);
       break;
     }
     case xdr::ReportKind::kSignal:

@@ -89,7 +89,7 @@ void CTunerMonitor::CompleteRetune(const RetuneRequest& request) {
   if (Frozen()) return;
   if (m_decoder != nullptr) {
     if (m_decoder->CurrentPi() != kNoPi && Model() != TunerModel::kNone) m_notify->OnStationLost();
-    if (request.clearRds && !m_decoder->MayKeepAfterRetune()) m_decoder->Clear(false, false);
+    if (request.clearRds && !m_decoder->MayKeepAfterRetune()) m_decoder->Clear(ClearWhen::kIfReceived);
   }
   if (request.notify) m_notify->PostFrequency(request.immediate);
 }

@@ -37,7 +37,7 @@ namespace farlo {
 // ---------------------------------------------------------------- commands
 
 void CFarloView::ClearRds() {
-  m_app.Decoder().Clear(false, true);
+  m_app.Decoder().Clear(ClearWhen::kAlways);
   m_stationList->setFocus();
 }
 

@@ -217,7 +217,7 @@ TEST_F(DumpViewTest, AWrittenDumpShowsTheStationAsItWas) {
   host.live = test::RichTuner();
   const DumpWriteResult written = dumps->WriteScreenDump("6201", DumpMode::kCommand, false);
   const std::string before = ScreenDumpText(decoder.State(), host.live, host.quality, clock.Now().utc);
-  decoder.Initialise(true);
+  decoder.Initialise(ClearNotice::kQuiet);
 
   ASSERT_EQ(dumps->ReadScreenDump(written.path).status, DumpReadStatus::kOk);
   EXPECT_EQ(ScreenDumpText(decoder.State(), host.installed, host.quality, clock.Now().utc), before);

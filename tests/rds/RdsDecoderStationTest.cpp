@@ -299,17 +299,17 @@ TEST(Clear, SecondClearWithoutABlockDoesNothingUnlessForced) {
   h.Adopt(kPi);
   h.notify.events.clear();
   const int alarmStops = h.alarm.stops;
-  h.decoder.Clear(false, false);
+  h.decoder.Clear(ClearWhen::kIfReceived);
   EXPECT_EQ((std::vector<std::string>{"cleared", "quality0", "qualityreset"}), h.notify.events);
   EXPECT_EQ(h.alarm.stops, alarmStops + 1);
   EXPECT_FALSE(h.timers.validityOff().armed);
 
   h.notify.events.clear();
-  h.decoder.Clear(false, false);
+  h.decoder.Clear(ClearWhen::kIfReceived);
   EXPECT_TRUE(h.notify.events.empty());
   EXPECT_EQ(h.alarm.stops, alarmStops + 1);
 
-  h.decoder.Clear(false, true);
+  h.decoder.Clear(ClearWhen::kAlways);
   EXPECT_EQ((std::vector<std::string>{"cleared", "quality0", "qualityreset"}), h.notify.events);
 }
 
@@ -317,12 +317,12 @@ TEST(Clear, QuietKeepsTheTimerAndSendsNothingUnlessForced) {
   DecoderHarness h;
   h.Adopt(kPi);
   h.notify.events.clear();
-  h.decoder.Clear(true, false);
+  h.decoder.Clear(ClearWhen::kIfReceived, ClearNotice::kQuiet);
   EXPECT_TRUE(h.notify.events.empty());
   EXPECT_TRUE(h.timers.validityOff().armed);
   EXPECT_EQ(h.state().pi, kNoPi);
 
-  h.decoder.Clear(true, true);
+  h.decoder.Clear(ClearWhen::kAlways, ClearNotice::kQuiet);
   EXPECT_EQ((std::vector<std::string>{"cleared", "quality0", "qualityreset"}), h.notify.events);
   EXPECT_TRUE(h.timers.validityOff().armed);
 }
@@ -338,7 +338,7 @@ TEST(Clear, ResetsEveryFieldAndEmptiesTheQueue) {
   for (int i = 0; i < 5; ++i) h.decoder.PushBlock(1, kPi);
   ASSERT_EQ(h.decoder.QueuedBlocks(), 5u);
 
-  h.decoder.Clear(false, false);
+  h.decoder.Clear(ClearWhen::kIfReceived);
   const RdsStationState& s = h.state();
   EXPECT_EQ(h.decoder.QueuedBlocks(), 0u);
   EXPECT_EQ(h.decoder.DecodeNextBlock(), 0u);
@@ -376,11 +376,11 @@ TEST(Clear, ResetsEveryFieldAndEmptiesTheQueue) {
 TEST(Initialise, ClearsEvenWhenNothingWasReceived) {
   DecoderHarness h;
   h.notify.events.clear();
-  h.decoder.Initialise(false);
+  h.decoder.Initialise(ClearNotice::kSend);
   EXPECT_EQ((std::vector<std::string>{"cleared", "quality0", "qualityreset"}), h.notify.events);
   EXPECT_EQ(h.timers.validityOff().stops, 1);
   h.notify.events.clear();
-  h.decoder.Initialise(true);  // quiet: nothing sent, the timer left alone
+  h.decoder.Initialise(ClearNotice::kQuiet);  // quiet: nothing sent, the timer left alone
   EXPECT_TRUE(h.notify.events.empty());
   EXPECT_EQ(h.timers.validityOff().stops, 1);
 }
