@@ -61,6 +61,11 @@ inline constexpr int kQualityGroup = 1184, kQualityAvgGroup = 1185;
 // refills the whole EON list at once.
 enum class BlockSource { kLive, kDump };
 
+// How the frequency dialog opens: from the button or menu (the station list
+// has the focus after it), on its AF list, or from a digit typed in the view
+// (the focus stays where it was).
+enum class FrequencyEntryStart { kFrequency, kAfList, kTypedDigit };
+
 inline constexpr const char* kMatchNotFoundStn = "\n   Match not found      \n";
 inline constexpr const char* kMatchNotFoundAfs = "\n   Match not found      \n\n";
 
@@ -107,7 +112,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   void ClearRds();
   bool FindStn();
   bool FindAfs();
-  void FrequencyEntry(const std::string& initialText, bool focusAfList = false, bool focusListAfter = true);
+  void FrequencyEntry(const std::string& initialText, FrequencyEntryStart start = FrequencyEntryStart::kFrequency);
   void NextOnList(bool backwards);
   void TuneToSelected();
   void LeaveDumpView();

@@ -41,13 +41,13 @@ void CFarloView::ClearRds() {
   m_stationList->setFocus();
 }
 
-void CFarloView::FrequencyEntry(const std::string& initialText, bool focusAfList, bool focusListAfter) {
+void CFarloView::FrequencyEntry(const std::string& initialText, FrequencyEntryStart start) {
   CFrequencyDlg dlg(initialText, m_app.Decoder().State().afText, this);
-  if (focusAfList) dlg.FocusAfList();
+  if (start == FrequencyEntryStart::kAfList) dlg.FocusAfList();
   if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
   const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
   TuneTo(dlg.Result(), 1, clearRds);
-  if (focusListAfter) m_stationList->setFocus();
+  if (start != FrequencyEntryStart::kTypedDigit) m_stationList->setFocus();
 }
 
 void CFarloView::NextOnList(bool backwards) {
@@ -143,7 +143,7 @@ void CFarloView::BindCommands(CCommandBinder& commands) {
   commands.Bind(Command::kScreenDump, this, &CFarloView::ScreenDumpCommand);
   commands.Bind(Command::kLogStation, this, &CFarloView::LogStationCommand);
   commands.Bind(Command::kFrequencyEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText()); });
-  commands.Bind(Command::kAfEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText(), true); });
+  commands.Bind(Command::kAfEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText(), FrequencyEntryStart::kAfList); });
   commands.Bind(Command::kHotKeys, this, &CFarloView::ShowHotKeys);
   commands.Bind(Command::kFindStn, this, [this] {
     if (m_findStn->isEnabled()) FindStn();
@@ -155,7 +155,7 @@ void CFarloView::BindCommands(CCommandBinder& commands) {
 void CFarloView::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   if (event->modifiers() == Qt::NoModifier && (text == "1" || text == "8" || text == "9")) {
-    FrequencyEntry(ToCp1252(text), false, false);
+    FrequencyEntry(ToCp1252(text), FrequencyEntryStart::kTypedDigit);
     return;
   }
   switch (event->key()) {

@@ -58,17 +58,16 @@ void CLogbookCommands::OpenLog(const std::vector<std::filesystem::path>& paths) 
     ShowMessage(&m_frame, FromCp1252(kOpenLogTooManyFiles));
     return;
   }
-  OpenLogWindow(paths, static_cast<int>(CStationLog::Opening::kChosenFiles));
+  OpenLogWindow(paths, CStationLog::Opening::kChosenFiles);
 }
 
 void CLogbookCommands::RecentLoggings() {
-  OpenLogWindow({TodayDayFilePath(m_app.Doc().ProgramFolder(), m_app.Clock())},
-                static_cast<int>(CStationLog::Opening::kToday));
+  OpenLogWindow({TodayDayFilePath(m_app.Doc().ProgramFolder(), m_app.Clock())}, CStationLog::Opening::kToday);
 }
 
-void CLogbookCommands::OpenLogWindow(const std::vector<std::filesystem::path>& paths, int mode) {
+void CLogbookCommands::OpenLogWindow(const std::vector<std::filesystem::path>& paths, CStationLog::Opening opening) {
   CStationLogDlg dlg(m_app, &m_frame);
-  dlg.SetFiles(paths, static_cast<CStationLog::Opening>(mode));
+  dlg.SetFiles(paths, opening);
   dlg.Load();
   RunModal(dlg);
 }

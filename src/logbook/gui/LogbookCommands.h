@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "logbook/StationLog.h"
+
 namespace farlo {
 
 class CFarloApp;
@@ -33,7 +35,7 @@ class CLogbookCommands : public QObject {
   void ScreenDumpArchive();
 
  private:
-  void OpenLogWindow(const std::vector<std::filesystem::path>& paths, int mode);
+  void OpenLogWindow(const std::vector<std::filesystem::path>& paths, CStationLog::Opening opening);
 
   CFarloApp& m_app;
   CMainFrame& m_frame;
