@@ -179,13 +179,6 @@ std::string DumpEonCodeText(std::uint32_t code) {
   return FormatTenths(code < 125 ? "%7.1f" : "%6.1f", code);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The PI of an EON entry's text; 0 (never a broadcast PI) when the text is
 // not hexadecimal, so the entry still counts as in use.
 std::uint32_t PiFromText(std::string_view text) {
@@ -193,7 +186,7 @@ std::uint32_t PiFromText(std::string_view text) {
   if (text.empty()) return 0;
   std::uint32_t pi = 0;
   for (const char c : text) {
-    const int v = HexValue(c);
+    const int v = HexDigitValue(c);
     if (v < 0) return 0;
     pi = pi * 16 + static_cast<std::uint32_t>(v);
   }
@@ -357,10 +350,7 @@ DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, Sc
 // A text as it goes into a file: shown form (one '&' for "&&"), and never a
 // line break inside a record.
 std::string FileText(std::string_view stateText) {
-  std::string out = ShownText(stateText);
-  std::replace(out.begin(), out.end(), '\r', ' ');
-  std::replace(out.begin(), out.end(), '\n', ' ');
-  return out;
+  return OneLine(ShownText(stateText));
 }
 
 // "%<width>s" of the shown text, cut to the width so the columns after it

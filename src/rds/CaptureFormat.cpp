@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "common/FixedColumns.h"
+
 namespace farlo {
 
 namespace {
@@ -12,13 +14,6 @@ constexpr int kEof = std::char_traits<char>::eof();
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsLineEnd(int c) { return c == '\n' || c == kEof; }
-
-int HexValue(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 CCaptureReader::CCaptureReader(std::istream& in) : m_buf(in.rdbuf()) {}
@@ -64,7 +59,7 @@ bool CCaptureReader::ReadChunk() {
     int value = 0;
     int digits = 0;
     while (!IsBlank(c) && !IsLineEnd(c)) {
-      const int v = HexValue(c);
+      const int v = HexDigitValue(c);
       if (v < 0 || ++digits > 2) {
         SkipLine(c);
         return false;
