@@ -40,6 +40,28 @@ class TempFolder : public ::testing::Test {
 
 // What a scan needs of each entry, and a folder deeper than 260 characters
 // (where MinGW's own listing showed the current directory instead).
+TEST(FolderListing, OnlyPrintableAsciiFileNamesAreTaken) {
+  struct Case {
+    const char* path;
+    bool ascii;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Lists/Germany.txt", true, "Germany.txt"},  // the folder part is not the name
+      {"Lists/~ a-z 0-9.txt", true, "~ a-z 0-9.txt"},
+      {"Lists/M\xC3\xBCnchen.txt", false, ""},  // UTF-8 of a u with diaeresis
+      {"Lists/Tab\tName.txt", false, ""},
+      {"Lists/Del\x7FName.txt", false, ""},
+  };
+  for (const Case& k : cases) {
+    std::string name = "left over";
+    EXPECT_EQ(AsciiFileName(std::filesystem::path(k.path), name), k.ascii) << k.path;
+    if (k.ascii) {
+      EXPECT_EQ(name, k.name);
+    }
+  }
+}
+
 TEST_F(TempFolder, AFolderIsListedWithItsEntriesAtAnyDepth) {
   fs::path deep = m_root;
   for (char c = 'a'; c < 'm'; ++c) deep /= std::string(24, c);
