@@ -12,6 +12,7 @@
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/FixedColumns.h"
+#include "common/GuardedStreamReader.h"
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
 
@@ -43,25 +44,25 @@ constexpr std::size_t kEonLineMin = 59;
 // for, so a caller that gives up on a cut line reads no further.
 class CLineReader {
  public:
-  explicit CLineReader(std::istream& in) : m_buf(in.rdbuf()) {}
+  explicit CLineReader(std::istream& in) : m_in(in) {}
 
   // False at the end of the input. A last line without a line end counts.
   bool Next(std::string& line) {
     using Traits = std::char_traits<char>;
     line.clear();
     m_cut = false;
-    if (m_buf == nullptr) return false;
+    if (m_in.Failed()) return false;
     if (m_skipRest) {
       m_skipRest = false;
       for (;;) {
-        const Traits::int_type c = Bump();
+        const Traits::int_type c = m_in.Bump();
         if (Traits::eq_int_type(c, Traits::eof())) return false;
         if (Traits::to_char_type(c) == '\n') break;
       }
     }
     bool any = false;
     for (;;) {
-      const Traits::int_type c = Bump();
+      const Traits::int_type c = m_in.Bump();
       if (Traits::eq_int_type(c, Traits::eof())) {
         if (!any) return false;
         break;
@@ -72,8 +73,8 @@ class CLineReader {
       line.push_back(ch);
       if (line.size() > kDumpMaxLineLength) {
         // One character more than is kept: a CR there would have ended the line.
-        if (line.back() == '\r' && Traits::eq_int_type(Peek(), Traits::to_int_type('\n'))) {
-          Bump();
+        if (line.back() == '\r' && Traits::eq_int_type(m_in.Peek(), Traits::to_int_type('\n'))) {
+          m_in.Bump();
         } else {
           m_skipRest = true;
           m_cut = true;
@@ -92,34 +93,10 @@ class CLineReader {
   // Whether the line last read was longer than kDumpMaxLineLength.
   bool Cut() const { return m_cut; }
   // The stream failed to read (an I/O error); the input ended there.
-  bool Failed() const { return m_failed; }
+  bool Failed() const { return m_in.Failed(); }
 
  private:
-  // A file buffer throws when the read itself fails, whatever the stream's
-  // exception mask says; that ends the input.
-  std::char_traits<char>::int_type Bump() {
-    if (m_buf == nullptr) return std::char_traits<char>::eof();
-    try {
-      return m_buf->sbumpc();
-    } catch (const std::exception&) {
-      m_failed = true;
-      m_buf = nullptr;
-      return std::char_traits<char>::eof();
-    }
-  }
-  std::char_traits<char>::int_type Peek() {
-    if (m_buf == nullptr) return std::char_traits<char>::eof();
-    try {
-      return m_buf->sgetc();
-    } catch (const std::exception&) {
-      m_failed = true;
-      m_buf = nullptr;
-      return std::char_traits<char>::eof();
-    }
-  }
-
-  std::streambuf* m_buf;
-  bool m_failed = false;
+  CGuardedStreamReader m_in;
   bool m_skipRest = false;
   bool m_cut = false;
 };

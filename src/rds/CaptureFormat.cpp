@@ -1,6 +1,5 @@
 #include "rds/CaptureFormat.h"
 
-#include <exception>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -16,20 +15,10 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsLineEnd(int c) { return c == '\n' || c == kEof; }
 }  // namespace
 
-CCaptureReader::CCaptureReader(std::istream& in) : m_buf(in.rdbuf()) {}
+CCaptureReader::CCaptureReader(std::istream& in) : m_in(in) {}
 
 int CCaptureReader::Get() {
-  if (m_buf == nullptr) return kEof;
-  int c = kEof;
-  try {
-    c = m_buf->sbumpc();
-  } catch (const std::exception&) {
-    // A file stream throws from its buffer when the read itself fails (a
-    // folder, EIO), whatever the stream's exception mask says.
-    m_readFailed = true;
-    m_buf = nullptr;
-    return kEof;
-  }
+  const int c = m_in.Bump();
   if (c == '\n') ++m_lineBreaks;
   return c;
 }
