@@ -472,6 +472,24 @@ void PutEonEntry(const DumpEonEntry& src, RdsEonEntry& e) {
 
 }  // namespace
 
+DumpTuner DumpTunerOf(const TunerState& state, std::string_view tunerType) {
+  DumpTuner tuner;
+  tuner.frequencyText = state.frequencyText;
+  tuner.tunerType = std::string(tunerType);
+  tuner.fmMode = state.fmMode;
+  tuner.antenna = state.antenna;
+  tuner.filter = state.filter;
+  tuner.attenuator = state.attenuator;
+  return tuner;
+}
+
+void PutTunerSettings(const DumpTuner& tuner, TunerState& state) {
+  state.fmMode = tuner.fmMode;
+  state.antenna = tuner.antenna;
+  state.filter = tuner.filter;
+  state.attenuator = tuner.attenuator;
+}
+
 std::string_view DumpReadMessage(DumpReadStatus status) {
   switch (status) {
     case DumpReadStatus::kCannotOpen:

@@ -46,6 +46,7 @@
 #include "common/AtomicFile.h"
 #include "common/Clock.h"
 #include "rds/StationState.h"
+#include "tuner/TunerRecord.h"
 
 namespace farlo {
 
@@ -79,6 +80,12 @@ struct DumpTuner {
   int filter = 0;      // 1 wide, 0 narrow
   int attenuator = 0;  // the tuner's own flag: 1 shows "Off", 0 "On"
 };
+
+// The tuner as a dump stores it, from the tuner's state and its type.
+DumpTuner DumpTunerOf(const TunerState& state, std::string_view tunerType);
+// The four settings of a dump's tuner put into a tuner state; the state's
+// frequency stays.
+void PutTunerSettings(const DumpTuner& tuner, TunerState& state);
 
 struct DumpQuality {
   int percentage = 0;

@@ -157,13 +157,7 @@ void CFarloView::SaveSettings() {
   config.WriteStringSetting(setting::StnsLbCols, FormatColumnWidths(stations));
   // The tuner state to start with next time; the live one while a dump is shown.
   TunerState state = m_doc.Tuner().State();
-  if (m_app.ScreenDump().IsDumpViewActive()) {
-    const DumpTuner& live = m_app.ScreenDump().SavedLiveTuner();
-    state.fmMode = live.fmMode;
-    state.antenna = live.antenna;
-    state.filter = live.filter;
-    state.attenuator = live.attenuator;
-  }
+  if (m_app.ScreenDump().IsDumpViewActive()) PutTunerSettings(m_app.ScreenDump().SavedLiveTuner(), state);
   config.WriteIntSetting(setting::LastFMmode, state.fmMode);
   config.WriteIntSetting(setting::LastAntenna, state.antenna);
   config.WriteIntSetting(setting::LastFilter, state.filter);

@@ -42,6 +42,30 @@ void ExpectSameHistory(const std::vector<RdsHistoryEntry>& a, const std::vector<
   }
 }
 
+TEST(ScreenDumpFile, TheTunerSettingsGoIntoADumpAndBackEachToItsOwnPlace) {
+  // Four different values: a swapped pair of settings shows.
+  TunerState live;
+  live.frequencyText = "101.30";
+  live.fmMode = 1;
+  live.antenna = 0;
+  live.filter = 0;
+  live.attenuator = 1;
+  const DumpTuner tuner = DumpTunerOf(live, "Kenwood KT-6040");
+  EXPECT_EQ(tuner.frequencyText, "101.30");
+  EXPECT_EQ(tuner.tunerType, "Kenwood KT-6040");
+
+  TunerState other;
+  other.frequencyText = " 88.00";
+  other.fmMode = 0;
+  other.antenna = 1;
+  other.filter = 1;
+  other.attenuator = 0;
+  PutTunerSettings(tuner, other);
+  EXPECT_EQ(other.frequencyText, " 88.00");  // the frequency is not a setting
+  other.frequencyText = live.frequencyText;
+  EXPECT_EQ(other, live);
+}
+
 TEST(ScreenDumpFile, RichStateComesBackFieldByField) {
   const RdsStationState in = RichState();
   ScreenDumpSnapshot snapshot;
