@@ -4,10 +4,11 @@
 
 namespace farlo {
 
-CGuardedStreamReader::Traits::int_type CGuardedStreamReader::Bump() {
+template <typename Read>
+CGuardedStreamReader::Traits::int_type CGuardedStreamReader::Guarded(Read read) {
   if (m_buf == nullptr) return Traits::eof();
   try {
-    return m_buf->sbumpc();
+    return read(*m_buf);
   } catch (const std::exception&) {
     m_failed = true;
     m_buf = nullptr;
@@ -15,15 +16,12 @@ CGuardedStreamReader::Traits::int_type CGuardedStreamReader::Bump() {
   }
 }
 
+CGuardedStreamReader::Traits::int_type CGuardedStreamReader::Bump() {
+  return Guarded([](std::streambuf& buf) { return buf.sbumpc(); });
+}
+
 CGuardedStreamReader::Traits::int_type CGuardedStreamReader::Peek() {
-  if (m_buf == nullptr) return Traits::eof();
-  try {
-    return m_buf->sgetc();
-  } catch (const std::exception&) {
-    m_failed = true;
-    m_buf = nullptr;
-    return Traits::eof();
-  }
+  return Guarded([](std::streambuf& buf) { return buf.sgetc(); });
 }
 
 }  // namespace farlo

@@ -25,6 +25,9 @@ class CGuardedStreamReader {
   bool Failed() const { return m_failed; }
 
  private:
+  template <typename Read>
+  Traits::int_type Guarded(Read read);
+
   std::streambuf* m_buf;
   bool m_failed = false;
 };
