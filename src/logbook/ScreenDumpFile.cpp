@@ -635,6 +635,8 @@ std::string ScreenDumpFileName(std::string_view piText, const DateTime& utc) {
   return Format("%4s %6s %6s", pi.c_str(), date.c_str(), time.c_str()) + std::string(kScreenDumpExtension);
 }
 
+std::string ScreenDumpFileNamePi(std::string_view fileName) { return std::string(Column(fileName, 0, 4)); }
+
 ScreenDumpSnapshot TakeSnapshot(const RdsStationState& s, const DumpTuner& tuner, const DumpQuality& quality) {
   ScreenDumpSnapshot d;
   d.tuner = tuner;

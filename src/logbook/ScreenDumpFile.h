@@ -167,6 +167,8 @@ std::string_view DumpReadMessage(DumpReadStatus status);
 // "%4s %6s %6s.txt": the PI text, the UTC date as yymmdd, the UTC time as
 // hhmmss.
 std::string ScreenDumpFileName(std::string_view piText, const DateTime& utc);
+// The PI text a dump's file name starts with (shorter when the name is).
+std::string ScreenDumpFileNamePi(std::string_view fileName);
 
 // Takes everything a dump carries from the station state, the tuner and the
 // quality. The file name is left empty.

@@ -508,6 +508,8 @@ TEST(ScreenDumpFile, OverLongLinesAreCutNotFatal) {
 TEST(ScreenDumpFile, NamesTakeThePiAndTheUtcTime) {
   EXPECT_EQ(ScreenDumpFileName("62C1", kWhen), "62C1 240315 143207.txt");
   EXPECT_EQ(ScreenDumpFileName(" 1A2", DateTime{2006, 10, 25, 22, 15, 7}), " 1A2 061025 221507.txt");
+  EXPECT_EQ(ScreenDumpFileNamePi(ScreenDumpFileName(" 1A2", kWhen)), " 1A2");
+  EXPECT_EQ(ScreenDumpFileNamePi("AB"), "AB");
 }
 
 // A field left out of the copy in either direction would be lost here.
