@@ -26,6 +26,14 @@ std::string_view TrimLeft(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 std::string_view Trim(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 for any other
+// character. Takes an int so that a stream's end-of-file value is safe too.
+int HexDigitValue(int c);
+
+// A free text made fit for one record: CR and LF become blanks, so a line
+// break cannot start a bogus record.
+std::string OneLine(std::string_view text);
+
 // Upper-cases ASCII letters only; other bytes of Windows-1252 stay as they are.
 std::string ToUpperAscii(std::string_view text);
 

@@ -102,4 +102,14 @@ bool ForEachFolderEntry(const fs::path& folder, const std::function<bool(const F
 
 #endif
 
+bool AsciiFileName(const std::filesystem::path& path, std::string& name) {
+  const auto native = path.filename().native();
+  name.clear();
+  for (auto c : native) {
+    if (c < 0x20 || c > 0x7E) return false;
+    name += static_cast<char>(c);
+  }
+  return true;
+}
+
 }  // namespace farlo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <system_error>
 
 namespace farlo {
@@ -25,5 +26,11 @@ struct FolderEntry {
 // when the folder cannot be listed; entries already visited stay visited.
 bool ForEachFolderEntry(const std::filesystem::path& folder, const std::function<bool(const FolderEntry&)>& visit,
                         std::error_code& ec);
+
+// The file name of `path` into `name` when it is printable ASCII, as the
+// names of the program's own files are; false for any other name. Works on
+// the native characters, so a name that the narrow character set cannot
+// hold is passed over instead of failing a conversion.
+bool AsciiFileName(const std::filesystem::path& path, std::string& name);
 
 }  // namespace farlo

@@ -204,7 +204,7 @@ void CDumpArchive::AddFoundFile(const fs::path& path, const std::string& folder)
     if (in && ReadScreenDumpHeader(in, header) == DumpReadStatus::kOk) {
       r.hasDump = true;
       r.frequency = header.tuner.frequencyText;
-      r.pi = std::string(Column(header.fileName, 0, 4));
+      r.pi = ScreenDumpFileNamePi(header.fileName);
       r.dateTime = DumpNameText(header.fileName);
     }
   }

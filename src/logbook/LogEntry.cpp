@@ -8,15 +8,6 @@ namespace farlo {
 
 namespace {
 
-// Free texts go into one line: a line break would start a bogus entry.
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return out;
-}
-
 void AppendField(std::string& out, std::string_view text, std::size_t width) {
   out += FitRight(text, width);
   out += ' ';

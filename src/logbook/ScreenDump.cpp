@@ -1,6 +1,5 @@
 #include "logbook/ScreenDump.h"
 
-#include "common/FixedColumns.h"
 #include "rds/RdsDecoder.h"
 
 namespace farlo {
@@ -43,7 +42,7 @@ DumpWriteResult CScreenDump::WriteScreenDump(const std::string& receivedPI, Dump
     return result;
   }
   result.status = DumpWriteStatus::kWritten;
-  m_archive.AddDumpToIndex(std::string(Column(snapshot.fileName, 0, 4)), true, snapshot.fileName,
+  m_archive.AddDumpToIndex(ScreenDumpFileNamePi(snapshot.fileName), true, snapshot.fileName,
                            snapshot.tuner.frequencyText);
   if (!(mode == DumpMode::kAutomatic && autoDumpOn)) result.message = std::string(kScreenDumpDone);
   return result;

@@ -12,6 +12,7 @@
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/FixedColumns.h"
+#include "common/GuardedStreamReader.h"
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
 
@@ -21,19 +22,101 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// Station line, flags line and EON line lengths and the columns of their
-// fields.
-constexpr std::size_t kTunerLineFull = 35;
-constexpr std::size_t kTunerMin = 6;
-constexpr std::size_t kQualityLength = 7;
-constexpr std::size_t kStationMin = 33;
-constexpr std::size_t kPsLineLength = 17;
-constexpr std::size_t kFlagsMin = 64;
-constexpr std::size_t kRtLineMin = 10;
-constexpr std::size_t kAfHeaderMin = 11;
-constexpr std::size_t kEonHeaderMin = 8;
-constexpr std::size_t kEonAfMin = 15;
-constexpr std::size_t kEonLineMin = 59;
+// ---------------------------------------------------------------------------
+// The columns of each line, for the writer and the reader alike. A field is
+// right-aligned in its width ("%<width>s", "%<width>d"); fields are parted by
+// one blank unless the line says otherwise. A line is complete when it
+// reaches the end of its last field.
+
+struct DumpColumn {
+  std::size_t start;
+  std::size_t width;
+  constexpr std::size_t End() const { return start + width; }
+};
+
+// "%6s %20s %1d %1d %1d %1d"
+namespace tunerline {
+constexpr DumpColumn kFrequency{0, 6};
+constexpr DumpColumn kTunerType{7, 20};
+constexpr DumpColumn kFmMode{28, 1};
+constexpr DumpColumn kAntenna{30, 1};
+constexpr DumpColumn kFilter{32, 1};
+constexpr DumpColumn kAttenuator{34, 1};
+}  // namespace tunerline
+
+// "%3d %3d"
+namespace qualityline {
+constexpr DumpColumn kPercentage{0, 3};
+constexpr DumpColumn kAverage{4, 3};
+}  // namespace qualityline
+
+// "%4s %2s %16s %8s"
+namespace stationline {
+constexpr DumpColumn kPi{0, 4};
+constexpr DumpColumn kEcc{5, 2};
+constexpr DumpColumn kPtyName{8, 16};
+constexpr DumpColumn kPs{25, kPsLength};
+}  // namespace stationline
+
+// "%7s: %8s" (PS) and "%7s: %s" (radiotext, from column 9 to the end).
+namespace historyline {
+constexpr DumpColumn kTime{0, 7};
+constexpr std::string_view kSeparator = ": ";
+constexpr DumpColumn kPs{9, kPsLength};
+constexpr DumpColumn kRt{9, kDumpMaxRtText};
+// A radiotext line holds at least one character of text.
+constexpr std::size_t kRtMinLength = kRt.start + 1;
+}  // namespace historyline
+
+// "%8s %20s %1s %1s %1s %4s %16s %4s %1s"
+namespace flagsline {
+constexpr DumpColumn kReserved{0, 8};
+constexpr DumpColumn kCt{9, 20};
+constexpr DumpColumn kTp{30, 1};
+constexpr DumpColumn kTa{32, 1};
+constexpr DumpColumn kMs{34, 1};
+constexpr DumpColumn kDi{36, 4};
+constexpr DumpColumn kLanguage{41, 16};
+constexpr DumpColumn kBasedOn{58, 4};
+constexpr DumpColumn kAfMethod{63, 1};
+}  // namespace flagsline
+
+// "%75s"; the whole line, so a longer text is kept whole.
+constexpr std::size_t kCountryWidth = 75;
+
+// "%2d %2d %3d %c"
+namespace afheader {
+constexpr DumpColumn kChangeBits{0, 2};
+constexpr DumpColumn kReserved{3, 2};
+constexpr DumpColumn kTuningCode{6, 3};
+constexpr DumpColumn kAfMethod{10, 1};
+}  // namespace afheader
+
+// "%2d %2d %2d"
+namespace eonheader {
+constexpr DumpColumn kLastIndex{0, 2};
+constexpr DumpColumn kChangeBits{3, 2};
+constexpr DumpColumn kCount{6, 2};
+}  // namespace eonheader
+
+// The EON AF line "%3d %3d %3d %3d" and the six codes that start an EON
+// entry line: code i at column 4 i.
+constexpr DumpColumn EonCode(std::size_t i) { return {4 * i, 3}; }
+
+// "%3d %3d %3d %3d %3d %3d %4s %8s %8s %1s %1s %8s"
+namespace eonline {
+constexpr DumpColumn kPi{24, 4};
+constexpr DumpColumn kPs{29, kPsLength};
+constexpr DumpColumn kPtyName{38, 8};
+constexpr DumpColumn kTp{47, 1};
+constexpr DumpColumn kTa{49, 1};
+constexpr DumpColumn kPin{51, 8};
+}  // namespace eonline
+
+static_assert(EonCode(kDumpEonEntryCodes - 1).End() + 1 == eonline::kPi.start);
+static_assert(tunerline::kAttenuator.End() == 35 && stationline::kPs.End() == 33 && historyline::kPs.End() == 17 &&
+              flagsline::kAfMethod.End() == 64 && afheader::kAfMethod.End() == 11 && eonheader::kCount.End() == 8 &&
+              EonCode(kDumpEonTuningCodes - 1).End() == 15 && eonline::kPin.End() == 59);
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -43,25 +126,25 @@ constexpr std::size_t kEonLineMin = 59;
 // for, so a caller that gives up on a cut line reads no further.
 class CLineReader {
  public:
-  explicit CLineReader(std::istream& in) : m_buf(in.rdbuf()) {}
+  explicit CLineReader(std::istream& in) : m_in(in) {}
 
   // False at the end of the input. A last line without a line end counts.
   bool Next(std::string& line) {
     using Traits = std::char_traits<char>;
     line.clear();
     m_cut = false;
-    if (m_buf == nullptr) return false;
+    if (m_in.Failed()) return false;
     if (m_skipRest) {
       m_skipRest = false;
       for (;;) {
-        const Traits::int_type c = Bump();
+        const Traits::int_type c = m_in.Bump();
         if (Traits::eq_int_type(c, Traits::eof())) return false;
         if (Traits::to_char_type(c) == '\n') break;
       }
     }
     bool any = false;
     for (;;) {
-      const Traits::int_type c = Bump();
+      const Traits::int_type c = m_in.Bump();
       if (Traits::eq_int_type(c, Traits::eof())) {
         if (!any) return false;
         break;
@@ -72,8 +155,8 @@ class CLineReader {
       line.push_back(ch);
       if (line.size() > kDumpMaxLineLength) {
         // One character more than is kept: a CR there would have ended the line.
-        if (line.back() == '\r' && Traits::eq_int_type(Peek(), Traits::to_int_type('\n'))) {
-          Bump();
+        if (line.back() == '\r' && Traits::eq_int_type(m_in.Peek(), Traits::to_int_type('\n'))) {
+          m_in.Bump();
         } else {
           m_skipRest = true;
           m_cut = true;
@@ -92,34 +175,10 @@ class CLineReader {
   // Whether the line last read was longer than kDumpMaxLineLength.
   bool Cut() const { return m_cut; }
   // The stream failed to read (an I/O error); the input ended there.
-  bool Failed() const { return m_failed; }
+  bool Failed() const { return m_in.Failed(); }
 
  private:
-  // A file buffer throws when the read itself fails, whatever the stream's
-  // exception mask says; that ends the input.
-  std::char_traits<char>::int_type Bump() {
-    if (m_buf == nullptr) return std::char_traits<char>::eof();
-    try {
-      return m_buf->sbumpc();
-    } catch (const std::exception&) {
-      m_failed = true;
-      m_buf = nullptr;
-      return std::char_traits<char>::eof();
-    }
-  }
-  std::char_traits<char>::int_type Peek() {
-    if (m_buf == nullptr) return std::char_traits<char>::eof();
-    try {
-      return m_buf->sgetc();
-    } catch (const std::exception&) {
-      m_failed = true;
-      m_buf = nullptr;
-      return std::char_traits<char>::eof();
-    }
-  }
-
-  std::streambuf* m_buf;
-  bool m_failed = false;
+  CGuardedStreamReader m_in;
   bool m_skipRest = false;
   bool m_cut = false;
 };
@@ -147,16 +206,20 @@ bool AllBlank(std::string_view text) { return Trim(text).empty(); }
 // A field whose text has a fixed width by its making (PI, ECC, PS, DI, PIN,
 // time texts): the columns as they are, blanks and all, or empty when the
 // field holds nothing but blanks.
-std::string ExactField(std::string_view line, std::size_t start, std::size_t count) {
-  const std::string_view column = Column(line, start, count);
+std::string ExactField(std::string_view line, DumpColumn c) {
+  const std::string_view column = Column(line, c.start, c.width);
   if (AllBlank(column)) return {};
   return StateText(column);
 }
 
 // A right-aligned field of variable width (PTY name, CT, language, ...).
-std::string TrimmedField(std::string_view line, std::size_t start, std::size_t count) {
-  return StateText(Trim(Column(line, start, count)));
-}
+std::string TrimmedField(std::string_view line, DumpColumn c) { return StateText(Trim(Column(line, c.start, c.width))); }
+
+std::string RawField(std::string_view line, DumpColumn c) { return std::string(Column(line, c.start, c.width)); }
+
+int NumberField(std::string_view line, DumpColumn c) { return ColumnInt(line, c.start, c.width); }
+
+char CharField(std::string_view line, DumpColumn c) { return line[c.start]; }
 
 int SettingDigit(char c) { return c == '1' ? 1 : 0; }
 
@@ -179,13 +242,6 @@ std::string DumpEonCodeText(std::uint32_t code) {
   return FormatTenths(code < 125 ? "%7.1f" : "%6.1f", code);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The PI of an EON entry's text; 0 (never a broadcast PI) when the text is
 // not hexadecimal, so the entry still counts as in use.
 std::uint32_t PiFromText(std::string_view text) {
@@ -193,7 +249,7 @@ std::uint32_t PiFromText(std::string_view text) {
   if (text.empty()) return 0;
   std::uint32_t pi = 0;
   for (const char c : text) {
-    const int v = HexValue(c);
+    const int v = HexDigitValue(c);
     if (v < 0) return 0;
     pi = pi * 16 + static_cast<std::uint32_t>(v);
   }
@@ -220,15 +276,16 @@ DumpReadStatus ReadHeader(CLineReader& reader, ScreenDumpHeader& header) {
   header.hasQualityLine = digit > '2';
 
   if (!reader.Next(line) || reader.Cut()) return DumpReadStatus::kCorrupted;
-  if (line.size() < kTunerMin) return DumpReadStatus::kCorrupted;
+  using namespace tunerline;
+  if (line.size() < kFrequency.End()) return DumpReadStatus::kCorrupted;
   header.tuner = DumpTuner{};
-  header.tuner.frequencyText = line.substr(0, 6);
-  if (line.size() >= kTunerLineFull) {
-    header.tuner.tunerType = std::string(Trim(Column(line, 7, 20)));
-    header.tuner.fmMode = SettingDigit(line[28]);
-    header.tuner.antenna = SettingDigit(line[30]);
-    header.tuner.filter = SettingDigit(line[32]);
-    header.tuner.attenuator = SettingDigit(line[34]);
+  header.tuner.frequencyText = RawField(line, kFrequency);
+  if (line.size() >= kAttenuator.End()) {
+    header.tuner.tunerType = std::string(Trim(Column(line, kTunerType.start, kTunerType.width)));
+    header.tuner.fmMode = SettingDigit(CharField(line, kFmMode));
+    header.tuner.antenna = SettingDigit(CharField(line, kAntenna));
+    header.tuner.filter = SettingDigit(CharField(line, kFilter));
+    header.tuner.attenuator = SettingDigit(CharField(line, kAttenuator));
   }
   return DumpReadStatus::kOk;
 }
@@ -241,15 +298,15 @@ bool ReadHistory(CLineReader& reader, bool ps, std::vector<RdsHistoryEntry>& his
   for (;;) {
     if (!reader.Next(line)) return false;
     if (line.empty()) return true;
-    if (ps && line.size() != kPsLineLength) continue;
-    if (!ps && line.size() < kRtLineMin) return false;
+    if (ps && line.size() != historyline::kPs.End()) continue;
+    if (!ps && line.size() < historyline::kRtMinLength) return false;
     if (history.size() >= kDumpHistoryPairs) continue;
     RdsHistoryEntry entry;
-    entry.time = std::string(Column(line, 0, 7));
+    entry.time = RawField(line, historyline::kTime);
     if (ps) {
-      entry.text = ExactField(line, 9, kPsLength);
+      entry.text = ExactField(line, historyline::kPs);
     } else {
-      entry.text = StateText(Column(line, 9, kDumpMaxRtText));
+      entry.text = StateText(Column(line, historyline::kRt.start, historyline::kRt.width));
     }
     history.push_back(std::move(entry));
   }
@@ -262,52 +319,52 @@ DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, Sc
 
   out.quality = {};
   if (header.hasQualityLine) {
-    if (!reader.Next(line) || line.size() != kQualityLength) return kBad;
-    out.quality.percentage = ColumnInt(line, 0, 3);
-    out.quality.average = ColumnInt(line, 4, 3);
+    if (!reader.Next(line) || line.size() != qualityline::kAverage.End()) return kBad;
+    out.quality.percentage = NumberField(line, qualityline::kPercentage);
+    out.quality.average = NumberField(line, qualityline::kAverage);
     if (!reader.Next(line)) return kBad;
   }
 
-  if (!reader.Next(line) || line.size() < kStationMin) return kBad;
-  out.piText = ExactField(line, 0, 4);
-  out.eccText = ExactField(line, 5, 2);
-  out.ptyName = TrimmedField(line, 8, 16);
-  out.psText = ExactField(line, 25, kPsLength);
+  if (!reader.Next(line) || line.size() < stationline::kPs.End()) return kBad;
+  out.piText = ExactField(line, stationline::kPi);
+  out.eccText = ExactField(line, stationline::kEcc);
+  out.ptyName = TrimmedField(line, stationline::kPtyName);
+  out.psText = ExactField(line, stationline::kPs);
 
   if (!reader.Next(line)) return kBad;
   if (!line.empty()) {
-    if (line.size() != kPsLineLength) return kBad;
+    if (line.size() != historyline::kPs.End()) return kBad;
     // The pair's text is the PS of the station line again.
-    out.psTime = std::string(Column(line, 0, 7));
+    out.psTime = RawField(line, historyline::kTime);
     if (!ReadHistory(reader, true, out.psHistory)) return kBad;
   }
 
-  if (!reader.Next(line) || line.size() < kFlagsMin) return kBad;
-  out.ctText = TrimmedField(line, 9, 20);
-  out.tpText = TrimmedField(line, 30, 1);
-  out.taText = TrimmedField(line, 32, 1);
-  out.msText = TrimmedField(line, 34, 1);
-  out.diText = ExactField(line, 36, 4);
-  out.languageText = TrimmedField(line, 41, 16);
-  out.basedOn = TrimmedField(line, 58, 4);
-  // Column 63 repeats the AF method; the AF header's copy is the one taken.
+  if (!reader.Next(line) || line.size() < flagsline::kAfMethod.End()) return kBad;
+  out.ctText = TrimmedField(line, flagsline::kCt);
+  out.tpText = TrimmedField(line, flagsline::kTp);
+  out.taText = TrimmedField(line, flagsline::kTa);
+  out.msText = TrimmedField(line, flagsline::kMs);
+  out.diText = ExactField(line, flagsline::kDi);
+  out.languageText = TrimmedField(line, flagsline::kLanguage);
+  out.basedOn = TrimmedField(line, flagsline::kBasedOn);
+  // The last column repeats the AF method; the AF header's copy is the one taken.
 
   if (!reader.Next(line)) return kBad;
   out.countryText = StateText(Trim(line));
 
   if (!reader.Next(line)) return kBad;
   if (!line.empty()) {
-    if (line.size() < kRtLineMin) return kBad;
-    out.rtTime = std::string(Column(line, 0, 7));
-    out.rtText = StateText(Column(line, 9, kDumpMaxRtText));
+    if (line.size() < historyline::kRtMinLength) return kBad;
+    out.rtTime = RawField(line, historyline::kTime);
+    out.rtText = StateText(Column(line, historyline::kRt.start, historyline::kRt.width));
     if (!ReadHistory(reader, false, out.rtHistory)) return kBad;
   }
 
-  if (!reader.Next(line) || line.size() < kAfHeaderMin) return kBad;
-  out.afChangeBits = static_cast<std::uint32_t>(std::max(0, ColumnInt(line, 0, 2)));
-  out.afReserved = ColumnInt(line, 3, 2);
-  out.tuningFrequency = CodeOrNone(ColumnInt(line, 6, 3));
-  out.afMethod = AfMethodFrom(line[10]);
+  if (!reader.Next(line) || line.size() < afheader::kAfMethod.End()) return kBad;
+  out.afChangeBits = static_cast<std::uint32_t>(std::max(0, NumberField(line, afheader::kChangeBits)));
+  out.afReserved = NumberField(line, afheader::kReserved);
+  out.tuningFrequency = CodeOrNone(NumberField(line, afheader::kTuningCode));
+  out.afMethod = AfMethodFrom(CharField(line, afheader::kAfMethod));
   if (!reader.Next(line)) return kBad;
   out.afText = StateText(line);
   for (;;) {
@@ -316,36 +373,36 @@ DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, Sc
     if (out.afListTexts.size() < kDumpAfLists) out.afListTexts.push_back(StateText(line));
   }
 
-  if (!reader.Next(line) || line.size() < kEonHeaderMin) return kBad;
-  const int last = ColumnInt(line, 0, 2);
+  if (!reader.Next(line) || line.size() < eonheader::kCount.End()) return kBad;
+  const int last = NumberField(line, eonheader::kLastIndex);
   out.eonLastIndex =
       last >= 0 && static_cast<std::size_t>(last) < kEonEntryCount ? static_cast<std::uint32_t>(last) : 0;
-  out.eonChangeBits = static_cast<std::uint32_t>(std::max(0, ColumnInt(line, 3, 2)));
-  out.eonCount = std::clamp(ColumnInt(line, 6, 2), 0, static_cast<int>(kEonEntryCount));
+  out.eonChangeBits = static_cast<std::uint32_t>(std::max(0, NumberField(line, eonheader::kChangeBits)));
+  out.eonCount = std::clamp(NumberField(line, eonheader::kCount), 0, static_cast<int>(kEonEntryCount));
 
-  if (!reader.Next(line) || line.size() < kEonAfMin) return kBad;
+  if (!reader.Next(line) || line.size() < EonCode(kDumpEonTuningCodes - 1).End()) return kBad;
   for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) {
-    out.eonTuningCodes[i] = CodeOrNone(ColumnInt(line, 4 * i, 3));
+    out.eonTuningCodes[i] = CodeOrNone(NumberField(line, EonCode(i)));
     out.eonTuningTexts[i] = DumpTuningText(out.eonTuningCodes[i]);
   }
 
   for (;;) {
     if (!reader.Next(line)) return kBad;  // the last line, empty, is part of the dump
     if (line.empty()) break;
-    if (line.size() < kEonLineMin) return kBad;
+    if (line.size() < eonline::kPin.End()) return kBad;
     if (out.eonEntries.size() >= kEonEntryCount) continue;
     DumpEonEntry e;
     for (std::size_t i = 0; i < kDumpEonEntryCodes; ++i) {
-      e.codes[i] = CodeOrNone(ColumnInt(line, 4 * i, 3));
+      e.codes[i] = CodeOrNone(NumberField(line, EonCode(i)));
       e.codeTexts[i] = DumpEonCodeText(e.codes[i]);
     }
-    e.piText = ExactField(line, 24, 4);
+    e.piText = ExactField(line, eonline::kPi);
     e.pi = PiFromText(e.piText);
-    e.psText = ExactField(line, 29, kPsLength);
-    e.ptyName = TrimmedField(line, 38, 8);
-    e.tpText = TrimmedField(line, 47, 1);
-    e.taText = TrimmedField(line, 49, 1);
-    e.pinText = ExactField(line, 51, 8);
+    e.psText = ExactField(line, eonline::kPs);
+    e.ptyName = TrimmedField(line, eonline::kPtyName);
+    e.tpText = TrimmedField(line, eonline::kTp);
+    e.taText = TrimmedField(line, eonline::kTa);
+    e.pinText = ExactField(line, eonline::kPin);
     out.eonEntries.push_back(std::move(e));
   }
   return DumpReadStatus::kOk;
@@ -357,10 +414,7 @@ DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, Sc
 // A text as it goes into a file: shown form (one '&' for "&&"), and never a
 // line break inside a record.
 std::string FileText(std::string_view stateText) {
-  std::string out = ShownText(stateText);
-  std::replace(out.begin(), out.end(), '\r', ' ');
-  std::replace(out.begin(), out.end(), '\n', ' ');
-  return out;
+  return OneLine(ShownText(stateText));
 }
 
 // "%<width>s" of the shown text, cut to the width so the columns after it
@@ -384,15 +438,52 @@ void AppendNumber(std::string& out, long long value, int width) {
 
 void EndLine(std::string& out) { out.append(kCrLf); }
 
-void AppendHistoryLine(std::string& out, std::string_view time, std::string_view text, bool ps) {
-  AppendField(out, time, 7);
-  out.append(": ");
-  if (ps) {
-    AppendField(out, text, kPsLength);
-  } else {
-    out.append(FileText(text));
+// Writes one line field by field at the columns of its table; what lies
+// between two fields is blank unless written as a literal.
+class CDumpLineWriter {
+ public:
+  explicit CDumpLineWriter(std::string& out) : m_out(out), m_start(out.size()) {}
+
+  void Text(DumpColumn c, std::string_view stateText) {
+    MoveTo(c);
+    AppendField(m_out, stateText, c.width);
   }
-  EndLine(out);
+  void Number(DumpColumn c, long long value) {
+    MoveTo(c);
+    AppendNumber(m_out, value, static_cast<int>(c.width));
+  }
+  void Char(DumpColumn c, char ch) {
+    MoveTo(c);
+    m_out += ch;
+  }
+  // A text from the field's start to the end of the line, uncut.
+  void Rest(DumpColumn c, std::string_view stateText) {
+    MoveTo(c);
+    m_out.append(FileText(stateText));
+  }
+  void Literal(std::string_view text) { m_out.append(text); }
+  void End() { EndLine(m_out); }
+
+ private:
+  void MoveTo(DumpColumn c) {
+    const std::size_t at = m_out.size() - m_start;
+    if (at < c.start) m_out.append(c.start - at, ' ');
+  }
+
+  std::string& m_out;
+  std::size_t m_start;
+};
+
+void AppendHistoryLine(std::string& out, std::string_view time, std::string_view text, bool ps) {
+  CDumpLineWriter line(out);
+  line.Text(historyline::kTime, time);
+  line.Literal(historyline::kSeparator);
+  if (ps) {
+    line.Text(historyline::kPs, text);
+  } else {
+    line.Rest(historyline::kRt, text);
+  }
+  line.End();
 }
 
 void AppendHistory(std::string& out, std::string_view time, std::string_view text,
@@ -409,6 +500,8 @@ void AppendHistory(std::string& out, std::string_view time, std::string_view tex
     AppendHistoryLine(out, e.time, e.text, ps);
   }
 }
+
+char SettingChar(int value) { return value != 0 ? '1' : '0'; }
 
 // 'A' or 'B'; the byte 255 while no method has been received.
 char MethodChar(char method) { return method == 'A' || method == 'B' ? method : static_cast<char>(0xFF); }
@@ -505,6 +598,24 @@ void PutEonEntry(const DumpEonEntry& src, RdsEonEntry& e) {
 
 }  // namespace
 
+DumpTuner DumpTunerOf(const TunerState& state, std::string_view tunerType) {
+  DumpTuner tuner;
+  tuner.frequencyText = state.frequencyText;
+  tuner.tunerType = std::string(tunerType);
+  tuner.fmMode = state.fmMode;
+  tuner.antenna = state.antenna;
+  tuner.filter = state.filter;
+  tuner.attenuator = state.attenuator;
+  return tuner;
+}
+
+void PutTunerSettings(const DumpTuner& tuner, TunerState& state) {
+  state.fmMode = tuner.fmMode;
+  state.antenna = tuner.antenna;
+  state.filter = tuner.filter;
+  state.attenuator = tuner.attenuator;
+}
+
 std::string_view DumpReadMessage(DumpReadStatus status) {
   switch (status) {
     case DumpReadStatus::kCannotOpen:
@@ -523,6 +634,8 @@ std::string ScreenDumpFileName(std::string_view piText, const DateTime& utc) {
   const std::string time = Format("%02d%02d%02d", utc.hour, utc.minute, utc.second);
   return Format("%4s %6s %6s", pi.c_str(), date.c_str(), time.c_str()) + std::string(kScreenDumpExtension);
 }
+
+std::string ScreenDumpFileNamePi(std::string_view fileName) { return std::string(Column(fileName, 0, 4)); }
 
 ScreenDumpSnapshot TakeSnapshot(const RdsStationState& s, const DumpTuner& tuner, const DumpQuality& quality) {
   ScreenDumpSnapshot d;
@@ -557,71 +670,74 @@ std::string FormatScreenDump(const ScreenDumpSnapshot& d) {
   out.append(kScreenDumpVersionLine);
   EndLine(out);
 
-  AppendField(out, d.tuner.frequencyText, 6);
-  out += ' ';
-  AppendField(out, d.tuner.tunerType, 20);
-  for (const int v : {d.tuner.fmMode, d.tuner.antenna, d.tuner.filter, d.tuner.attenuator}) {
-    out += ' ';
-    out += v != 0 ? '1' : '0';
+  {
+    using namespace tunerline;
+    CDumpLineWriter line(out);
+    line.Text(kFrequency, d.tuner.frequencyText);
+    line.Text(kTunerType, d.tuner.tunerType);
+    line.Char(kFmMode, SettingChar(d.tuner.fmMode));
+    line.Char(kAntenna, SettingChar(d.tuner.antenna));
+    line.Char(kFilter, SettingChar(d.tuner.filter));
+    line.Char(kAttenuator, SettingChar(d.tuner.attenuator));
+    line.End();
   }
   EndLine(out);
+
+  {
+    CDumpLineWriter line(out);
+    line.Number(qualityline::kPercentage, d.quality.percentage);
+    line.Number(qualityline::kAverage, d.quality.average);
+    line.End();
+  }
   EndLine(out);
 
-  AppendNumber(out, d.quality.percentage, 3);
-  out += ' ';
-  AppendNumber(out, d.quality.average, 3);
-  EndLine(out);
-  EndLine(out);
-
-  AppendField(out, d.piText, 4);
-  out += ' ';
-  AppendField(out, d.eccText, 2);
-  out += ' ';
-  AppendField(out, d.ptyName, 16);
-  out += ' ';
-  AppendField(out, d.psText, kPsLength);
-  EndLine(out);
+  {
+    using namespace stationline;
+    CDumpLineWriter line(out);
+    line.Text(kPi, d.piText);
+    line.Text(kEcc, d.eccText);
+    line.Text(kPtyName, d.ptyName);
+    line.Text(kPs, d.psText);
+    line.End();
+  }
 
   AppendHistory(out, d.psTime, d.psText, d.psHistory, true);
   EndLine(out);
 
-  AppendField(out, "", 8);
-  out += ' ';
-  AppendField(out, d.ctText, 20);
-  out += ' ';
-  AppendField(out, d.tpText, 1);
-  out += ' ';
-  AppendField(out, d.taText, 1);
-  out += ' ';
-  AppendField(out, d.msText, 1);
-  out += ' ';
-  AppendField(out, d.diText, 4);
-  out += ' ';
-  AppendField(out, d.languageText, 16);
-  out += ' ';
-  AppendField(out, d.basedOn, 4);
-  out += ' ';
-  out += MethodChar(d.afMethod);
-  EndLine(out);
+  {
+    using namespace flagsline;
+    CDumpLineWriter line(out);
+    line.Text(kReserved, "");
+    line.Text(kCt, d.ctText);
+    line.Text(kTp, d.tpText);
+    line.Text(kTa, d.taText);
+    line.Text(kMs, d.msText);
+    line.Text(kDi, d.diText);
+    line.Text(kLanguage, d.languageText);
+    line.Text(kBasedOn, d.basedOn);
+    line.Char(kAfMethod, MethodChar(d.afMethod));
+    line.End();
+  }
 
-  // The country text is right-aligned in 75 columns; it is the whole line,
-  // so a longer text is kept whole.
+  // The country text is right-aligned; it is the whole line, so a longer
+  // text is kept whole.
   const std::string country = FileText(d.countryText);
-  if (country.size() < 75) out.append(75 - country.size(), ' ');
+  if (country.size() < kCountryWidth) out.append(kCountryWidth - country.size(), ' ');
   out.append(country);
   EndLine(out);
 
   AppendHistory(out, d.rtTime, d.rtText, d.rtHistory, false);
   EndLine(out);
 
-  AppendNumber(out, d.afChangeBits, 2);
-  out += ' ';
-  AppendNumber(out, d.afReserved, 2);
-  out += ' ';
-  AppendNumber(out, d.tuningFrequency, 3);
-  out += ' ';
-  out += MethodChar(d.afMethod);
-  EndLine(out);
+  {
+    using namespace afheader;
+    CDumpLineWriter line(out);
+    line.Number(kChangeBits, d.afChangeBits);
+    line.Number(kReserved, d.afReserved);
+    line.Number(kTuningCode, d.tuningFrequency);
+    line.Char(kAfMethod, MethodChar(d.afMethod));
+    line.End();
+  }
   out.append(FileText(d.afText));
   EndLine(out);
   std::size_t lists = 0;
@@ -634,38 +750,34 @@ std::string FormatScreenDump(const ScreenDumpSnapshot& d) {
   }
   EndLine(out);
 
-  AppendNumber(out, d.eonLastIndex, 2);
-  out += ' ';
-  AppendNumber(out, d.eonChangeBits, 2);
-  out += ' ';
-  AppendNumber(out, d.eonCount, 2);
-  EndLine(out);
-  for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) {
-    if (i > 0) out += ' ';
-    AppendNumber(out, d.eonTuningCodes[i], 3);
+  {
+    using namespace eonheader;
+    CDumpLineWriter line(out);
+    line.Number(kLastIndex, d.eonLastIndex);
+    line.Number(kChangeBits, d.eonChangeBits);
+    line.Number(kCount, d.eonCount);
+    line.End();
   }
-  EndLine(out);
+  {
+    CDumpLineWriter line(out);
+    for (std::size_t i = 0; i < kDumpEonTuningCodes; ++i) line.Number(EonCode(i), d.eonTuningCodes[i]);
+    line.End();
+  }
   std::size_t entries = 0;
   for (const DumpEonEntry& e : d.eonEntries) {
     if (e.pi == 255) continue;
     if (entries >= kEonEntryCount) break;
     ++entries;
-    for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) {
-      AppendNumber(out, e.codes[k], 3);
-      out += ' ';
-    }
-    AppendField(out, e.piText, 4);
-    out += ' ';
-    AppendField(out, e.psText, kPsLength);
-    out += ' ';
-    AppendField(out, e.ptyName, 8);
-    out += ' ';
-    AppendField(out, e.tpText, 1);
-    out += ' ';
-    AppendField(out, e.taText, 1);
-    out += ' ';
-    AppendField(out, e.pinText, 8);
-    EndLine(out);
+    using namespace eonline;
+    CDumpLineWriter line(out);
+    for (std::size_t k = 0; k < kDumpEonEntryCodes; ++k) line.Number(EonCode(k), e.codes[k]);
+    line.Text(kPi, e.piText);
+    line.Text(kPs, e.psText);
+    line.Text(kPtyName, e.ptyName);
+    line.Text(kTp, e.tpText);
+    line.Text(kTa, e.taText);
+    line.Text(kPin, e.pinText);
+    line.End();
   }
   EndLine(out);
   return out;

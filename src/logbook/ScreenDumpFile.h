@@ -46,6 +46,7 @@
 #include "common/AtomicFile.h"
 #include "common/Clock.h"
 #include "rds/StationState.h"
+#include "tuner/TunerRecord.h"
 
 namespace farlo {
 
@@ -79,6 +80,12 @@ struct DumpTuner {
   int filter = 0;      // 1 wide, 0 narrow
   int attenuator = 0;  // the tuner's own flag: 1 shows "Off", 0 "On"
 };
+
+// The tuner as a dump stores it, from the tuner's state and its type.
+DumpTuner DumpTunerOf(const TunerState& state, std::string_view tunerType);
+// The four settings of a dump's tuner put into a tuner state; the state's
+// frequency stays.
+void PutTunerSettings(const DumpTuner& tuner, TunerState& state);
 
 struct DumpQuality {
   int percentage = 0;
@@ -160,6 +167,8 @@ std::string_view DumpReadMessage(DumpReadStatus status);
 // "%4s %6s %6s.txt": the PI text, the UTC date as yymmdd, the UTC time as
 // hhmmss.
 std::string ScreenDumpFileName(std::string_view piText, const DateTime& utc);
+// The PI text a dump's file name starts with (shorter when the name is).
+std::string ScreenDumpFileNamePi(std::string_view fileName);
 
 // Takes everything a dump carries from the station state, the tuner and the
 // quality. The file name is left empty.

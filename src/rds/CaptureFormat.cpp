@@ -1,9 +1,10 @@
 #include "rds/CaptureFormat.h"
 
-#include <exception>
 #include <istream>
 #include <ostream>
 #include <string>
+
+#include "common/FixedColumns.h"
 
 namespace farlo {
 
@@ -12,29 +13,12 @@ constexpr int kEof = std::char_traits<char>::eof();
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsLineEnd(int c) { return c == '\n' || c == kEof; }
-
-int HexValue(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
-CCaptureReader::CCaptureReader(std::istream& in) : m_buf(in.rdbuf()) {}
+CCaptureReader::CCaptureReader(std::istream& in) : m_in(in) {}
 
 int CCaptureReader::Get() {
-  if (m_buf == nullptr) return kEof;
-  int c = kEof;
-  try {
-    c = m_buf->sbumpc();
-  } catch (const std::exception&) {
-    // A file stream throws from its buffer when the read itself fails (a
-    // folder, EIO), whatever the stream's exception mask says.
-    m_readFailed = true;
-    m_buf = nullptr;
-    return kEof;
-  }
+  const int c = m_in.Bump();
   if (c == '\n') ++m_lineBreaks;
   return c;
 }
@@ -64,7 +48,7 @@ bool CCaptureReader::ReadChunk() {
     int value = 0;
     int digits = 0;
     while (!IsBlank(c) && !IsLineEnd(c)) {
-      const int v = HexValue(c);
+      const int v = HexDigitValue(c);
       if (v < 0 || ++digits > 2) {
         SkipLine(c);
         return false;

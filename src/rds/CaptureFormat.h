@@ -22,6 +22,8 @@
 #include <iosfwd>
 #include <span>
 
+#include "common/GuardedStreamReader.h"
+
 namespace farlo {
 
 struct CaptureItem {
@@ -52,7 +54,7 @@ class CCaptureReader {
   std::uint64_t FirstSkippedLine() const { return m_firstSkippedLine; }
   std::uint64_t DroppedBytes() const { return m_droppedBytes; }
   // True once the stream failed before its end.
-  bool ReadFailed() const { return m_readFailed; }
+  bool ReadFailed() const { return m_in.Failed(); }
 
  private:
   int Get();
@@ -62,10 +64,9 @@ class CCaptureReader {
   bool RestIsBlank();
   void CountSkipped(std::uint64_t line);
 
-  std::streambuf* m_buf;
+  CGuardedStreamReader m_in;
   std::uint64_t m_lineBreaks = 0;  // '\n' read so far
   std::uint64_t m_firstSkippedLine = 0;
-  bool m_readFailed = false;
   bool m_inBits = false;
   std::array<std::uint8_t, kMaxChunkBytes> m_chunk{};
   std::size_t m_chunkCount = 0;

@@ -6,6 +6,7 @@
 #include <istream>
 #include <string>
 
+#include "common/FixedColumns.h"
 #include "geo/CountryTable.h"
 
 namespace farlo {
@@ -16,13 +17,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Some Windows tools start a text file with the UTF-8 byte order mark.
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // True when the group line holds a character that a bit stream would not.
 bool HasNonBitCharacter(std::string_view line) {
@@ -36,7 +30,7 @@ bool ReadBlock(std::string_view token, HexGroup& group, std::size_t block) {
   if (token == "----") return true;
   std::uint32_t word = 0;
   for (char c : token) {
-    const int digit = HexDigit(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0) return false;
     word = (word << 4) | static_cast<std::uint32_t>(digit);
   }

@@ -4,24 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/FixedColumns.h"
 #include "rds/FrequencyText.h"
 
 namespace farlo::xdr {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // `count` hex digits from `text` at `at`; -1 when one is not a hex digit.
 long HexValue(std::string_view text, std::size_t at, std::size_t count) {
   long value = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const int d = HexDigit(text[at + i]);
+    const int d = HexDigitValue(text[at + i]);
     if (d < 0) return -1;
     value = value * 16 + d;
   }

@@ -1,5 +1,6 @@
 #include "stations/AddressList.h"
 
+#include "common/FixedColumns.h"
 #include "geo/CountryTable.h"
 #include "stations/ListRewrite.h"
 #include "stations/StationDatabase.h"
@@ -16,14 +17,6 @@ constexpr std::uintmax_t kMaxAddressFileBytes = kMaxListFileBytes;
 // A code that names an address list: three characters of the country table,
 // which also keeps every path inside "AddressURL".
 bool IsAddressCode(std::string_view code) { return code.size() == 3 && CountryRowOfCode(code) < kCountryCount; }
-
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return out;
-}
 
 }  // namespace
 

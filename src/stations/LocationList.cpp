@@ -22,17 +22,6 @@ namespace {
 constexpr std::size_t kMinCompletableLength = 53;
 constexpr std::size_t kMaxCompletableLength = 55;
 
-// The file name of `path` when it is plain ASCII, as every list file name is.
-bool AsciiFileName(const fs::path& path, std::string& name) {
-  const auto native = path.filename().native();
-  name.clear();
-  for (auto c : native) {
-    if (c < 0x20 || c > 0x7E) return false;
-    name += static_cast<char>(c);
-  }
-  return true;
-}
-
 // The list files of the folder, accepted as loading accepts them, in
 // ascending name order.
 std::vector<std::string> ListFileNames(const fs::path& folder) {

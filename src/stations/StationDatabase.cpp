@@ -40,19 +40,6 @@ bool ReadListFile(const fs::path& path, std::string& out) {
   return !in.bad();
 }
 
-// The file name of `path` when it is plain ASCII (every list file name is).
-// Works on the native characters, so a name that the narrow character set
-// cannot hold is skipped instead of failing a conversion.
-bool AsciiFileName(const fs::path& path, std::string& name) {
-  const auto native = path.filename().native();
-  name.clear();
-  for (auto c : native) {
-    if (c < 0x20 || c > 0x7E) return false;
-    name += static_cast<char>(c);
-  }
-  return true;
-}
-
 std::string FolderFileName(std::string_view name) {
   return (fs::path(std::string(kListFilesFolder)) / std::string(name)).string();
 }

@@ -77,14 +77,6 @@ bool IsEditedStation(std::string_view line, std::string_view frequency, std::str
          Column(line, 28, 2) == Column(entry, 32, 2) && ColumnFrom(line, 33) == ColumnFrom(entry, kStationTextColumn);
 }
 
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return out;
-}
-
 }  // namespace
 
 StationEditData OpenStationEdit(const CProgramFolder& folder, std::string_view entry,

@@ -27,6 +27,7 @@
 #include "config/SetupRules.h"
 #include "geo/Coordinates.h"
 #include "logbook/ScreenDump.h"
+#include "platform/QtSelection.h"
 #include "platform/QtText.h"
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
@@ -157,13 +158,7 @@ void CFarloView::SaveSettings() {
   config.WriteStringSetting(setting::StnsLbCols, FormatColumnWidths(stations));
   // The tuner state to start with next time; the live one while a dump is shown.
   TunerState state = m_doc.Tuner().State();
-  if (m_app.ScreenDump().IsDumpViewActive()) {
-    const DumpTuner& live = m_app.ScreenDump().SavedLiveTuner();
-    state.fmMode = live.fmMode;
-    state.antenna = live.antenna;
-    state.filter = live.filter;
-    state.attenuator = live.attenuator;
-  }
+  if (m_app.ScreenDump().IsDumpViewActive()) PutTunerSettings(m_app.ScreenDump().SavedLiveTuner(), state);
   config.WriteIntSetting(setting::LastFMmode, state.fmMode);
   config.WriteIntSetting(setting::LastAntenna, state.antenna);
   config.WriteIntSetting(setting::LastFilter, state.filter);
@@ -489,11 +484,8 @@ void CFarloView::EnableClearRds(bool enable) { m_clearRds->setEnabled(enable); }
 bool CFarloView::CtrlHeld() const { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
 int CFarloView::SelectedRow() const {
-  const QModelIndexList rows = m_stationList->selectionModel()->selectedRows();
-  if (rows.isEmpty()) return -1;
-  int first = rows.front().row();
-  for (const QModelIndex& index : rows) first = std::min(first, index.row());
-  return first;
+  const std::vector<int> rows = SelectedRows(*m_stationList->selectionModel());
+  return rows.empty() ? -1 : rows.front();
 }
 
 const std::string& CFarloView::ReceivedPi() const { return m_app.Decoder().State().piText; }

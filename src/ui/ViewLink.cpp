@@ -78,15 +78,7 @@ void CViewLink::PostTunerState(std::uint32_t /*which*/) {
 
 DumpTuner CViewLink::LiveTuner() const {
   const CFarloDoc& doc = m_app.Doc();
-  const TunerState state = doc.Tuner().State();
-  DumpTuner tuner;
-  tuner.frequencyText = state.frequencyText;
-  tuner.tunerType = doc.Tuner().Record().tunerType;
-  tuner.fmMode = state.fmMode;
-  tuner.antenna = state.antenna;
-  tuner.filter = state.filter;
-  tuner.attenuator = state.attenuator;
-  return tuner;
+  return DumpTunerOf(doc.Tuner().State(), doc.Tuner().Record().tunerType);
 }
 
 DumpQuality CViewLink::LiveQuality() const {
@@ -96,10 +88,7 @@ DumpQuality CViewLink::LiveQuality() const {
 void CViewLink::InstallTuner(const DumpTuner& tuner) {
   CTunerMonitor& monitor = m_app.Doc().Tuner();
   TunerState state = monitor.State();
-  state.fmMode = tuner.fmMode;
-  state.antenna = tuner.antenna;
-  state.filter = tuner.filter;
-  state.attenuator = tuner.attenuator;
+  PutTunerSettings(tuner, state);
   monitor.SetState(state);
   monitor.SetTunerType(tuner.tunerType);
 }

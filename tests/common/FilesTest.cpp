@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "common/AtomicFile.h"
 #include "common/FileSizeSignal.h"
 #include "common/FolderListing.h"
+#include "common/GuardedStreamReader.h"
 #include "common/ProgramFolder.h"
 
 namespace farlo {
@@ -40,6 +44,61 @@ class TempFolder : public ::testing::Test {
 
 // What a scan needs of each entry, and a folder deeper than 260 characters
 // (where MinGW's own listing showed the current directory instead).
+// Hands out its text, then fails the way a file buffer does on EIO.
+class CFailingBuffer : public std::streambuf {
+ public:
+  explicit CFailingBuffer(std::string text) : m_text(std::move(text)) {
+    setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("read error"); }
+
+ private:
+  std::string m_text;
+};
+
+TEST(GuardedStreamReader, AFailingReadEndsTheInputAndIsRemembered) {
+  CFailingBuffer buffer("ab");
+  std::istream in(&buffer);
+  CGuardedStreamReader reader(in);
+  EXPECT_EQ(reader.Peek(), 'a');
+  EXPECT_EQ(reader.Bump(), 'a');
+  EXPECT_EQ(reader.Bump(), 'b');
+  EXPECT_FALSE(reader.Failed());
+  EXPECT_EQ(reader.Peek(), std::char_traits<char>::eof());
+  EXPECT_TRUE(reader.Failed());
+  EXPECT_EQ(reader.Bump(), std::char_traits<char>::eof());
+
+  std::istringstream plain("x");
+  CGuardedStreamReader ok(plain);
+  EXPECT_EQ(ok.Bump(), 'x');
+  EXPECT_EQ(ok.Bump(), std::char_traits<char>::eof());
+  EXPECT_FALSE(ok.Failed());  // the end of the input is no failure
+}
+
+TEST(FolderListing, OnlyPrintableAsciiFileNamesAreTaken) {
+  struct Case {
+    const char* path;
+    bool ascii;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Lists/Germany.txt", true, "Germany.txt"},  // the folder part is not the name
+      {"Lists/~ a-z 0-9.txt", true, "~ a-z 0-9.txt"},
+      {"Lists/M\xC3\xBCnchen.txt", false, ""},  // UTF-8 of a u with diaeresis
+      {"Lists/Tab\tName.txt", false, ""},
+      {"Lists/Del\x7FName.txt", false, ""},
+  };
+  for (const Case& k : cases) {
+    std::string name = "left over";
+    EXPECT_EQ(AsciiFileName(std::filesystem::path(k.path), name), k.ascii) << k.path;
+    if (k.ascii) {
+      EXPECT_EQ(name, k.name);
+    }
+  }
+}
+
 TEST_F(TempFolder, AFolderIsListedWithItsEntriesAtAnyDepth) {
   fs::path deep = m_root;
   for (char c = 'a'; c < 'm'; ++c) deep /= std::string(24, c);

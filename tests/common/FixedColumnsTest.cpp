@@ -45,6 +45,24 @@ TEST(FixedColumns, SplitLinesAcceptsLfAndCrlf) {
   EXPECT_TRUE(SplitLines("").empty());
 }
 
+TEST(FixedColumns, HexDigitsOfEitherCaseAndNothingBesideThem) {
+  struct Case {
+    int c;
+    int value;
+  };
+  // The neighbours of each digit range are the ones an off-by-one accepts.
+  const Case cases[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15}, {'/', -1},
+                        {':', -1}, {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {' ', -1}, {-1, -1},
+                        {0xC1, -1}};
+  for (const Case& k : cases) EXPECT_EQ(HexDigitValue(k.c), k.value) << k.c;
+}
+
+TEST(FixedColumns, OneLineTurnsLineBreaksIntoBlanks) {
+  EXPECT_EQ(OneLine("a\r\nb\nc\rd"), "a  b c d");
+  EXPECT_EQ(OneLine("plain text"), "plain text");
+  EXPECT_EQ(OneLine(""), "");
+}
+
 TEST(Cp1252, RoundTripsEveryByteThroughUtf8) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

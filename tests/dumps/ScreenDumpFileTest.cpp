@@ -42,6 +42,30 @@ void ExpectSameHistory(const std::vector<RdsHistoryEntry>& a, const std::vector<
   }
 }
 
+TEST(ScreenDumpFile, TheTunerSettingsGoIntoADumpAndBackEachToItsOwnPlace) {
+  // Four different values: a swapped pair of settings shows.
+  TunerState live;
+  live.frequencyText = "101.30";
+  live.fmMode = 1;
+  live.antenna = 0;
+  live.filter = 0;
+  live.attenuator = 1;
+  const DumpTuner tuner = DumpTunerOf(live, "Kenwood KT-6040");
+  EXPECT_EQ(tuner.frequencyText, "101.30");
+  EXPECT_EQ(tuner.tunerType, "Kenwood KT-6040");
+
+  TunerState other;
+  other.frequencyText = " 88.00";
+  other.fmMode = 0;
+  other.antenna = 1;
+  other.filter = 1;
+  other.attenuator = 0;
+  PutTunerSettings(tuner, other);
+  EXPECT_EQ(other.frequencyText, " 88.00");  // the frequency is not a setting
+  other.frequencyText = live.frequencyText;
+  EXPECT_EQ(other, live);
+}
+
 TEST(ScreenDumpFile, RichStateComesBackFieldByField) {
   const RdsStationState in = RichState();
   ScreenDumpSnapshot snapshot;
@@ -111,6 +135,82 @@ TEST(ScreenDumpFile, RichStateComesBackFieldByField) {
 
   // Written again, the dump is the same byte for byte.
   EXPECT_EQ(ScreenDumpText(out, snapshot.tuner, snapshot.quality, kWhen), RichDumpText());
+}
+
+TEST(ScreenDumpFile, FieldsAtTheirFullWidthShortAndEmptyComeBackAndWriteTheSameBytes) {
+  struct Row {
+    const char* pi;
+    const char* ecc;
+    const char* ptyName;
+    const char* ps;
+    const char* ct;
+    const char* flag;  // TP, TA and MS alike
+    const char* di;
+    const char* language;
+    const char* basedOn;
+    std::string country;
+    std::uint32_t afChangeBits;
+    std::uint32_t tuningFrequency;
+    char afMethod;
+    std::uint32_t eonLastIndex;
+    std::uint32_t eonChangeBits;
+    std::int32_t eonCount;
+  };
+  // Every field filled to its width at once: a column one off on either
+  // side takes a character of its neighbour. Fixed-width texts keep their
+  // inner and outer blanks; the others lose their outer ones.
+  const Row rows[] = {
+      {"FFFF", "E0", "Adult Hits Music", "ABCDEFGH", "23:59 LT +13:30 abcd", "1", "1111", "Unknown language", "ECC",
+       std::string(75, 'C'), 99, 204, 'B', 24, 99, 24},
+      {"0001", "A0", "News", " X  Y  Z", "0:00", "0", " 1 0", "A", "PI", "\xC5land", 0, 0, 'A', 0, 1, 1},
+      {"62C1", "", "", "", "", "", "", "", "", "", 0, kNoAfCode, kNoAfMethod, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pi);
+    RdsStationState in;
+    in.piText = r.pi;
+    in.eccText = r.ecc;
+    in.ptyName = r.ptyName;
+    in.psText = r.ps;
+    in.ctText = r.ct;
+    in.tpText = in.taText = in.msText = r.flag;
+    in.diText = r.di;
+    in.languageText = r.language;
+    in.basedOn = r.basedOn;
+    in.countryText = r.country;
+    in.afChangeBits = r.afChangeBits;
+    in.tuningFrequency = r.tuningFrequency;
+    in.afMethod = r.afMethod;
+    in.eonLastIndex = r.eonLastIndex;
+    in.eonChangeBits = r.eonChangeBits;
+    in.eonCount = r.eonCount;
+    const std::string text = ScreenDumpText(in, RichTuner(), DumpQuality{100, 0}, kWhen);
+
+    ScreenDumpSnapshot snapshot;
+    const RdsStationState out = ReadBack(text, &snapshot);
+    EXPECT_EQ(out.piText, in.piText);
+    EXPECT_EQ(out.eccText, in.eccText);
+    EXPECT_EQ(out.ptyName, in.ptyName);
+    EXPECT_EQ(out.psText, in.psText);
+    EXPECT_EQ(out.ctText, in.ctText);
+    EXPECT_EQ(out.tpText, in.tpText);
+    EXPECT_EQ(out.taText, in.taText);
+    EXPECT_EQ(out.msText, in.msText);
+    EXPECT_EQ(out.diText, in.diText);
+    EXPECT_EQ(out.languageText, in.languageText);
+    EXPECT_EQ(out.basedOn, in.basedOn);
+    EXPECT_EQ(out.countryText, in.countryText);
+    EXPECT_EQ(out.afChangeBits, in.afChangeBits);
+    EXPECT_EQ(out.tuningFrequency, in.tuningFrequency);
+    EXPECT_EQ(out.afMethod, in.afMethod);
+    EXPECT_EQ(out.eonLastIndex, in.eonLastIndex);
+    EXPECT_EQ(out.eonChangeBits, in.eonChangeBits);
+    EXPECT_EQ(out.eonCount, in.eonCount);
+    EXPECT_EQ(snapshot.tuner.tunerType, RichTuner().tunerType);
+    EXPECT_EQ(snapshot.quality.percentage, 100);
+    EXPECT_EQ(snapshot.quality.average, 0);
+    EXPECT_EQ(ScreenDumpText(out, snapshot.tuner, snapshot.quality, kWhen), text);
+  }
 }
 
 TEST(ScreenDumpFile, LinesKeepTheirColumns) {
@@ -408,6 +508,8 @@ TEST(ScreenDumpFile, OverLongLinesAreCutNotFatal) {
 TEST(ScreenDumpFile, NamesTakeThePiAndTheUtcTime) {
   EXPECT_EQ(ScreenDumpFileName("62C1", kWhen), "62C1 240315 143207.txt");
   EXPECT_EQ(ScreenDumpFileName(" 1A2", DateTime{2006, 10, 25, 22, 15, 7}), " 1A2 061025 221507.txt");
+  EXPECT_EQ(ScreenDumpFileNamePi(ScreenDumpFileName(" 1A2", kWhen)), " 1A2");
+  EXPECT_EQ(ScreenDumpFileNamePi("AB"), "AB");
 }
 
 // A field left out of the copy in either direction would be lost here.

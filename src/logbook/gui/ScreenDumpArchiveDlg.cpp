@@ -16,6 +16,7 @@
 #include "logbook/ScreenDump.h"
 #include "logbook/gui/LogbookUi.h"
 #include "logbook/gui/RenameDumpDlg.h"
+#include "platform/QtSelection.h"
 #include "platform/QtText.h"
 #include "tuner/gui/FixFrequencyDlg.h"
 #include "ui/FarloApp.h"
@@ -107,10 +108,7 @@ void CScreenDumpArchiveDlg::SortBy(int column) {
 }
 
 std::vector<int> CScreenDumpArchiveDlg::SelectedRows() const {
-  std::vector<int> rows;
-  for (QTreeWidgetItem* item : m_list->selectedItems()) rows.push_back(m_list->indexOfTopLevelItem(item));
-  std::sort(rows.begin(), rows.end());
-  return rows;
+  return farlo::SelectedRows(*m_list->selectionModel());
 }
 
 const DumpArchiveRow* CScreenDumpArchiveDlg::FirstSelected() const {

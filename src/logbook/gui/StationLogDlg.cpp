@@ -20,6 +20,7 @@
 #include "logbook/gui/MapLink.h"
 #include "logbook/gui/StationLogEditDlg.h"
 #include "logbook/gui/StationLogModel.h"
+#include "platform/QtSelection.h"
 #include "platform/QtText.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
@@ -152,10 +153,7 @@ void CStationLogDlg::RefreshCount() {
 }
 
 std::vector<int> CStationLogDlg::SelectedRows() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
-  return rows;
+  return farlo::SelectedRows(*m_table->selectionModel());
 }
 
 void CStationLogDlg::SortBy(int column) {
