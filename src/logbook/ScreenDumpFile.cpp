@@ -403,6 +403,8 @@ DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, Sc
     e.tpText = TrimmedField(line, eonline::kTp);
     e.taText = TrimmedField(line, eonline::kTa);
     e.pinText = ExactField(line, eonline::kPin);
+    // A dump written before impossible numbers were refused may hold one.
+    if (!IsProgrammeItemText(e.pinText)) e.pinText.clear();
     out.eonEntries.push_back(std::move(e));
   }
   return DumpReadStatus::kOk;

@@ -44,13 +44,6 @@ void AssignPinText(std::string& text, unsigned day, unsigned hour, unsigned minu
   text.assign(buf, static_cast<std::size_t>(n));
 }
 
-// A programme item number names a day of the month and a time of day; day 0
-// is the standard's "no PIN", and anything out of range (often text bytes of
-// a damaged group) is no PIN either, so neither replaces a real one.
-bool IsProgrammeItem(unsigned day, unsigned hour, unsigned minute) {
-  return day >= 1 && day <= 31 && hour <= 23 && minute <= 59;
-}
-
 // How far the date of a clock-time group may lie from the receive date. A
 // transmitter's clock may be off by a day (a local date sent as UTC, a log
 // whose stamps are local time), but a date days away is no clock at all: it

@@ -205,4 +205,23 @@ std::string PiDigits(std::uint32_t pi) {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
+// A programme item number names a day of the month and a time of day; day 0
+// is the standard's "no PIN", and anything out of range (often text bytes of
+// a damaged group) is no PIN either, so neither replaces a real one.
+bool IsProgrammeItem(unsigned day, unsigned hour, unsigned minute) {
+  return day >= 1 && day <= 31 && hour <= 23 && minute <= 59;
+}
+
+bool IsProgrammeItemText(std::string_view text) {
+  if (text.size() != 8 || text[2] != ' ' || text[5] != ':') return false;
+  unsigned values[3] = {};
+  for (std::size_t f = 0; f < 3; ++f) {
+    const char hi = text[f * 3];
+    const char lo = text[f * 3 + 1];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return false;
+    values[f] = static_cast<unsigned>((hi - '0') * 10 + (lo - '0'));
+  }
+  return IsProgrammeItem(values[0], values[1], values[2]);
+}
+
 }  // namespace farlo

@@ -79,4 +79,9 @@ std::string PiText(std::uint32_t pi);
 // network's) keeps its leading zero.
 std::string PiDigits(std::uint32_t pi);
 
+// Whether a day, hour and minute can be a programme item number, and
+// whether a text in the station state's "%02u %02u:%02u" form is one.
+bool IsProgrammeItem(unsigned day, unsigned hour, unsigned minute);
+bool IsProgrammeItemText(std::string_view text);
+
 }  // namespace farlo

@@ -137,6 +137,25 @@ TEST(ScreenDumpFile, RichStateComesBackFieldByField) {
   EXPECT_EQ(ScreenDumpText(out, snapshot.tuner, snapshot.quality, kWhen), RichDumpText());
 }
 
+// A dump written before impossible programme item numbers were refused may
+// hold one (text bytes of a damaged group); it is shown as no PIN.
+TEST(ScreenDumpFile, AnImpossibleStoredPinIsNoPin) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"12 14:30", "12 14:30"}, {"31 23:59", "31 23:59"}, {"11 30:52", ""}, {"00 10:00", ""},
+      {"32 10:00", ""},         {"11 10:60", ""},         {"1A 10:00", ""},  {"11-10:00", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    RdsStationState in = RichState();
+    in.eon[0].pinText = c.stored;
+    const RdsStationState out = ReadBack(ScreenDumpText(in, RichTuner(), DumpQuality{87, 65}, kWhen));
+    EXPECT_EQ(out.eon[0].pinText, c.shown);
+  }
+}
+
 TEST(ScreenDumpFile, FieldsAtTheirFullWidthShortAndEmptyComeBackAndWriteTheSameBytes) {
   struct Row {
     const char* pi;
