@@ -27,6 +27,8 @@
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/FarloApp.h"
+#include "ui/FrameHost.h"
+#include "ui/MainFrame.h"
 #include "ui/MessageSink.h"
 
 namespace {
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
 
   long long cpu = CpuMs();
   timer.restart();
-  farlo::CStationLogDlg dlg(app);
+  farlo::CFrameHost& host = app.Frame()->Host();
+  farlo::CStationLogDlg dlg(host.Context(), host);
   dlg.SetFiles(files, farlo::CStationLog::Opening::kChosenFiles);
   dlg.Load();
   const qint64 loaded = timer.elapsed();

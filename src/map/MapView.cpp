@@ -221,7 +221,7 @@ int CountColourIndex(int count) {
   return 8;
 }
 
-MapOpening PrepareMapOpening(int loadResult, int mode, const std::vector<MapEntry>& entries,
+MapOpening PrepareMapOpening(int loadResult, MapMode mode, const std::vector<MapEntry>& entries,
                              std::string_view ownCoordinates) {
   MapOpening opening;
   opening.mode = mode;
@@ -230,7 +230,7 @@ MapOpening PrepareMapOpening(int loadResult, int mode, const std::vector<MapEntr
     return opening;
   }
   const bool ownKnown = !Trimmed(CoordinatesToLocator(ownCoordinates)).empty();
-  if (mode == mapmode::kAreaSelection) {
+  if (mode == MapMode::kAreaSelection) {
     if (!ownKnown) {
       opening.result = mapresult::kOwnLocationUnknown;
       return opening;

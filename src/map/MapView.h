@@ -15,11 +15,11 @@
 namespace farlo {
 
 // Modes of the map window.
-namespace mapmode {
-inline constexpr int kAreaSelection = 1;  // "Show on map": mark squares
-inline constexpr int kStationCount = 2;   // "Heard locators"
-inline constexpr int kLoggingCount = 3;   // the station log's selected lines
-}  // namespace mapmode
+enum class MapMode {
+  kAreaSelection = 1,  // "Show on map": mark squares
+  kStationCount = 2,   // "Heard locators"
+  kLoggingCount = 3,   // the station log's selected lines
+};
 
 inline constexpr int kMapLeftEdge = 14;  // client x of the section's left column
 inline constexpr int kMapTopEdge = 12;   // client y of its top row
@@ -135,7 +135,7 @@ constexpr int LegendRowY(int k) { return 207 + 16 * k; }
 // the mode, both places and the entries to show.
 struct MapOpening {
   int result = 0;
-  int mode = mapmode::kAreaSelection;
+  MapMode mode = MapMode::kAreaSelection;
   GeoPoint own;
   GeoPoint target;
   std::vector<MapEntry> entries;
@@ -145,7 +145,7 @@ struct MapOpening {
 // mode, the entries (mode 1: one, the station's locator) and the active own
 // coordinate text. Entries end at the first count of 0 in modes 2 and 3.
 // The target is the first entry whose locator is one.
-MapOpening PrepareMapOpening(int loadResult, int mode, const std::vector<MapEntry>& entries,
+MapOpening PrepareMapOpening(int loadResult, MapMode mode, const std::vector<MapEntry>& entries,
                              std::string_view ownCoordinates);
 
 }  // namespace farlo

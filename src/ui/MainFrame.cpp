@@ -15,21 +15,18 @@
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
 #include "config/SourceSetting.h"
-#include "config/gui/SetupCommands.h"
 #include "logbook/ScreenDump.h"
-#include "logbook/gui/LogbookCommands.h"
-#include "map/gui/MapCommands.h"
 #include "platform/QtText.h"
 #include "tuner/SerialPort.h"
 #include "rds/XdrProtocol.h"
 #include "stations/PowerFilter.h"
-#include "stations/gui/StationCommands.h"
 #include "rds/FrequencyText.h"
 #include "ui/AboutDlg.h"
 #include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/FarloView.h"
+#include "ui/FrameHost.h"
 #include "ui/LiveSource.h"
 #include "ui/MessageSink.h"
 #include "ui/SignalLevelLabel.h"
@@ -102,7 +99,6 @@ CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
   setCentralWidget(m_view);
 
   BuildMenus();
-  new CStationCommands(app, *this);
   BuildStatusBar();
   RefreshStatusPanes();
 
@@ -133,9 +129,7 @@ void CMainFrame::BuildMenus() {
   // receiver plugged in again, a new choice in the settings).
   m_commands->Bind(Command::kReconnectSource, this, &CMainFrame::ReconnectSource);
   m_view->BindCommands(*m_commands);
-  new CSetupCommands(m_app, *this);
-  new CMapCommands(m_app, *this);
-  new CLogbookCommands(m_app, *this);
+  m_host = new CFrameHost(m_app, *this);
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -23,6 +23,7 @@ class CConfig;
 class CFarloApp;
 class CFarloDoc;
 class CFarloView;
+class CFrameHost;
 class CSerialPort;
 class CLiveSource;
 
@@ -36,6 +37,8 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   CFarloView* View() const { return m_view; }
+  // What the windows opened from here see of the main window.
+  CFrameHost& Host() const { return *m_host; }
   // The main window's commands: menus, keys and the "Stations" menu.
   CCommandBinder& Commands() const { return *m_commands; }
   // A main-menu command by its caption as shown in the menu ("&Log Station").
@@ -101,6 +104,7 @@ class CMainFrame : public QMainWindow {
   CFarloDoc& m_doc;
   CFarloView* m_view = nullptr;
   CCommandBinder* m_commands = nullptr;
+  CFrameHost* m_host = nullptr;
   std::array<QLabel*, kPaneCount> m_panes{};
   QLabel* m_sourcePane = nullptr;
   std::string m_sourceFailure;  // why the source could not be opened

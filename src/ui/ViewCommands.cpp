@@ -150,6 +150,9 @@ void CFarloView::BindCommands(CCommandBinder& commands) {
   });
   commands.Bind(Command::kPrintToFile, this, &CFarloView::PrintToFile);
   commands.Bind(Command::kNumberOfStations, this, &CFarloView::ShowNumberOfStations);
+  // The "Notes" button is one more way to start the command.
+  m_notes->setEnabled(true);
+  connect(m_notes, &QPushButton::clicked, this, [&commands] { commands.Run(Command::kNotes); });
 }
 
 void CFarloView::keyPressEvent(QKeyEvent* event) {

@@ -215,7 +215,7 @@ QWidget* CFarloView::BuildButtonRow() {
   m_findAfs = button("Find AFs", ctl::kFindAfs);
   m_freq = button("Freq", ctl::kFreq);
   m_notes = button("Notes", ctl::kNotes);
-  m_notes->setEnabled(false);  // the Notes window is not part of the program yet
+  m_notes->setEnabled(false);  // until the commands are bound
   for (int id : {ctl::kNotesMarker1, ctl::kNotesMarker2}) {
     QLabel* marker = AddPanel(id, box);
     marker->setFrameShape(QFrame::NoFrame);

@@ -201,18 +201,25 @@ TEST_F(SheetFixture, FinderPageStoresListsQuickKeysAndSwitches) {
 
 TEST_F(SheetFixture, PowerFilterButtonGoesThroughItsOpenerOnTheSheetsCopy) {
   Start();
-  CSetupSheet& sheet = OpenSheet();
-  SetPowerFilterOpener(nullptr);  // the station windows install the real one
-  Click(sheet, kFinder, "button1200");
-  ASSERT_EQ(m_sink.messages.size(), 1u) << "without an opener the button says so";
-  EXPECT_EQ(m_sink.messages[0], kPowerFilterMissingMessage);
-  SetPowerFilterOpener([](QWidget*, PowerFilterSettings& filter) {
+  // Sheets on the program's settings with services of the test's own: the
+  // program's own opener is the main window's.
+  SetupServices services;
+  services.config = &m_app->Config();
+  {
+    CSetupSheet sheet(m_app->Doc().Settings(), services, &Frame());
+    sheet.show();
+    Click(sheet, kFinder, "button1200");
+    ASSERT_EQ(m_sink.messages.size(), 1u) << "without an opener the button says so";
+    EXPECT_EQ(m_sink.messages[0], kPowerFilterMissingMessage);
+  }
+  services.openPowerFilter = [](QWidget*, PowerFilterSettings& filter) {
     filter.rangeIndex = 9;
     filter.showNoPower = 1;
     return true;
-  });
+  };
+  CSetupSheet sheet(m_app->Doc().Settings(), services, &Frame());
+  sheet.show();
   Click(sheet, kFinder, "button1200");
-  SetPowerFilterOpener(nullptr);
   ASSERT_TRUE(Confirm(sheet));
   EXPECT_EQ(ReadInt(s::PwrFilterNbr), 9);
   EXPECT_EQ(ReadInt(s::PwrFilterNoPwr), 1);

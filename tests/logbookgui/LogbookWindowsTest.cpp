@@ -22,12 +22,13 @@
 #include "logbook/StationLog.h"
 #include "logbook/gui/LogbookCommands.h"
 #include "logbook/gui/LogbookUi.h"
-#include "logbook/gui/MapLink.h"
 #include "logbook/gui/NotesDlg.h"
 #include "logbook/gui/PsRtHistoryDlg.h"
 #include "logbook/gui/RenameDumpDlg.h"
 #include "logbook/gui/ScreenDumpArchiveDlg.h"
 #include "logbook/gui/StationLogDlg.h"
+#include "support/FakeWindowHost.h"
+#include "ui/FrameHost.h"
 #include "logbook/gui/StationLogEditDlg.h"
 #include "tuner/gui/FixFrequencyDlg.h"
 #include "ui/ProgressDlg.h"
@@ -72,11 +73,10 @@ class LogbookGui : public test::AppFixture {
   ~LogbookGui() override {
     SetQuestionAnswerer(nullptr);
     SetModalRunner(nullptr);
-    SetOpenLoggingMap(nullptr);
   }
 
   std::unique_ptr<CStationLogDlg> OpenTwoDays() {
-    auto dlg = std::make_unique<CStationLogDlg>(*m_app);
+    auto dlg = std::make_unique<CStationLogDlg>(Host().Context(), Host());
     dlg->SetFiles({Folder() / "Loggings/20061026.txt", Folder() / "Loggings/20061025.txt"},
                   CStationLog::Opening::kChosenFiles);
     dlg->Load();
@@ -101,6 +101,7 @@ class LogbookGui : public test::AppFixture {
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   CLogbookCommands& Commands() { return *m_app->Frame()->findChild<CLogbookCommands*>(); }
+  CFrameHost& Host() { return m_app->Frame()->Host(); }
 
   std::vector<QString> questions;
   bool answer = true;
@@ -165,7 +166,7 @@ TEST_F(LogbookGui, ColumnsHoldTheirTextsAndTheLastGrowsWithTheWindow) {
 
   Receive(0x6203, "KAIKUPOP");
   ASSERT_EQ(m_app->ScreenDump().WriteScreenDump("6203", DumpMode::kCommand, false).status, DumpWriteStatus::kWritten);
-  CScreenDumpArchiveDlg archive(*m_app);
+  CScreenDumpArchiveDlg archive(Host().Context());
   archive.show();
   QHeaderView* dumps = archive.List()->header();
   for (int column : {0, 2, 4}) {  // PI, Freq, Date and UTC
@@ -186,7 +187,7 @@ TEST_F(LogbookGui, TheLogWindowSaysOnceWhatItCouldNotShow) {
                                          " 94.00 E201          0200.00 SWE Radio Sol,Stockholm|" +
                                          std::string(10000, 'n') + "\r\n");
   Start();
-  CStationLogDlg dlg(*m_app);
+  CStationLogDlg dlg(Host().Context(), Host());
   dlg.SetFiles({Folder() / "Loggings/notes.txt", Folder() / "Loggings/20061027.txt", Folder() / "Loggings/20061028.txt"},
                CStationLog::Opening::kChosenFiles);
   int edits = 0;
@@ -330,7 +331,7 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
                                         " printed to file   \n\n");
 
   // Map: nothing selected, then the map window (here without its picture,
-  // so it says why it cannot open), then an opener of the test's own.
+  // so it says why it cannot open), then a main window of the test's own.
   QPushButton* map = dlg->findChild<QPushButton*>("mapButton");
   QTest::mouseClick(map, Qt::LeftButton);
   EXPECT_EQ(m_sink.messages.back(), "\n   No selected items   \n");
@@ -339,13 +340,17 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   QTest::mouseClick(map, Qt::LeftButton);
   ASSERT_EQ(m_sink.messages.size(), before + 1);
   EXPECT_TRUE(m_sink.messages.back().contains(QStringLiteral("map"))) << m_sink.messages.back().toStdString();
-  LoggedAreas handed;
-  SetOpenLoggingMap([&](QWidget*, const LoggedAreas& areas) {
-    handed = areas;
-    return true;
-  });
-  QTest::mouseClick(map, Qt::LeftButton);
-  EXPECT_EQ(handed, (LoggedAreas{{"KP30", 1}, {"KP20LE", 1}, {"JO99", 1}}));
+  test::CFakeWindowHost host;
+  CStationLogDlg own(Host().Context(), host);
+  own.SetFiles({Folder() / "Loggings/20061026.txt", Folder() / "Loggings/20061025.txt"},
+               CStationLog::Opening::kChosenFiles);
+  own.Load();
+  own.Table()->selectAll();
+  QTest::mouseClick(own.findChild<QPushButton*>("mapButton"), Qt::LeftButton);
+  ASSERT_EQ(host.maps.size(), 1u);
+  EXPECT_EQ(host.maps[0].mode, MapMode::kLoggingCount);
+  using Areas = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(host.maps[0].entries, (Areas{{1, "KP30"}, {1, "KP20LE"}, {1, "JO99"}}));
 }
 
 // Three files or more load under the progress window ("Station Log"); the
@@ -365,7 +370,7 @@ TEST_F(LogbookGui, ThreeDayFilesLoadUnderTheProgressWindowAndOpenLogRefuses400) 
         }
       }
     });
-    CStationLogDlg dlg(*m_app);
+    CStationLogDlg dlg(Host().Context(), Host());
     std::vector<fs::path> paths = {Folder() / "Loggings/20061025.txt", Folder() / "Loggings/20061026.txt",
                                    Folder() / "Loggings/20061027.txt"};
     paths.resize(static_cast<std::size_t>(files));
@@ -451,6 +456,44 @@ TEST_F(LogbookGui, LogStationWarnsOfAPiMismatchAndWritesOnlyWhenConfirmed) {
   EXPECT_EQ(rows, 1);
 }
 
+// ------------------------------------------------------------ on a host of its own
+
+// The log commands need no running program: a main window of the test's own
+// and the core objects on a fresh folder.
+TEST(LogbookCommandsOnAHost, OpenLogAndNotesGoThroughTheHost) {
+  test::FakeWindowContext context;
+  fs::create_directories(context.Folder() / "Loggings");
+  std::ofstream(context.Folder() / "Loggings/20061025.txt", std::ios::binary) << kDay25;
+  test::CFakeWindowHost host;
+  CLogbookCommands commands(context.Context(), host, nullptr);
+  for (Command id : {Command::kOpenLog, Command::kNotes, Command::kRecentLoggings, Command::kPsRtHistory,
+                     Command::kScreenDumpArchive}) {
+    EXPECT_TRUE(host.commands.contains(id)) << static_cast<int>(id);
+  }
+
+  std::vector<std::pair<QString, int>> opened;  // class name, rows of a log
+  QWidget* parent = nullptr;
+  SetModalRunner([&](QDialog& modal) {
+    auto* log = qobject_cast<CStationLogDlg*>(&modal);
+    opened.emplace_back(QString::fromLatin1(modal.metaObject()->className()), log ? log->Log().RowCount() : -1);
+    parent = modal.parentWidget();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  commands.OpenLog({context.Folder() / "Loggings/20061025.txt"});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, "farlo::CStationLogDlg");
+  EXPECT_EQ(opened[0].second, 2);
+  EXPECT_EQ(parent, &host.window) << "the log opens over the host's window";
+
+  // "Notes" from the bound command: afterwards the main window shows the
+  // notes again, whether the window was confirmed or not.
+  ASSERT_TRUE(host.Run(Command::kNotes));
+  SetModalRunner(nullptr);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].first, "farlo::CNotesDlg");
+  EXPECT_EQ(host.changes, std::vector<SettingsChange>{SettingsChange::kNotes});
+}
+
 // ------------------------------------------------------------ archive
 
 class ArchiveGui : public LogbookGui {
@@ -472,7 +515,7 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   const fs::path dump = WriteDump();
   fs::copy_file(dump, Folder() / "ScreenDumps/6203 Taken.txt");
   m_app->ScreenDump().ScanArchive();
-  CScreenDumpArchiveDlg dlg(*m_app);
+  CScreenDumpArchiveDlg dlg(Host().Context());
   dlg.show();
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
   EXPECT_EQ(dlg.CountText(), "2 Screen Dumps");
@@ -536,7 +579,7 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
 TEST_F(ArchiveGui, ARefusedRenameSaysWhyAndTheCountReachesZero) {
   Start();
   const fs::path dump = WriteDump();
-  CScreenDumpArchiveDlg dlg(*m_app);
+  CScreenDumpArchiveDlg dlg(Host().Context());
   dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
   const QString typed(300, QLatin1Char('n'));
   int result = -1;

@@ -40,34 +40,35 @@ TEST(MapView, TargetPixelInsideAndOutsideTheSection) {
 }
 
 TEST(MapView, AStationAt85NorthIsOutsideTheMap) {
-  const MapOpening o = PrepareMapOpening(0, mapmode::kAreaSelection, {{1, "KR05"}}, kOwn);
+  const MapOpening o = PrepareMapOpening(0, MapMode::kAreaSelection, {{1, "KR05"}}, kOwn);
   EXPECT_EQ(o.result, mapresult::kMapNotExists);
   EXPECT_EQ(MapOpenMessage(o.result), "\n\n         Map not exists        \n\n");
 }
 
 TEST(MapView, OpeningChecksInOrder) {
   struct Case {
-    int load, mode;
+    int load;
+    MapMode mode;
     std::vector<MapEntry> entries;
     const char* own;
     int expected;
   };
   const Case cases[] = {
-      {mapresult::kCorrupted, 1, {{1, "KP20"}}, kOwn, mapresult::kCorrupted},
-      {0, 1, {{1, "KP20"}}, "", mapresult::kOwnLocationUnknown},
-      {0, 1, {{1, "    "}}, kOwn, mapresult::kUnknownLocation},
-      {0, 1, {{1, "kp20"}}, kOwn, mapresult::kUnknownLocation},
-      {0, 1, {{1, "KP20LE"}}, kOwn, 0},
-      // Modes 2 and 3: entries end at a count of 0; locators come before the own place.
-      {0, 2, {{0, "KP20"}, {1, "KP21"}}, kOwn, mapresult::kUnknownLocation},
-      {0, 2, {{3, "KP20"}}, "", mapresult::kOwnLocationUnknown},
-      {0, 3, {{1, ""}, {2, "JO99"}}, kOwn, 0},
+      {mapresult::kCorrupted, MapMode::kAreaSelection, {{1, "KP20"}}, kOwn, mapresult::kCorrupted},
+      {0, MapMode::kAreaSelection, {{1, "KP20"}}, "", mapresult::kOwnLocationUnknown},
+      {0, MapMode::kAreaSelection, {{1, "    "}}, kOwn, mapresult::kUnknownLocation},
+      {0, MapMode::kAreaSelection, {{1, "kp20"}}, kOwn, mapresult::kUnknownLocation},
+      {0, MapMode::kAreaSelection, {{1, "KP20LE"}}, kOwn, 0},
+      // Station and logging counts: entries end at a count of 0; locators come before the own place.
+      {0, MapMode::kStationCount, {{0, "KP20"}, {1, "KP21"}}, kOwn, mapresult::kUnknownLocation},
+      {0, MapMode::kStationCount, {{3, "KP20"}}, "", mapresult::kOwnLocationUnknown},
+      {0, MapMode::kLoggingCount, {{1, ""}, {2, "JO99"}}, kOwn, 0},
   };
   for (const Case& c : cases) {
     const MapOpening o = PrepareMapOpening(c.load, c.mode, c.entries, c.own);
-    EXPECT_EQ(o.result, c.expected) << c.mode << " " << c.entries.back().locator << " own '" << c.own << "'";
+    EXPECT_EQ(o.result, c.expected) << static_cast<int>(c.mode) << " " << c.entries.back().locator << " own '" << c.own << "'";
   }
-  const MapOpening o = PrepareMapOpening(0, 3, {{1, ""}, {2, "JO99"}, {0, "KP20"}, {4, "KP30"}}, kOwn);
+  const MapOpening o = PrepareMapOpening(0, MapMode::kLoggingCount, {{1, ""}, {2, "JO99"}, {0, "KP20"}, {4, "KP30"}}, kOwn);
   ASSERT_EQ(o.entries.size(), 2u);
   EXPECT_EQ(o.target, (GeoPoint{59.5, 19.0}));
   EXPECT_EQ(o.own, (GeoPoint{61.0, 21.0}));

@@ -18,6 +18,7 @@
 #include "geo/gui/HeardLocatorsDlg.h"
 #include "map/gui/MapCommands.h"
 #include "map/gui/MapWindow.h"
+#include "ui/FrameHost.h"
 #include "ui/AppFixture.h"
 #include "ui/Launch.h"
 #include "ui/MainFrame.h"
@@ -42,7 +43,7 @@ class MapFixture : public test::AppFixture {
   }
 
   CMainFrame& Frame() { return *qobject_cast<CMainFrame*>(View().window()); }
-  CMapCommands& Commands() { return *CMapCommands::Of(&View()); }
+  CMapCommands& Commands() { return *Frame().findChild<CMapCommands*>(QStringLiteral("mapCommands")); }
   void Trigger(const char* caption) { Frame().MenuAction(QString::fromLatin1(caption))->trigger(); }
   std::string Stored(const char* key) { return m_store.ReadString("Map", key).value_or(""); }
   void SelectRowWithSquare(const QString& square) {
@@ -90,7 +91,7 @@ TEST_F(MapFixture, AreaSelectionMarksSquaresThatTheMapSearchAreaThenUses) {
   ASSERT_TRUE(Commands().WorldMap().IsUsable());
   SelectRowWithSquare("KP20");
   OnMap([](CMapWindow& w) {
-    EXPECT_EQ(w.Mode(), mapmode::kAreaSelection);
+    EXPECT_EQ(w.Mode(), MapMode::kAreaSelection);
     EXPECT_EQ(w.windowTitle(), "Map");
     EXPECT_NE(w.TargetPixelNow(), ClientPoint{});
     EXPECT_FALSE(Child<QGroupBox>(w, "group1235")->isVisible());
@@ -250,7 +251,7 @@ TEST_F(MapFixture, HeardLocatorsOpensTheMapByNumberOfStations) {
     QTest::mouseClick(Child<QPushButton>(dlg, "button1"), Qt::LeftButton);
   };
   OnMap([](CMapWindow& w) {
-    EXPECT_EQ(w.Mode(), mapmode::kStationCount);
+    EXPECT_EQ(w.Mode(), MapMode::kStationCount);
     EXPECT_EQ(w.windowTitle(), "Number of stations");
     EXPECT_FALSE(Child<QGroupBox>(w, "group1232")->isVisible());
     EXPECT_FALSE(Child<QPushButton>(w, "button1162")->isVisible());
@@ -271,7 +272,7 @@ TEST_F(MapFixture, HeardLocatorsOpensTheMapByNumberOfStations) {
   EXPECT_FALSE(m_store.ReadString("Map", "MapArea").has_value()) << "only the area selection stores";
 }
 
-TEST_F(MapFixture, OtherWindowsOpenTheLoggingCountThroughTheCommands) {
+TEST_F(MapFixture, OtherWindowsOpenTheLoggingCountThroughTheHost) {
   Start();
   OnMap([](CMapWindow& w) {
     EXPECT_EQ(w.windowTitle(), "Number of loggings");
@@ -281,8 +282,7 @@ TEST_F(MapFixture, OtherWindowsOpenTheLoggingCountThroughTheCommands) {
     EXPECT_EQ(colour->text(), "Multicolour");
     w.accept();
   });
-  ASSERT_NE(CMapCommands::Of(&View()), nullptr);
-  const int result = CMapCommands::Of(&View())->Open(mapmode::kLoggingCount, {{3, "KP20LE"}, {1, "JO99"}}, &View());
+  const int result = Frame().Host().OpenMap(MapMode::kLoggingCount, {{3, "KP20LE"}, {1, "JO99"}}, &View());
   EXPECT_EQ(result, 0);
   EXPECT_EQ(m_mapsShown, 1);
 }
@@ -445,11 +445,11 @@ TEST_F(MapFixture, PicturesOfTheThreeModes) {
   const std::vector<MapEntry> heard = {{1, "KP20"},  {2, "KP30"},  {4, "KP11"},  {7, "KO29"},  {12, "JO99"},
                                        {18, "KO48"}, {25, "KP21"}, {40, "JO89"}, {60, "KP10"}, {3, "JO65"}};
   save("map-station-count.png");
-  Commands().Open(mapmode::kStationCount, heard, &View());
+  Commands().Open(MapMode::kStationCount, heard, &View());
   const std::vector<MapEntry> logged = {{1, "KP20LE"},  {2, "KP30AB"},  {5, "KO29JK"}, {9, "JO99BH"},
                                         {14, "KP11VM"}, {22, "JO65HP"}, {55, "KO48TS"}};
   save("map-logging-count.png");
-  Commands().Open(mapmode::kLoggingCount, logged, &View());
+  Commands().Open(MapMode::kLoggingCount, logged, &View());
   EXPECT_EQ(m_mapsShown, 3);
 }
 

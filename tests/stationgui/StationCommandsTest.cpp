@@ -220,7 +220,7 @@ TEST_F(StationCommandsTest, TheFinderPageOpensThePowerFilterDialogOnItsCopy) {
     return static_cast<int>(QDialog::Accepted);
   });
   PowerFilterSettings copy;
-  EXPECT_TRUE(OpenPowerFilter(&View(), copy));
+  EXPECT_TRUE(Frame().Host().OpenPowerFilter(&View(), copy));
   EXPECT_EQ(copy.rangeIndex, m_app->Config().ReadIntSetting(setting::PwrFilterNbr));
   EXPECT_EQ(copy.rangeIndex, 5);
   SetSetupDialogRunner({});

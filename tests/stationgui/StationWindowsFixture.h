@@ -14,6 +14,7 @@
 #include "stations/StationEntry.h"
 #include "ui/AppFixture.h"
 #include "ui/FarloDoc.h"
+#include "ui/FrameHost.h"
 #include "ui/MainFrame.h"
 #include "ui/StationListModel.h"
 

@@ -1,57 +1,56 @@
 #include "config/gui/SetupCommands.h"
 
-
 #include "config/Config.h"
+#include "config/DocumentSettings.h"
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
 #include "config/SetupStore.h"
 #include "config/gui/SetupSheet.h"
 #include "logbook/Sidetone.h"
-#include "tuner/SerialPort.h"
-#include "stations/StationSearch.h"
-#include "ui/CommandBinder.h"
-#include "ui/FarloApp.h"
-#include "ui/FarloDoc.h"
-#include "ui/FarloView.h"
-#include "ui/MainFrame.h"
+#include "rds/RdsDecoder.h"
+#include "tuner/TunerMonitor.h"
+#include "ui/MainWindowHost.h"
 
 namespace farlo {
 
-CSetupCommands::CSetupCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame), m_app(app), m_frame(frame) {
+CSetupCommands::CSetupCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner)
+    : QObject(owner), m_context(context), m_host(host) {
   setObjectName(QStringLiteral("setupCommands"));
-  CCommandBinder& commands = m_frame.Commands();
-  commands.Bind(Command::kProperties, this, [this] { OpenProperties(); });
-  commands.Bind(Command::kListInUse, this, [this] { CycleActiveList(true); });
+  m_host.BindCommand(Command::kProperties, this, [this] { OpenProperties(); });
+  m_host.BindCommand(Command::kListInUse, this, [this] { CycleActiveList(true); });
 }
 
 SetupServices CSetupCommands::Services() {
   SetupServices services;
-  services.config = &m_app.Config();
-  services.recorder = &m_app.Doc().Tuner().Recorder();
+  services.config = &m_context.config;
+  services.recorder = &m_context.tuner.Recorder();
   services.tunerTest = [this](bool start) { TunerTest(start); };
-  services.testAlarm = [this](int speed, int frequency) { return m_app.Sidetone().TestAlarm(speed, frequency); };
-  services.hasAudioOutput = [this] { return m_app.Sidetone().HasOutput(); };
-  services.applyRds = [this](const RdsSettings& rds) { m_app.Decoder().ApplySettings(rds, true); };
+  services.testAlarm = [this](int speed, int frequency) { return m_context.sidetone.TestAlarm(speed, frequency); };
+  services.hasAudioOutput = [this] { return m_context.sidetone.HasOutput(); };
+  services.applyRds = [this](const RdsSettings& rds) { m_context.decoder.ApplySettings(rds, true); };
+  services.openPowerFilter = [this](QWidget* parent, PowerFilterSettings& filter) {
+    return m_host.OpenPowerFilter(parent, filter);
+  };
   return services;
 }
 
 void CSetupCommands::TunerTest(bool start) {
-  // The recorder lives in the document; the parser on the reader thread
+  // The recorder lives with the tuner; the parser on the reader thread
   // only hands it chunks while recording is on.
-  CTunerRecorder& recorder = m_app.Doc().Tuner().Recorder();
+  CTunerRecorder& recorder = m_context.tuner.Recorder();
   if (start) {
     recorder.Start();
   } else {
     recorder.Stop();
   }
-  if (CSerialPort* port = m_frame.Port()) port->TunerWordParser().SetRecording(start);
+  m_host.SetTunerRecording(start);
 }
 
 CSetupSheet* CSetupCommands::OpenProperties() {
-  DocumentSettings settings = m_app.Doc().Settings();
+  DocumentSettings settings = m_context.settings;
   // The searches switch to "All files" by themselves; the stored list is the one in force.
-  settings.finder.activeList = m_app.Config().ReadIntSetting(setting::ActiveList);
-  auto* sheet = new CSetupSheet(settings, Services(), m_frame.View());
+  settings.finder.activeList = m_context.config.ReadIntSetting(setting::ActiveList);
+  auto* sheet = new CSetupSheet(settings, Services(), m_host.DialogParent());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   connect(sheet, &QDialog::accepted, this, [this, sheet] { OnSheetConfirmed(*sheet); });
   sheet->open();
@@ -59,36 +58,28 @@ CSetupSheet* CSetupCommands::OpenProperties() {
 }
 
 void CSetupCommands::OnSheetConfirmed(const CSetupSheet& sheet) {
-  CFarloDoc& doc = m_app.Doc();
-  doc.ReplaceSettings(sheet.Result());
-  CFarloView* view = m_frame.View();
+  m_host.ReplaceSettings(sheet.Result());
   // RDS
-  view->ApplyQualityLayout();
+  m_host.SettingsChanged(SettingsChange::kQualityLayout);
   // Finder
   NotifyFinder();
   // Remote: the four tuner panels, shown or hidden by the new record.
-  view->RefreshTunerPanels();
+  m_host.SettingsChanged(SettingsChange::kTunerPanels);
   // Alarms
-  view->OnNotesReminderChanged();
+  m_host.SettingsChanged(SettingsChange::kNotesReminder);
   // Own locator
-  view->OnOwnLocationChanged();
-  m_frame.RefreshStatusPanes();
+  m_host.SettingsChanged(SettingsChange::kOwnLocation);
+  m_host.SettingsChanged(SettingsChange::kStatusPanes);
 }
 
-void CSetupCommands::NotifyFinder() {
-  CFarloView* view = m_frame.View();
-  view->SetBearingAndDistanceShown(m_app.Doc().Settings().finder.showBearingAndDistance != 0);
-  view->OnQuickKeysChanged();
-  // The power filter applies to the list shown, as a click on its column does.
-  view->OnStationHeader(search::kPowerFilter);
-}
+void CSetupCommands::NotifyFinder() { m_host.SettingsChanged(SettingsChange::kFinder); }
 
 void CSetupCommands::CycleActiveList(bool next) {
-  CConfig& config = m_app.Config();
-  FinderSettings& finder = m_app.Doc().Settings().finder;
+  CConfig& config = m_context.config;
+  FinderSettings& finder = m_context.settings.finder;
   StoreActiveList(config, finder, CycledActiveList(config.ReadIntSetting(setting::ActiveList), next));
   NotifyFinder();
-  m_frame.RefreshStatusPanes();
+  m_host.SettingsChanged(SettingsChange::kStatusPanes);
 }
 
 }  // namespace farlo

@@ -2,7 +2,7 @@
 // The setup commands of the main window: Options › Properties opens the
 // sheet, Ctrl+U ("List in Use") moves on to the next active list. A
 // confirmed sheet puts its copy back into the document and tells the main
-// view what changed, page by page, so everything takes effect at once.
+// window what changed, page by page, so everything takes effect at once.
 
 #include <QObject>
 #include <memory>
@@ -13,16 +13,16 @@ class QWidget;
 
 namespace farlo {
 
-class CFarloApp;
-class CMainFrame;
 class CSetupSheet;
+class IMainWindowHost;
+struct WindowContext;
 
 class CSetupCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Enables and connects the frame's "&Properties" item and adds Ctrl+U.
-  CSetupCommands(CFarloApp& app, CMainFrame& frame);
+  // Binds "&Properties" and Ctrl+U on `host`; `owner` ends the bindings.
+  CSetupCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner);
 
   // The sheet on a copy of the document's settings, its OK wired to
   // OnSheetConfirmed. It deletes itself when closed.
@@ -40,8 +40,8 @@ class CSetupCommands : public QObject {
   void NotifyFinder();
   void TunerTest(bool start);
 
-  CFarloApp& m_app;
-  CMainFrame& m_frame;
+  const WindowContext& m_context;
+  IMainWindowHost& m_host;
 };
 
 }  // namespace farlo

@@ -18,6 +18,7 @@
 #include "geo/CountryTable.h"
 #include "stations/gui/SelectCountriesDlg.h"
 #include "tuner/gui/QuickKeysDlg.h"
+#include "ui/MessageSink.h"
 
 namespace farlo {
 
@@ -72,7 +73,13 @@ CSetupFinder::CSetupFinder(DocumentSettings& copy, const SetupServices& services
   m_binder.Check(stn, finder.findStnAllLists);
 
   QPushButton* power = MakeButton(1200, QStringLiteral("Po&wer Filter"));
-  connect(power, &QPushButton::clicked, this, [this] { OpenPowerFilter(this, m_copy.powerFilter); });
+  connect(power, &QPushButton::clicked, this, [this] {
+    if (m_services.openPowerFilter) {
+      m_services.openPowerFilter(this, m_copy.powerFilter);
+    } else {
+      ShowMessage(this, QString::fromLatin1(kPowerFilterMissingMessage));
+    }
+  });
 
   auto* side = new QVBoxLayout;
   side->addWidget(initialLabel);

@@ -31,6 +31,9 @@ struct SetupServices {
   std::function<bool(int speed, int frequency)> testAlarm;  // the alarm "Test"
   std::function<bool()> hasAudioOutput;                    // false: the test is silent
   std::function<void(const RdsSettings&)> applyRds;         // the decoder takes the RDS record at once
+  // The "Power filter" window on the copy's filter; true when confirmed.
+  // Without it the Finder page's button says that the window is missing.
+  std::function<bool(QWidget* parent, PowerFilterSettings& filter)> openPowerFilter;
 };
 
 class CSetupPage : public QWidget {

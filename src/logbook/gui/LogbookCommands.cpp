@@ -1,8 +1,10 @@
 #include "logbook/gui/LogbookCommands.h"
 
 #include <QFileDialog>
-#include <QPushButton>
 
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "config/Config.h"
 #include "logbook/ScreenDump.h"
 #include "logbook/StationLog.h"
 #include "logbook/gui/LogbookUi.h"
@@ -11,40 +13,28 @@
 #include "logbook/gui/ScreenDumpArchiveDlg.h"
 #include "logbook/gui/StationLogDlg.h"
 #include "platform/QtText.h"
+#include "rds/RdsDecoder.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
-#include "ui/CommandBinder.h"
-#include "ui/FarloApp.h"
-#include "ui/FarloDoc.h"
-#include "ui/FarloView.h"
-
-#include <QTableView>
-#include "ui/MainFrame.h"
+#include "ui/MainWindowHost.h"
 #include "ui/MessageSink.h"
 
 namespace farlo {
 
-CLogbookCommands::CLogbookCommands(CFarloApp& app, CMainFrame& frame) : QObject(&frame), m_app(app), m_frame(frame) {
+CLogbookCommands::CLogbookCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner)
+    : QObject(owner), m_context(context), m_host(host) {
   setObjectName(QStringLiteral("logbookCommands"));
-  CCommandBinder& commands = m_frame.Commands();
-  commands.Bind(Command::kOpenLog, this, &CLogbookCommands::ChooseAndOpenLog);
-  commands.Bind(Command::kNotes, this, &CLogbookCommands::Notes);
-  commands.Bind(Command::kRecentLoggings, this, &CLogbookCommands::RecentLoggings);
-  commands.Bind(Command::kPsRtHistory, this, &CLogbookCommands::PsRtHistory);
-  commands.Bind(Command::kScreenDumpArchive, this, &CLogbookCommands::ScreenDumpArchive);
-
-  if (CFarloView* view = m_frame.View()) {
-    if (auto* notes = view->findChild<QPushButton*>(QStringLiteral("button%1").arg(ctl::kNotes))) {
-      notes->setEnabled(true);
-      connect(notes, &QPushButton::clicked, this, &CLogbookCommands::Notes);
-    }
-  }
+  m_host.BindCommand(Command::kOpenLog, this, [this] { ChooseAndOpenLog(); });
+  m_host.BindCommand(Command::kNotes, this, [this] { Notes(); });
+  m_host.BindCommand(Command::kRecentLoggings, this, [this] { RecentLoggings(); });
+  m_host.BindCommand(Command::kPsRtHistory, this, [this] { PsRtHistory(); });
+  m_host.BindCommand(Command::kScreenDumpArchive, this, [this] { ScreenDumpArchive(); });
 }
 
 void CLogbookCommands::ChooseAndOpenLog() {
-  const std::filesystem::path folder = m_app.Doc().ProgramFolder().DataFolder(kLoggingsFolder);
+  const std::filesystem::path folder = m_context.folder.DataFolder(kLoggingsFolder);
   const QStringList names =
-      QFileDialog::getOpenFileNames(&m_frame, QStringLiteral("Open Log"), QString::fromStdU16String(folder.u16string()),
+      QFileDialog::getOpenFileNames(m_host.DialogParent(), QStringLiteral("Open Log"), QString::fromStdU16String(folder.u16string()),
                                     QStringLiteral("Logging Files (*.*)"));
   if (names.isEmpty()) return;
   std::vector<std::filesystem::path> paths;
@@ -55,48 +45,47 @@ void CLogbookCommands::ChooseAndOpenLog() {
 
 void CLogbookCommands::OpenLog(const std::vector<std::filesystem::path>& paths) {
   if (paths.size() >= kOpenLogFileLimit) {
-    ShowMessage(&m_frame, FromCp1252(kOpenLogTooManyFiles));
+    ShowMessage(m_host.DialogParent(), FromCp1252(kOpenLogTooManyFiles));
     return;
   }
   OpenLogWindow(paths, CStationLog::Opening::kChosenFiles);
 }
 
 void CLogbookCommands::RecentLoggings() {
-  OpenLogWindow({TodayDayFilePath(m_app.Doc().ProgramFolder(), m_app.Clock())}, CStationLog::Opening::kToday);
+  OpenLogWindow({TodayDayFilePath(m_context.folder, m_context.clock)}, CStationLog::Opening::kToday);
 }
 
 void CLogbookCommands::OpenLogWindow(const std::vector<std::filesystem::path>& paths, CStationLog::Opening opening) {
-  CStationLogDlg dlg(m_app, &m_frame);
+  CStationLogDlg dlg(m_context, m_host, m_host.DialogParent());
   dlg.SetFiles(paths, opening);
   dlg.Load();
   RunModal(dlg);
 }
 
 void CLogbookCommands::Notes() {
-  CFarloView* view = m_frame.View();
   std::string code;
-  const int row = view != nullptr ? view->SelectedRow() : -1;
-  if (row >= 0 && row < m_app.Stations().GetResultCount()) {
-    code = std::string(EntryField(m_app.Stations().GetResultEntry(row), field::kCountry));
+  const int row = m_host.SelectedRow();
+  if (row >= 0 && row < m_context.stations.GetResultCount()) {
+    code = std::string(EntryField(m_context.stations.GetResultEntry(row), field::kCountry));
   }
-  CNotesDlg dlg(m_app.Doc().ProgramFolder(), code, &m_frame);
+  CNotesDlg dlg(m_context.folder, code, m_host.DialogParent());
   RunModal(dlg);
   // OK or Cancel: the index, the markers and the focus as after a settings change.
-  if (view != nullptr) view->RefreshNotes();
+  m_host.SettingsChanged(SettingsChange::kNotes);
 }
 
 void CLogbookCommands::PsRtHistory() {
-  CPsRtHistoryDlg dlg(m_app.Decoder().State(), m_app.Config(), &m_frame);
+  CPsRtHistoryDlg dlg(m_context.decoder.State(), m_context.config, m_host.DialogParent());
   RunModal(dlg);
 }
 
 void CLogbookCommands::ScreenDumpArchive() {
-  CScreenDumpArchiveDlg dlg(m_app, &m_frame);
+  CScreenDumpArchiveDlg dlg(m_context, m_host.DialogParent());
   RunModal(dlg);
   if (dlg.ChosenDump().empty()) return;
-  const DumpShowResult shown = m_app.ScreenDump().ReadScreenDump(dlg.ChosenDump());
-  if (!shown.message.empty()) ShowMessage(&m_frame, FromCp1252(shown.message));
-  if (CFarloView* view = m_frame.View()) view->StationList()->setFocus();
+  const DumpShowResult shown = m_context.screenDump.ReadScreenDump(dlg.ChosenDump());
+  if (!shown.message.empty()) ShowMessage(m_host.DialogParent(), FromCp1252(shown.message));
+  m_host.FocusStationList();
 }
 
 }  // namespace farlo

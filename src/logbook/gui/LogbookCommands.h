@@ -3,7 +3,7 @@
 // Recent loggings, PS && RT history and Screen Dump archive (with their keys
 // and "Stations" menu entries, as the command table has them) and the
 // "Notes" button. Each command opens its window modally and, where the window
-// asks for it, acts on the main view afterwards.
+// asks for it, acts on the main window afterwards.
 
 #include <QObject>
 #include <filesystem>
@@ -14,15 +14,15 @@
 
 namespace farlo {
 
-class CFarloApp;
-class CMainFrame;
+class IMainWindowHost;
+struct WindowContext;
 
 class CLogbookCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Enables and connects the commands of `frame`; lives as its child.
-  CLogbookCommands(CFarloApp& app, CMainFrame& frame);
+  // Binds the commands on `host`; `owner` ends the bindings.
+  CLogbookCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner);
 
   // "Open Log" after the files were chosen; refuses 400 or more.
   void OpenLog(const std::vector<std::filesystem::path>& paths);
@@ -37,8 +37,8 @@ class CLogbookCommands : public QObject {
  private:
   void OpenLogWindow(const std::vector<std::filesystem::path>& paths, CStationLog::Opening opening);
 
-  CFarloApp& m_app;
-  CMainFrame& m_frame;
+  const WindowContext& m_context;
+  IMainWindowHost& m_host;
 };
 
 }  // namespace farlo

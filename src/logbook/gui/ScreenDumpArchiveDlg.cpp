@@ -19,7 +19,7 @@
 #include "platform/QtSelection.h"
 #include "platform/QtText.h"
 #include "tuner/gui/FixFrequencyDlg.h"
-#include "ui/FarloApp.h"
+#include "ui/MainWindowHost.h"
 #include "ui/MessageSink.h"
 
 namespace farlo {
@@ -31,8 +31,8 @@ constexpr Qt::Alignment kAlign[kArchiveColumnCount] = {Qt::AlignRight, Qt::Align
 
 }  // namespace
 
-CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent)
-    : QDialog(parent), m_app(app), m_archive(app.ScreenDump().Archive()) {
+CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_archive(context.screenDump.Archive()) {
   setObjectName(QStringLiteral("ScreenDumpArchiveDlg"));
   setWindowTitle(QStringLiteral("Archived Screen Dumps"));
 
@@ -49,7 +49,7 @@ CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent)
   m_list->setHeaderLabels(captions);
   for (int i = 0; i < kArchiveColumnCount; ++i) m_list->headerItem()->setTextAlignment(i, kAlign[i]);
   m_list->header()->setSectionsClickable(true);
-  ApplyColumnWidths(*m_list->header(), ParseColumnWidths(m_app.Config().ReadStringSetting(setting::ScreenDumpArchiveCols),
+  ApplyColumnWidths(*m_list->header(), ParseColumnWidths(m_context.config.ReadStringSetting(setting::ScreenDumpArchiveCols),
                                                          kArchiveColumnCount));
   m_list->installEventFilter(this);
   // Queued: refilling the list must not happen inside the header's own
@@ -79,7 +79,7 @@ CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent)
   resize(620, 420);
   FitWidthToColumns(*this, *m_list, *m_list->header());
 
-  m_sortColumn = std::clamp(m_app.Config().ReadIntSetting(setting::SortBy), 0, kArchiveColumnCount - 1);
+  m_sortColumn = std::clamp(m_context.config.ReadIntSetting(setting::SortBy), 0, kArchiveColumnCount - 1);
   Fill();
 }
 
@@ -233,8 +233,8 @@ bool CScreenDumpArchiveDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CScreenDumpArchiveDlg::done(int result) {
-  m_app.Config().WriteIntSetting(setting::SortBy, m_sortColumn);
-  StoreColumnWidths(*m_list->header(), m_app.Config(), setting::ScreenDumpArchiveCols);
+  m_context.config.WriteIntSetting(setting::SortBy, m_sortColumn);
+  StoreColumnWidths(*m_list->header(), m_context.config, setting::ScreenDumpArchiveCols);
   QDialog::done(result);
 }
 

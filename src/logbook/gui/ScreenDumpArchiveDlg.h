@@ -16,7 +16,7 @@ class QTreeWidget;
 
 namespace farlo {
 
-class CFarloApp;
+struct WindowContext;
 
 inline constexpr const char* kInvalidDumpName = "\n   Not a valid name for a file   \n";
 inline constexpr const char* kDumpRenameFailed = "\n   The Screen Dump could not be renamed   \n";
@@ -25,7 +25,7 @@ class CScreenDumpArchiveDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CScreenDumpArchiveDlg(CFarloApp& app, QWidget* parent = nullptr);
+  explicit CScreenDumpArchiveDlg(const WindowContext& context, QWidget* parent = nullptr);
 
   QTreeWidget* List() const { return m_list; }
   QString CountText() const;
@@ -53,7 +53,7 @@ class CScreenDumpArchiveDlg : public QDialog {
   std::vector<int> SelectedRows() const;
   const DumpArchiveRow* FirstSelected() const;
 
-  CFarloApp& m_app;
+  const WindowContext& m_context;
   CDumpArchive& m_archive;
   QTreeWidget* m_list;
   QLabel* m_count;

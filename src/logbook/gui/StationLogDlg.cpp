@@ -13,17 +13,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/ProgramFolder.h"
 #include "config/Config.h"
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
 #include "logbook/gui/LogbookUi.h"
-#include "logbook/gui/MapLink.h"
 #include "logbook/gui/StationLogEditDlg.h"
 #include "logbook/gui/StationLogModel.h"
 #include "platform/QtSelection.h"
 #include "platform/QtText.h"
-#include "ui/FarloApp.h"
-#include "ui/FarloDoc.h"
+#include "ui/MainWindowHost.h"
 #include "ui/MessageSink.h"
 #include "ui/ProgressDlg.h"
 
@@ -40,7 +39,8 @@ LogSummaryOwner SummaryOwner(const DocumentSettings& s) {
 
 }  // namespace
 
-CStationLogDlg::CStationLogDlg(CFarloApp& app, QWidget* parent) : QDialog(parent), m_app(app) {
+CStationLogDlg::CStationLogDlg(const WindowContext& context, IMainWindowHost& host, QWidget* parent)
+    : QDialog(parent), m_context(context), m_host(host) {
   setObjectName(QStringLiteral("StationLogDlg"));
   setWindowTitle(QStringLiteral("Station Log"));
   m_model = new CStationLogModel(m_log, this);
@@ -63,7 +63,7 @@ CStationLogDlg::CStationLogDlg(CFarloApp& app, QWidget* parent) : QDialog(parent
   m_table->setContextMenuPolicy(Qt::CustomContextMenu);
   m_table->installEventFilter(this);
   ApplyColumnWidths(*m_table->horizontalHeader(),
-                    StationLogColumnWidths(m_app.Config().ReadStringSetting(setting::StationLogLbCols)));
+                    StationLogColumnWidths(m_context.config.ReadStringSetting(setting::StationLogLbCols)));
 
   // Queued: the sort resets the model, which must not happen inside the
   // header's own mouse handling.
@@ -113,7 +113,7 @@ void CStationLogDlg::SetFiles(const std::vector<std::filesystem::path>& paths, C
 }
 
 StationLookup CStationLogDlg::Lookup() const {
-  return StationLookup{&m_app.Stations(), ActiveOwnCoordinates(m_app.Doc().Settings())};
+  return StationLookup{&m_context.stations, ActiveOwnCoordinates(m_context.settings)};
 }
 
 void CStationLogDlg::Load() {
@@ -186,7 +186,7 @@ void CStationLogDlg::DeleteSelected() {
 }
 
 void CStationLogDlg::PrintToFile() {
-  const LogSummaryWrite result = m_log.WriteSummary(m_app.Doc().ProgramFolder(), SummaryOwner(m_app.Doc().Settings()));
+  const LogSummaryWrite result = m_log.WriteSummary(m_context.folder, SummaryOwner(m_context.settings));
   if (result.written) ShowMessage(this, FromCp1252(result.message));
 }
 
@@ -196,7 +196,9 @@ void CStationLogDlg::ShowMap() {
     ShowMessage(this, FromCp1252(kNoSelectedItems));
     return;
   }
-  OpenLoggingMap(this, m_log.AreaTable(rows));
+  std::vector<MapEntry> entries;
+  for (const auto& [locator, count] : m_log.AreaTable(rows)) entries.push_back(MapEntry{count, locator});
+  m_host.OpenMap(MapMode::kLoggingCount, entries, this);
 }
 
 QMenu* CStationLogDlg::ContextMenu() {
@@ -260,7 +262,7 @@ void CStationLogDlg::reject() {
 }
 
 void CStationLogDlg::done(int result) {
-  StoreColumnWidths(*m_table->horizontalHeader(), m_app.Config(), setting::StationLogLbCols);
+  StoreColumnWidths(*m_table->horizontalHeader(), m_context.config, setting::StationLogLbCols);
   QDialog::done(result);
 }
 

@@ -17,7 +17,8 @@ class QTableView;
 
 namespace farlo {
 
-class CFarloApp;
+class IMainWindowHost;
+struct WindowContext;
 class CStationLogModel;
 
 inline constexpr const char* kDiscardLogChanges = "\n   Discard the changes to the loggings?   \n";
@@ -31,7 +32,7 @@ class CStationLogDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CStationLogDlg(CFarloApp& app, QWidget* parent = nullptr);
+  CStationLogDlg(const WindowContext& context, IMainWindowHost& host, QWidget* parent = nullptr);
 
   // The files to show and how they were chosen; then Load.
   void SetFiles(const std::vector<std::filesystem::path>& paths, CStationLog::Opening mode);
@@ -53,6 +54,7 @@ class CStationLogDlg : public QDialog {
   // "&Delete": asks, then removes the selected rows.
   void DeleteSelected();
   void PrintToFile();
+  // "Map": the logged areas of the selected rows, with their counts.
   void ShowMap();
   // The "Station Log" context menu as it would open now.
   QMenu* ContextMenu();
@@ -68,7 +70,8 @@ class CStationLogDlg : public QDialog {
   StationLookup Lookup() const;
   void RefreshCount();
 
-  CFarloApp& m_app;
+  const WindowContext& m_context;
+  IMainWindowHost& m_host;
   CStationLog m_log;
   CStationLogModel* m_model;
   QTableView* m_table;

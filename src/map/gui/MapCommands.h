@@ -1,16 +1,9 @@
 #pragma once
 // The map's commands in the main window: View > "&Show on map" (also the
-// "Stations" context menu and Ctrl+M), View > "Heard locators", and the entry
-// point through which other windows open the map. It loads the world picture
-// once when the main window is built.
-//
-// Opening from another window (the station log's "Map" button):
-//
-//   if (CMapCommands* map = CMapCommands::Of(this))
-//     map->Open(mapmode::kLoggingCount, entries, this);
-//
-// where entries are {count, locator} pairs. Open reports every failure
-// itself and returns the opening result (0 when the window was shown).
+// "Stations" context menu and Ctrl+M), View > "Heard locators", and the
+// opening of the map that other windows ask the main window for (the station
+// log's "Map" button). It loads the world picture once when the main window
+// is built.
 
 #include <QObject>
 #include <chrono>
@@ -24,25 +17,23 @@ class QWidget;
 
 namespace farlo {
 
-class CFarloApp;
-class CMainFrame;
 class CMapWindow;
+class IMainWindowHost;
+struct WindowContext;
 
 class CMapCommands : public QObject {
   Q_OBJECT
 
  public:
-  CMapCommands(CFarloApp& app, CMainFrame& frame);
-  ~CMapCommands() override;
+  // Binds the commands on `host`; `owner` ends the bindings.
+  CMapCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner);
 
-  // The map commands of the main window that `widget` belongs to, or nullptr.
-  static CMapCommands* Of(const QWidget* widget);
-
-  // Opens the map in `mode` (mapmode::k...) with its entries and shows it
-  // modally over `parent`. Failures are reported here ("Map not exists",
-  // "Unknown location", ... ) and nothing changes. After the area-selection
-  // mode the main view takes up the stored squares.
-  int Open(int mode, const std::vector<MapEntry>& entries, QWidget* parent);
+  // Opens the map in `mode` with its entries ({count, locator} pairs) and
+  // shows it modally over `parent`. Failures are reported here ("Map not
+  // exists", "Unknown location", ... ) and nothing changes. After the
+  // area-selection mode the main window takes up the stored squares.
+  // Returns the opening result (0 when the window was shown).
+  int Open(MapMode mode, const std::vector<MapEntry>& entries, QWidget* parent);
 
   // View > "&Show on map": the selected station's locator in area-selection
   // mode.
@@ -59,8 +50,8 @@ class CMapCommands : public QObject {
   static void SetShowHook(ShowHook hook);
 
  private:
-  CFarloApp& m_app;
-  CMainFrame& m_frame;
+  const WindowContext& m_context;
+  IMainWindowHost& m_host;
   CWorldMap m_map;
   std::chrono::nanoseconds m_loadTime{0};
 };

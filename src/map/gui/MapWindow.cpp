@@ -136,14 +136,14 @@ void CMapWindow::BuildControls() {
 }
 
 void CMapWindow::SetUpForMode() {
-  const bool selecting = m_mode == mapmode::kAreaSelection;
+  const bool selecting = m_mode == MapMode::kAreaSelection;
   if (selecting) {
     setWindowTitle(QStringLiteral("Map"));
     m_targetPixel = TargetPixel(m_view, m_target);
     m_selectionValid = m_selection.Read(m_config.ReadStringSetting(setting::MapArea));
   } else {
     const QString caption =
-        m_mode == mapmode::kStationCount ? QStringLiteral("Number of stations") : QStringLiteral("Number of loggings");
+        m_mode == MapMode::kStationCount ? QStringLiteral("Number of stations") : QStringLiteral("Number of loggings");
     setWindowTitle(caption);
     m_legend->setTitle(caption);
   }
@@ -193,9 +193,9 @@ void CMapWindow::paintEvent(QPaintEvent* event) {
   m_painted += event->region();
   QPainter painter(this);
   painter.setClipRect(event->rect());
-  if (m_mode != mapmode::kAreaSelection) PaintLegend(painter);
+  if (m_mode != MapMode::kAreaSelection) PaintLegend(painter);
   painter.drawPixmap(kMapLeftEdge, kMapTopEdge, m_section);
-  if (m_mode == mapmode::kAreaSelection) {
+  if (m_mode == MapMode::kAreaSelection) {
     for (const GeoPoint& corner : m_selection.Squares()) PaintSquareMark(painter, corner, Qt::black);
     if (m_targetPixel != ClientPoint{}) PaintCircle(painter, m_targetPixel, Qt::red);
     if (m_cursor) {
@@ -204,7 +204,7 @@ void CMapWindow::paintEvent(QPaintEvent* event) {
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(p.x, p.y - 12, 23, 11);
     }
-  } else if (m_mode == mapmode::kStationCount) {
+  } else if (m_mode == MapMode::kStationCount) {
     for (const MapEntry& e : m_entries) {
       const auto corner = LocatorSquareCorner(e.locator);
       if (!corner) continue;
@@ -243,7 +243,7 @@ void CMapWindow::PaintLegend(QPainter& painter) const {
   for (int k = 0; k < 9; ++k) {
     const int y = LegendRowY(k);
     const QColor colour = Rgb(kCountColours[static_cast<std::size_t>(k)]);
-    if (m_mode == mapmode::kStationCount) {
+    if (m_mode == MapMode::kStationCount) {
       painter.setPen(QPen(colour, 2));
       painter.drawLine(825, y, 837, y - 12);
       painter.drawLine(825, y - 12, 837, y);
@@ -265,7 +265,7 @@ void CMapWindow::showEvent(QShowEvent* event) {
 }
 
 void CMapWindow::mousePressEvent(QMouseEvent* event) {
-  if (m_mode != mapmode::kAreaSelection || event->button() != Qt::LeftButton) {
+  if (m_mode != MapMode::kAreaSelection || event->button() != Qt::LeftButton) {
     QDialog::mousePressEvent(event);
     return;
   }
@@ -284,7 +284,7 @@ void CMapWindow::ToggleSquare(GeoPoint corner) {
 void CMapWindow::Move(char direction) {
   if (!MoveView(m_view, direction)) return;
   m_cursor.reset();
-  if (m_mode == mapmode::kAreaSelection) m_targetPixel = TargetPixel(m_view, m_target);
+  if (m_mode == MapMode::kAreaSelection) m_targetPixel = TargetPixel(m_view, m_target);
   RebuildSection();
   update();
 }
@@ -306,7 +306,7 @@ void CMapWindow::keyPressEvent(QKeyEvent* event) {
       direction = 'E';
       break;
     case Qt::Key_Insert:
-      if (m_mode == mapmode::kAreaSelection) {
+      if (m_mode == MapMode::kAreaSelection) {
         if (!m_cursor) MoveCursor(0);
         ToggleSquare(*m_cursor);
         return;
@@ -317,7 +317,7 @@ void CMapWindow::keyPressEvent(QKeyEvent* event) {
   }
   if (direction == 0) {
     QDialog::keyPressEvent(event);
-  } else if (shift && m_mode == mapmode::kAreaSelection) {
+  } else if (shift && m_mode == MapMode::kAreaSelection) {
     MoveCursor(direction);
   } else {
     Move(direction);
@@ -398,7 +398,7 @@ void CMapWindow::FlipColours() {
 }
 
 void CMapWindow::UpdateColourButton() {
-  if (m_mode == mapmode::kStationCount) {
+  if (m_mode == MapMode::kStationCount) {
     m_colourButton->setText(m_colour ? QStringLiteral("B && W") : QStringLiteral("Colour"));
   } else {
     m_colourButton->setText(m_colour ? QStringLiteral("Red") : QStringLiteral("Multicolour"));
@@ -409,7 +409,7 @@ void CMapWindow::UpdateColourButton() {
 void CMapWindow::UpdateClearButton() { m_clear->setEnabled(!m_selection.Empty()); }
 
 void CMapWindow::StoreAndClose() {
-  if (m_mode == mapmode::kAreaSelection) {
+  if (m_mode == MapMode::kAreaSelection) {
     for (int i = 0; i < 11; ++i) {
       const std::string name = ToCp1252(m_names[static_cast<std::size_t>(i)]->text());
       m_lists.listNames[static_cast<std::size_t>(i)] = name;

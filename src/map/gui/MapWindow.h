@@ -45,7 +45,7 @@ class CMapWindow : public QDialog {
   using Question = std::function<bool(QWidget* parent, const QString& text)>;
   static void SetQuestionHandler(Question question);
 
-  int Mode() const { return m_mode; }
+  MapMode Mode() const { return m_mode; }
   const ViewWindow& View() const { return m_view; }
   const CMapSelection& Selection() const { return m_selection; }
   ClientPoint TargetPixelNow() const { return m_targetPixel; }
@@ -91,7 +91,7 @@ class CMapWindow : public QDialog {
   const CWorldMap& m_map;
   CConfig& m_config;
   MapSettings& m_lists;
-  int m_mode;
+  MapMode m_mode;
   bool m_colour = true;
   ViewWindow m_view;
   GeoPoint m_own;

@@ -1,13 +1,14 @@
 #include "stations/gui/StationCommands.h"
 
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QTableView>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "config/Config.h"
+#include "config/DocumentSettings.h"
 #include "config/SetupRules.h"
 #include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
@@ -20,14 +21,10 @@
 #include "stations/gui/PartialFindDlg.h"
 #include "stations/gui/PowerFilterDlg.h"
 #include "stations/gui/StationEditDlg.h"
-#include "ui/CommandBinder.h"
-#include "ui/FarloApp.h"
-#include "ui/FarloDoc.h"
-#include "ui/FarloView.h"
-#include "ui/MainFrame.h"
+#include "tuner/TunerMonitor.h"
+#include "ui/MainWindowHost.h"
 #include "ui/MessageSink.h"
 #include "ui/ProgressDlg.h"
-#include "ui/StationListModel.h"
 
 namespace farlo {
 
@@ -57,132 +54,118 @@ QString QtFilter(std::string_view filter) {
 
 void SetOpenListChooser(OpenListChooserFn chooser) { Chooser() = std::move(chooser); }
 
-CStationCommands::~CStationCommands() { SetPowerFilterOpener(nullptr); }
-
-CStationCommands::CStationCommands(CFarloApp& app, CMainFrame& frame)
-    : QObject(&frame), m_app(app), m_frame(frame) {
+CStationCommands::CStationCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner)
+    : QObject(owner), m_context(context), m_host(host) {
   setObjectName(QStringLiteral("stationCommands"));
-  // The Finder setup page opens the same dialog; it stores the filter at its
-  // own OK, and the page's copy takes what was stored.
-  SetPowerFilterOpener([&config = m_app.Config()](QWidget* parent, PowerFilterSettings& filter) {
-    CPowerFilterDlg dlg(config, parent);
-    if (RunSetupDialog(dlg) != QDialog::Accepted) return false;
-    filter = dlg.Settings();
-    return true;
-  });
-  CCommandBinder& commands = m_frame.Commands();
-  commands.Bind(Command::kOpenStationList, this, &CStationCommands::OpenStationList);
-  commands.Bind(Command::kCreateLocationList, this, &CStationCommands::CreateLocationList);
-  commands.Bind(Command::kStationEdit, this, &CStationCommands::StationEdit);
-  commands.Bind(Command::kPartialFind, this, &CStationCommands::PartialFind);
-  commands.Bind(Command::kCountryInfo, this, &CStationCommands::CountryInfo);
-  commands.Bind(Command::kPowerFilter, this, &CStationCommands::PowerFilter);
-
-  // "Station Edit" needs a selected station; its menu item follows the
-  // selection at once, not only when the menu opens.
-  CFarloView& view = View();
-  const auto follow = [&commands] { commands.Refresh(Command::kStationEdit); };
-  connect(view.StationList()->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
-  connect(view.StationModel(), &QAbstractItemModel::modelReset, this, follow);
-  follow();
+  m_host.BindCommand(Command::kOpenStationList, this, [this] { OpenStationList(); });
+  m_host.BindCommand(Command::kCreateLocationList, this, [this] { CreateLocationList(); });
+  m_host.BindCommand(Command::kStationEdit, this, [this] { StationEdit(); });
+  m_host.BindCommand(Command::kPartialFind, this, [this] { PartialFind(); });
+  m_host.BindCommand(Command::kCountryInfo, this, [this] { CountryInfo(); });
+  m_host.BindCommand(Command::kPowerFilter, this, [this] { PowerFilter(); });
 }
 
-CFarloView& CStationCommands::View() { return *m_frame.View(); }
-
-void CStationCommands::ShowText(const std::string& text) { ShowMessage(&View(), FromCp1252(text)); }
+void CStationCommands::ShowText(const std::string& text) { ShowMessage(m_host.DialogParent(), FromCp1252(text)); }
 
 void CStationCommands::AfterActiveListChange(unsigned changes) {
   if ((changes & change::kActiveList) == 0) return;
-  // The database stored "All files"; the document's copy and the quick keys
+  // The database stored "All files"; the working copy and the quick keys
   // follow.
-  m_app.Doc().Settings().finder.activeList = kAllFilesList;
-  View().RefreshQuickKeys();
-  m_frame.RefreshStatusPanes();
+  m_context.settings.finder.activeList = kAllFilesList;
+  m_host.SettingsChanged(SettingsChange::kQuickKeys);
+  m_host.SettingsChanged(SettingsChange::kStatusPanes);
 }
 
 // ------------------------------------------------------------ Open Station List
 
 void CStationCommands::OpenStationList() {
-  const std::filesystem::path folder = m_app.Doc().ProgramFolder().DataFolder(kListFilesFolder);
+  const std::filesystem::path folder = m_context.folder.DataFolder(kListFilesFolder);
   const QString chosen =
-      ChooseListFile(&m_frame, QString::fromStdU16String(folder.u16string()), QtFilter(kOpenListFilter));
+      ChooseListFile(m_host.DialogParent(), QString::fromStdU16String(folder.u16string()), QtFilter(kOpenListFilter));
   if (chosen.isEmpty()) return;
   const std::string name = ToCp1252(QFileInfo(chosen).fileName());
-  CStationDatabase& db = m_app.Stations();
-  const OpenListResult r = db.OpenStationList(name, m_app.Doc().FrequencyText());
+  CStationDatabase& db = m_context.stations;
+  const OpenListResult r = db.OpenStationList(name, m_context.tuner.FrequencyText());
   if (!r.message.empty()) {
     ShowText(r.message);
     return;
   }
   AfterActiveListChange(r.search.changes);
-  if (!View().ShowSearchResult(r.search)) {
+  if (!m_host.ShowSearchResult(r.search)) {
     // A file of a country whose list is not loaded (picked outside "ListFiles").
     const std::string missing = CountryListMissingText(db, name.substr(0, 3));
     ShowText(missing.empty() ? std::string(kListNotFoundMessage) : missing);
   }
-  View().StationList()->setFocus();
+  m_host.FocusStationList();
 }
 
 // ------------------------------------------------------------ Country Info
 
 void CStationCommands::CountryInfo() {
-  CCountryInfoDlg dlg(m_app.Stations(), m_app.Config(), &m_frame);
+  CCountryInfoDlg dlg(m_context.stations, m_context.config, m_host.DialogParent());
   if (dlg.exec() != QDialog::Accepted || dlg.ChosenCode().empty()) return;
   const std::string& code = dlg.ChosenCode();
-  if (const std::string missing = CountryListMissingText(m_app.Stations(), code); !missing.empty()) {
+  if (const std::string missing = CountryListMissingText(m_context.stations, code); !missing.empty()) {
     ShowText(missing);
     return;
   }
-  View().ShowSearch(search::kCountry, MakeCountryKey(m_app.Doc().FrequencyText(), code));
-  View().StationList()->setFocus();
+  m_host.ShowSearch(search::kCountry, MakeCountryKey(m_context.tuner.FrequencyText(), code));
+  m_host.FocusStationList();
 }
 
 // ------------------------------------------------------------ Partial Find
 
 void CStationCommands::PartialFind() {
-  CStationDatabase& db = m_app.Stations();
-  const std::string entry(db.GetResultEntry(View().SelectedRow()));
+  CStationDatabase& db = m_context.stations;
+  const std::string entry(db.GetResultEntry(m_host.SelectedRow()));
   const std::string frequency =
-      entry.empty() ? m_app.Doc().FrequencyText() : std::string(EntryField(entry, field::kFrequency));
-  CPartialFindDlg dlg(db, entry, frequency, m_partialOptions, m_app.Doc().Settings().finder.countOfMatches != 0,
-                      &m_frame);
+      entry.empty() ? m_context.tuner.FrequencyText() : std::string(EntryField(entry, field::kFrequency));
+  CPartialFindDlg dlg(db, entry, frequency, m_partialOptions, m_context.settings.finder.countOfMatches != 0,
+                      m_host.DialogParent());
   const int answer = dlg.exec();
   m_partialOptions = dlg.Options();
   if (answer != QDialog::Accepted) return;
-  View().ShowSearchResult(dlg.Outcome().search);
-  View().StationList()->setFocus();
+  m_host.ShowSearchResult(dlg.Outcome().search);
+  m_host.FocusStationList();
   if (!dlg.Outcome().message.empty()) ShowText(dlg.Outcome().message);
 }
 
 // ------------------------------------------------------------ Power filter
 
 void CStationCommands::PowerFilter() {
-  CPowerFilterDlg dlg(m_app.Config(), &m_frame);
-  if (dlg.exec() == QDialog::Accepted) m_app.Doc().Settings().powerFilter = dlg.Settings();
-  View().StationList()->setFocus();
+  CPowerFilterDlg dlg(m_context.config, m_host.DialogParent());
+  if (dlg.exec() == QDialog::Accepted) m_context.settings.powerFilter = dlg.Settings();
+  m_host.FocusStationList();
+}
+
+bool CStationCommands::EditPowerFilter(QWidget* parent, PowerFilterSettings& filter) {
+  // The page's copy takes what the dialog stored at its own OK.
+  CPowerFilterDlg dlg(m_context.config, parent);
+  if (RunSetupDialog(dlg) != QDialog::Accepted) return false;
+  filter = dlg.Settings();
+  return true;
 }
 
 // ------------------------------------------------------------ Station Edit
 
 void CStationCommands::StationEdit() {
-  CFarloView& view = View();
-  const int row = view.SelectedRow();
-  CStationDatabase& db = m_app.Stations();
+  const int row = m_host.SelectedRow();
+  CStationDatabase& db = m_context.stations;
   if (row < 0 || row >= db.GetResultCount()) return;
-  const DocumentSettings& s = m_app.Doc().Settings();
+  const DocumentSettings& s = m_context.settings;
   StationEditContext context;
   context.ownCoordinates = ActiveOwnCoordinates(s);
   context.summer = s.rds.dst != 0;
-  context.now = m_app.Clock().Now();
-  CStationEditDlg dlg(db, OpenStationEdit(m_app.Doc().ProgramFolder(), db.GetResultEntry(row), context),
-                      m_app.Clock(), context.summer, &m_frame);
+  context.now = m_context.clock.Now();
+  CStationEditDlg dlg(db, OpenStationEdit(m_context.folder, db.GetResultEntry(row), context),
+                      m_context.clock, context.summer, m_host.DialogParent());
   if (dlg.exec() != QDialog::Accepted) return;
   if (dlg.Outcome().entryChanged) {
     // The shown rows were brought up to date in place; the edited one is
     // selected again. Reception may have replaced the list while the dialog
     // was open, so the row is looked for by its new entry.
-    const int shownRow = view.SelectedRow();
-    view.StationModel()->Reload();
+    const int shownRow = m_host.SelectedRow();
+    m_host.ReloadStationList();
     // "All" writes only the new PI, so the row may differ from the entry in
     // its other fields; frequency, country, locator and text still name it.
     const std::string& entry = dlg.Outcome().newEntry;
@@ -198,24 +181,19 @@ void CStationCommands::StationEdit() {
       if (same(i)) edited = i;
     }
     if (edited < 0) edited = shownRow;
-    if (edited >= 0) {
-      const QModelIndex index = view.StationModel()->index(edited, 0);
-      view.StationList()->selectionModel()->setCurrentIndex(
-          index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      view.StationList()->scrollTo(index);
-    }
+    if (edited >= 0) m_host.SelectRow(edited);
   }
-  view.StationList()->setFocus();
+  m_host.FocusStationList();
 }
 
 // ------------------------------------------------------------ Create Location List
 
 void CStationCommands::CreateLocationList() {
   std::unique_ptr<CProgressDlg> progress =
-      CProgressDlg::Begin(&m_frame, FromCp1252(std::string(kLocationListTitle)), 1);
+      CProgressDlg::Begin(m_host.DialogParent(), FromCp1252(std::string(kLocationListTitle)), 1);
   if (!progress) return;
   std::string phase;
-  const LocationListResult result = farlo::CreateLocationList(m_app.Stations(), [&](const LocationListProgress& p) {
+  const LocationListResult result = farlo::CreateLocationList(m_context.stations, [&](const LocationListProgress& p) {
     if (p.phase != phase) {
       phase.assign(p.phase);
       progress->SetLine(0, FromCp1252(phase));
@@ -228,16 +206,15 @@ void CStationCommands::CreateLocationList() {
 
   // The lists were loaded again: show the selected station's country list
   // from them.
-  CFarloView& view = View();
-  CStationDatabase& db = m_app.Stations();
-  const int row = std::max(0, view.SelectedRow());
+  CStationDatabase& db = m_context.stations;
+  const int row = std::max(0, m_host.SelectedRow());
   if (row < db.GetResultCount()) {
     const std::string_view entry = db.GetResultEntry(row);
-    view.ShowSearch(search::kCountry,
+    m_host.ShowSearch(search::kCountry,
                     MakeCountryKey(EntryField(entry, field::kFrequency), EntryField(entry, field::kCountry)));
   }
-  view.RefreshQuickKeys();
-  view.StationList()->setFocus();
+  m_host.SettingsChanged(SettingsChange::kQuickKeys);
+  m_host.FocusStationList();
   const std::string message = LocationListMessage(result);
   ShowText(message.empty() ? LocationListSummary(result) : message);
 }

@@ -15,9 +15,9 @@ class QWidget;
 
 namespace farlo {
 
-class CFarloApp;
-class CFarloView;
-class CMainFrame;
+class IMainWindowHost;
+struct PowerFilterSettings;
+struct WindowContext;
 
 // The open dialog of "Open Station List", replaceable so tests choose a file
 // without a modal dialog: (parent, folder, filter) -> chosen path, empty when
@@ -29,9 +29,8 @@ class CStationCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Enables and connects the commands in `frame`'s menus and keys.
-  CStationCommands(CFarloApp& app, CMainFrame& frame);
-  ~CStationCommands() override;
+  // Binds the commands on `host`; `owner` ends the bindings.
+  CStationCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner);
 
   void OpenStationList();
   void CreateLocationList();
@@ -39,18 +38,20 @@ class CStationCommands : public QObject {
   void PartialFind();
   void CountryInfo();
   void PowerFilter();
+  // The "Power filter" window on `filter` (the setup sheet's copy) over
+  // `parent`; it stores the filter at its own OK. True when confirmed.
+  bool EditPowerFilter(QWidget* parent, PowerFilterSettings& filter);
 
   // The Partial Find check boxes as last left, kept for the program's run.
   const PartialFindOptions& PartialOptions() const { return m_partialOptions; }
 
  private:
-  CFarloView& View();
   // After a search that may have switched to "All files".
   void AfterActiveListChange(unsigned changes);
   void ShowText(const std::string& text);
 
-  CFarloApp& m_app;
-  CMainFrame& m_frame;
+  const WindowContext& m_context;
+  IMainWindowHost& m_host;
   PartialFindOptions m_partialOptions;
 };
 
