@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -19,6 +21,7 @@
 #include "stations/gui/PartialFindDlg.h"
 #include "stations/gui/PowerFilterDlg.h"
 #include "stations/gui/StationEditDlg.h"
+#include "support/FakeWindowHost.h"
 #include "ui/ProgressDlg.h"
 #include "ui/StatusPanes.h"
 
@@ -224,6 +227,45 @@ TEST_F(StationCommandsTest, TheFinderPageOpensThePowerFilterDialogOnItsCopy) {
   EXPECT_EQ(copy.rangeIndex, m_app->Config().ReadIntSetting(setting::PwrFilterNbr));
   EXPECT_EQ(copy.rangeIndex, 5);
   SetSetupDialogRunner({});
+}
+
+}  // namespace
+}  // namespace farlo
+
+namespace farlo {
+namespace {
+
+// The station commands need no running program: a main window of the test's
+// own and the core objects on a fresh folder with two lists.
+TEST(StationCommandsOnAHost, PartialFindShowsAndFocusesTheFoundStationThroughTheHost) {
+  test::FakeWindowContext context;
+  std::filesystem::create_directories(context.Folder() / "ListFiles");
+  std::ofstream(context.Folder() / "ListFiles/FIN.lst.txt", std::ios::binary) << test::kFinList;
+  std::ofstream(context.Folder() / "ListFiles/SWE.lst.txt", std::ios::binary) << test::kSweList;
+  context.Stations().LoadStationLists();
+  test::CRecordingSink sink;
+  SetMessageSink(&sink);
+  test::CFakeWindowHost host;
+  CStationCommands commands(context.Context(), host, nullptr);
+
+  QWidget* parent = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<CPartialFindDlg*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return;
+    parent = dlg->parentWidget();
+    dlg->findChild<QLineEdit*>("editText")->setText("klassi");
+    dlg->accept();
+  });
+  ASSERT_TRUE(host.Run(Command::kPartialFind));
+  SetMessageSink(nullptr);
+
+  EXPECT_EQ(parent, &host.window) << "the dialog opens over the host's window";
+  EXPECT_TRUE(sink.messages.empty());
+  ASSERT_EQ(host.shownResults.size(), 1u);
+  const int row = host.shownResults[0].select;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(EntryField(context.Stations().GetResultEntry(row), field::kStationText), "Kaiku Klassinen,Espoo");
+  EXPECT_EQ(host.focused, 1) << "the station list has the focus after the search";
 }
 
 }  // namespace
