@@ -53,6 +53,8 @@ QLabel* Caption(const char* text, QWidget* parent) {
 }  // namespace
 
 CRdsPanels::CRdsPanels(CFarloApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+  setObjectName(QStringLiteral("rdsPanels"));
+  setAccessibleName(QStringLiteral("RDS panels"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(BuildTopPanels());

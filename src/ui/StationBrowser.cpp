@@ -32,6 +32,8 @@
 namespace farlo {
 
 CStationBrowser::CStationBrowser(CFarloApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+  setObjectName(QStringLiteral("stationBrowser"));
+  setAccessibleName(QStringLiteral("Station browser"));
   m_model = new CStationListModel(app.Stations(), this);
   m_model->SetNoteQuery([this](const std::string& code) { return HasNote(m_noteIndex, code); });
 
