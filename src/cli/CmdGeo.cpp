@@ -198,7 +198,7 @@ int RunGuess(const std::vector<std::string>& args, CliStreams& io) {
     if (!ParseSmallInt(p.values["--mode"], 1, 3, mode)) {
       return BadArgument(io.err, "guess", "--mode: \"" + p.values["--mode"] + "\" is not 1, 2 or 3", usage);
     }
-    return PrintLine(io.out, GuessCountry(mode, input));
+    return PrintLine(io.out, GuessCountry(CountryGuessModeOf(mode), input));
   }
   // The data arrives in this order: the PI is adopted first, then a clock time
   // or an ECC raise the mode; an empty result leaves the previous guess.

@@ -20,19 +20,31 @@ bool CtTextHasOffsetSign(std::string_view ctText) {
   return ctText.size() > 13 && (ctText[13] == '+' || ctText[13] == '-');
 }
 
-std::string GuessCountry(int mode, const CountryGuessInput& input) {
-  if (input.piText.size() != 4) return {};
-  if (mode != kGuessByPi && mode != kGuessByCt && mode != kGuessByEcc) return {};
+CountryGuessMode CountryGuessModeOf(int level) {
+  switch (level) {
+    case kGuessByPi:
+      return CountryGuessMode::kPi;
+    case kGuessByCt:
+      return CountryGuessMode::kCt;
+    case kGuessByEcc:
+      return CountryGuessMode::kEcc;
+    default:
+      return CountryGuessMode::kNone;
+  }
+}
+
+std::string GuessCountry(CountryGuessMode mode, const CountryGuessInput& input) {
+  if (input.piText.size() != 4 || mode == CountryGuessMode::kNone) return {};
   const char digit = input.piText[0];
-  const std::string ctKey = mode == kGuessByCt ? MakeCtKey(input.ctText) : std::string();
+  const std::string ctKey = mode == CountryGuessMode::kCt ? MakeCtKey(input.ctText) : std::string();
 
   std::string result;
   for (int i = 0; i < kCountryCount; ++i) {
     if (!IsCountryFlagged(input.countryFlags, i)) continue;
     const std::string_view row = GetCountryRow(i);
     if (GetPiDigits(row).find(digit) == std::string::npos) continue;
-    if (mode == kGuessByCt && GetOffsets(row, input.dst).find(ctKey) == std::string::npos) continue;
-    if (mode == kGuessByEcc && GetEcc(row) != input.eccText) continue;
+    if (mode == CountryGuessMode::kCt && GetOffsets(row, input.dst).find(ctKey) == std::string::npos) continue;
+    if (mode == CountryGuessMode::kEcc && GetEcc(row) != input.eccText) continue;
     result += GetCountryName(row);
     result += " - ";
   }
@@ -103,7 +115,7 @@ int ChooseCountryGuessMode(bool havePi, bool haveCtSign, bool haveEcc) {
 
 bool RaiseCountryGuess(CountryGuess& shown, int bestMode, const CountryGuessInput& input) {
   if (bestMode <= shown.mode) return false;
-  std::string text = GuessCountry(bestMode, input);
+  std::string text = GuessCountry(CountryGuessModeOf(bestMode), input);
   if (text.empty()) return false;
   shown.text = std::move(text);
   shown.mode = bestMode;
@@ -111,7 +123,7 @@ bool RaiseCountryGuess(CountryGuess& shown, int bestMode, const CountryGuessInpu
 }
 
 void RefreshCountryGuess(CountryGuess& shown, const CountryGuessInput& input) {
-  shown.text = GuessCountry(shown.mode, input);
+  shown.text = GuessCountry(CountryGuessModeOf(shown.mode), input);
 }
 
 }  // namespace farlo

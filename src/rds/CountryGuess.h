@@ -17,6 +17,12 @@ inline constexpr int kGuessByPi = 1;
 inline constexpr int kGuessByCt = 2;
 inline constexpr int kGuessByEcc = 3;
 
+// What a guess compares besides the PI's country digit.
+enum class CountryGuessMode { kNone = kGuessNone, kPi = kGuessByPi, kCt = kGuessByCt, kEcc = kGuessByEcc };
+
+// The mode of an identification level; a level outside 1-3 guesses nothing.
+CountryGuessMode CountryGuessModeOf(int level);
+
 struct CountryGuessInput {
   std::string_view piText;        // "%4X" of the PI; anything but 4 characters gives no guess
   std::string_view eccText;       // "%2X" of the ECC, empty when none
@@ -36,9 +42,9 @@ std::string MakeCtKey(std::string_view ctText);
 bool CtTextHasOffsetSign(std::string_view ctText);
 
 // The names of every flagged row, in table order, that passes the mode's test,
-// joined by " - ". Empty for mode 0, an unknown mode, or a PI text that is not
-// 4 characters long.
-std::string GuessCountry(int mode, const CountryGuessInput& input);
+// joined by " - ". Empty for no mode or a PI text that is not 4 characters
+// long.
+std::string GuessCountry(CountryGuessMode mode, const CountryGuessInput& input);
 
 // The guess with the country named `first` moved to its front, when the
 // guess names it: the country of the station the lists identified is the

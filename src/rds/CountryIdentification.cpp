@@ -25,7 +25,7 @@ std::string CCountryIdentification::CountryText(const RdsStationState& state, in
                     m_last.ctKey == ctKey && m_last.countryFlags == input.countryFlags && m_last.dst == input.dst;
   if (same) return m_lastText;
 
-  m_lastText = GuessCountry(level, input);
+  m_lastText = GuessCountry(CountryGuessModeOf(level), input);
   m_last.level = level;
   m_last.piText = input.piText;
   m_last.eccText = eccText;

@@ -38,10 +38,10 @@ void CTunerMonitor::SetTunerType(const std::string& tunerType) {
   m_model.store(TunerModelFromName(tunerType), std::memory_order_release);
 }
 
-void CTunerMonitor::SetAutoFunctions(bool autoLog, bool autoDump) {
+void CTunerMonitor::SetAutoFunctions(const AutoFunctions& functions) {
   std::lock_guard lock(m_mutex);
-  m_autoLog = autoLog;
-  m_autoDump = autoDump;
+  m_autoLog = functions.autoLog;
+  m_autoDump = functions.autoDump;
 }
 
 TunerState CTunerMonitor::State() const {

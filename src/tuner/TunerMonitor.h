@@ -84,7 +84,11 @@ class CTunerMonitor final : public ITunerSource {
   TunerRecord Record() const;
   void SetTunerType(const std::string& tunerType);
   // AutoLog and AutoDump, which the keep-RDS rule also looks at.
-  void SetAutoFunctions(bool autoLog, bool autoDump);
+  struct AutoFunctions {
+    bool autoLog = false;
+    bool autoDump = false;
+  };
+  void SetAutoFunctions(const AutoFunctions& functions);
   // The configured model; lock-free, for the parser.
   TunerModel Model() const { return m_model.load(std::memory_order_acquire); }
 

@@ -97,6 +97,9 @@ CMainFrame::CMainFrame(CFarloApp& app, QWidget* parent)
 
   m_view = new CFarloView(app, this);
   setCentralWidget(m_view);
+  connect(m_view, &CFarloView::StatusMessage, this,
+          [this](const QString& text, int timeoutMs) { statusBar()->showMessage(text, timeoutMs); });
+  connect(m_view, &CFarloView::ActiveListChanged, this, &CMainFrame::RefreshStatusPanes);
 
   BuildMenus();
   BuildStatusBar();

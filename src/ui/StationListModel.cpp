@@ -14,26 +14,37 @@ struct ColumnSpec {
   const char* title;
   int field;  // entry field shown; -1 for the notes marker
   Qt::Alignment alignment;
+  const char* sample;  // the typical widest text
+  bool searches;       // a header click searches by this column
 };
 
 // "dB" shows the list file's column 30, where listeners keep a signal note.
 constexpr std::array<ColumnSpec, CStationListModel::kColumns> kColumnSpecs = {{
-    {"  Freq", field::kFrequency, Qt::AlignRight},
-    {"Pol", field::kPolarisation, Qt::AlignHCenter},
-    {"PI", field::kPi, Qt::AlignHCenter},
-    {"ID", field::kCountry, Qt::AlignHCenter},
-    {"Station", field::kStationText, Qt::AlignLeft},
-    {"Pwr/kW", field::kPower, Qt::AlignRight},
-    {"Area", field::kSquare, Qt::AlignHCenter},
-    {"dB", field::kColumn30, Qt::AlignHCenter},
-    {"St", field::kStatus, Qt::AlignHCenter},
-    {"N", -1, Qt::AlignHCenter},
+    {"  Freq", field::kFrequency, Qt::AlignRight, "100.00", true},
+    {"Pol", field::kPolarisation, Qt::AlignHCenter, "H", false},
+    {"PI", field::kPi, Qt::AlignHCenter, "FFFF", true},
+    {"ID", field::kCountry, Qt::AlignHCenter, "WWW", true},
+    {"Station", field::kStationText, Qt::AlignLeft, "Station", true},
+    {"Pwr/kW", field::kPower, Qt::AlignRight, "100.000", true},
+    {"Area", field::kSquare, Qt::AlignHCenter, "KP20", true},
+    {"dB", field::kColumn30, Qt::AlignHCenter, "dB", false},
+    {"St", field::kStatus, Qt::AlignHCenter, "St", true},
+    {"N", -1, Qt::AlignHCenter, "N", false},
 }};
+static_assert(kColumnSpecs[CStationListModel::kTextColumn].field == field::kStationText);
 
 }  // namespace
 
 CStationListModel::CStationListModel(const CStationDatabase& db, QObject* parent)
     : QAbstractTableModel(parent), m_db(db), m_rows(db.GetResultCount()) {}
+
+const char* CStationListModel::ColumnSample(int column) {
+  return column >= 0 && column < kColumns ? kColumnSpecs[static_cast<std::size_t>(column)].sample : "";
+}
+
+bool CStationListModel::ColumnSearches(int column) {
+  return column >= 0 && column < kColumns && kColumnSpecs[static_cast<std::size_t>(column)].searches;
+}
 
 void CStationListModel::Reload() {
   beginResetModel();

@@ -16,6 +16,15 @@ class CStationListModel final : public QAbstractTableModel {
 
  public:
   static constexpr int kColumns = 10;
+  // The station text: the one column a wider window widens, whose stored
+  // width is its own and not what the window stretched it to.
+  static constexpr int kTextColumn = 4;
+
+  // The typical widest text of a column: no column starts narrower.
+  static const char* ColumnSample(int column);
+  // Whether a click on the column's header searches for the selected
+  // station's value in it (polarisation, "dB" and the notes marker do not).
+  static bool ColumnSearches(int column);
 
   explicit CStationListModel(const CStationDatabase& db, QObject* parent = nullptr);
 

@@ -30,6 +30,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageSink.h"
 #include "ui/SaveFileChooser.h"
+#include "ui/StationBrowser.h"
 #include "ui/StationListModel.h"
 
 namespace farlo {
@@ -38,7 +39,7 @@ namespace farlo {
 
 void CFarloView::ClearRds() {
   m_app.Decoder().Clear(ClearWhen::kAlways);
-  m_stationList->setFocus();
+  m_browser->FocusList();
 }
 
 void CFarloView::FrequencyEntry(const std::string& initialText, FrequencyEntryStart start) {
@@ -47,14 +48,14 @@ void CFarloView::FrequencyEntry(const std::string& initialText, FrequencyEntrySt
   if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
   const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
   TuneTo(dlg.Result(), 1, clearRds);
-  if (start != FrequencyEntryStart::kTypedDigit) m_stationList->setFocus();
+  if (start != FrequencyEntryStart::kTypedDigit) m_browser->FocusList();
 }
 
 void CFarloView::NextOnList(bool backwards) {
   if (!m_doc.TunerIsNone()) return;
   const int next = NextFrequencyRow(m_app.Stations(), SelectedRow(), backwards);
   if (next < 0) return;
-  const std::string target = RowFrequency(next);
+  const std::string target = m_browser->RowFrequency(next);
   if (target == m_doc.FrequencyText()) return;
   // Stepping walks through the list shown: the lookup that follows selects
   // the new frequency in it instead of replacing it by a frequency search.
@@ -66,7 +67,7 @@ void CFarloView::TuneToSelected() {
   if (!m_doc.TunerIsNone()) return;
   const int r = SelectedRow();
   if (r < 0) return;
-  const std::string f = RowFrequency(r);
+  const std::string f = m_browser->RowFrequency(r);
   if (f != m_doc.FrequencyText()) TuneTo(f, 0, false);
 }
 
@@ -100,7 +101,7 @@ void CFarloView::PrintToFile() {
 
 void CFarloView::ShowNumberOfStations() {
   char text[96];
-  std::snprintf(text, sizeof text, "\n\n     %d displayed items     \n\n", m_model->rowCount());
+  std::snprintf(text, sizeof text, "\n\n     %d displayed items     \n\n", StationModel()->rowCount());
   ShowMessage(this, QString::fromLatin1(text));
 }
 
@@ -138,7 +139,7 @@ QMenu* CFarloView::StationsMenu() { return m_commands->StationsMenu(this); }
 void CFarloView::BindCommands(CCommandBinder& commands) {
   m_commands = &commands;
   commands.Bind(Command::kClearRds, this, [this] {
-    if (m_clearRds->isEnabled()) ClearRds();
+    if (m_browser->ClearRdsEnabled()) ClearRds();
   });
   commands.Bind(Command::kScreenDump, this, &CFarloView::ScreenDumpCommand);
   commands.Bind(Command::kLogStation, this, &CFarloView::LogStationCommand);
@@ -146,13 +147,13 @@ void CFarloView::BindCommands(CCommandBinder& commands) {
   commands.Bind(Command::kAfEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText(), FrequencyEntryStart::kAfList); });
   commands.Bind(Command::kHotKeys, this, &CFarloView::ShowHotKeys);
   commands.Bind(Command::kFindStn, this, [this] {
-    if (m_findStn->isEnabled()) FindStn();
+    if (m_browser->FindStnEnabled()) FindStn();
   });
   commands.Bind(Command::kPrintToFile, this, &CFarloView::PrintToFile);
   commands.Bind(Command::kNumberOfStations, this, &CFarloView::ShowNumberOfStations);
   // The "Notes" button is one more way to start the command.
-  m_notes->setEnabled(true);
-  connect(m_notes, &QPushButton::clicked, this, [&commands] { commands.Run(Command::kNotes); });
+  m_browser->EnableNotesButton();
+  connect(m_browser, &CStationBrowser::NotesClicked, this, [&commands] { commands.Run(Command::kNotes); });
 }
 
 void CFarloView::keyPressEvent(QKeyEvent* event) {
@@ -175,11 +176,11 @@ void CFarloView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CFarloView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_eonList && event->type() == QEvent::FocusIn) {
-    m_stationList->setFocus();
+  if (watched == EonList() && event->type() == QEvent::FocusIn) {
+    m_browser->FocusList();
     return false;
   }
-  if (watched == m_stationList && event->type() == QEvent::KeyPress) {
+  if (watched == StationList() && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Space) {
       NextOnList((key->modifiers() & Qt::ShiftModifier) != 0);

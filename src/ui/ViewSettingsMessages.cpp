@@ -1,26 +1,22 @@
 // The main view's answers to a confirmed "Properties" sheet: each setting
 // takes effect at once, without a restart.
-#include <QGroupBox>
-#include <QTableView>
-
 #include "ui/FarloView.h"
+#include "ui/RdsPanels.h"
+#include "ui/StationBrowser.h"
 
 namespace farlo {
 
-void CFarloView::SetBearingAndDistanceShown(bool shown) {
-  m_bearingGroup->setVisible(shown);
-  update();
-}
+void CFarloView::SetBearingAndDistanceShown(bool shown) { m_rds->SetBearingAndDistanceShown(shown); }
 
-void CFarloView::OnNotesReminderChanged() { RefreshNotesMarkers(SelectedRow()); }
+void CFarloView::OnNotesReminderChanged() { m_browser->RefreshNotesMarkers(); }
 
 void CFarloView::OnQuickKeysChanged() {
-  RefreshQuickKeys();
-  m_stationList->setFocus();
+  m_browser->RefreshQuickKeys();
+  m_browser->FocusList();
 }
 
 void CFarloView::OnOwnLocationChanged() {
-  ShowBearingAndDistance(SelectedRow());
+  m_rds->ShowBearingAndDistance(SelectedRow());
   update();
 }
 

@@ -151,7 +151,7 @@ TEST(GeoCli, Guess) {
   in.piText = "6201";
   in.eccText = "E4";
   in.countryFlags = kDefaultCountryGuessFlags;
-  ExpectPrints({"guess", "--pi", "6201", "--ecc", "E4", "--mode", "3"}, GuessCountry(3, in));
+  ExpectPrints({"guess", "--pi", "6201", "--ecc", "E4", "--mode", "3"}, GuessCountry(CountryGuessMode::kEcc, in));
   // Without --mode the best mode the data allows is used...
   ExpectPrints({"guess", "--pi", "6201"}, "Belgium - Finland - Ukraine");
   ExpectPrints({"guess", "--pi", "6201", "--ecc", "E1"}, "Finland");

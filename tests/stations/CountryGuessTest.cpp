@@ -52,7 +52,7 @@ class CountryGuessTable : public ::testing::TestWithParam<GuessCase> {};
 
 TEST_P(CountryGuessTable, DefaultFlags) {
   const GuessCase& c = GetParam();
-  EXPECT_EQ(GuessCountry(c.mode, Input(c.pi, c.ecc, c.ct, c.dst)), c.expected);
+  EXPECT_EQ(GuessCountry(CountryGuessModeOf(c.mode), Input(c.pi, c.ecc, c.ct, c.dst)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,19 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CountryGuess, UnflaggedCountryIsNeverNamed) {
   const std::string flags = WithFlag(kDefaultCountryGuessFlags, "FIN", '0');
-  EXPECT_EQ(GuessCountry(1, Input("6201", "", "", false, flags)), "Belgium - Ukraine");
-  EXPECT_EQ(GuessCountry(3, Input("6201", "E1", "", false, flags)), "");
-  EXPECT_EQ(GuessCountry(2, Input("6201", "", "22:15 LT (UTC+2h)", false, flags)), "Ukraine");
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kPi, Input("6201", "", "", false, flags)), "Belgium - Ukraine");
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kEcc, Input("6201", "E1", "", false, flags)), "");
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kCt, Input("6201", "", "22:15 LT (UTC+2h)", false, flags)), "Ukraine");
 }
 
 TEST(CountryGuess, AllFlagsNameEveryRowWithTheDigit) {
   const std::string all = AllCountriesFlags();
-  EXPECT_EQ(GuessCountry(3, Input("6201", "D1", "", false, all)), "Cape Verde");
-  EXPECT_EQ(GuessCountry(3, Input("1201", "A0", "", false, all)),
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kEcc, Input("6201", "D1", "", false, all)), "Cape Verde");
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kEcc, Input("1201", "A0", "", false, all)),
             "Alaska - Puerto Rico - United States - Virgin Islands (UK)");
   // Rows without PI digits (Macao) never appear; no flags at all name nobody.
-  EXPECT_EQ(GuessCountry(1, Input("6201", "", "", false, std::string(243, '0'))), "");
-  EXPECT_EQ(GuessCountry(1, Input("6201", "", "", false, "")), "");
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kPi, Input("6201", "", "", false, std::string(243, '0'))), "");
+  EXPECT_EQ(GuessCountry(CountryGuessMode::kPi, Input("6201", "", "", false, "")), "");
 }
 
 TEST(CountryGuess, Basis) {

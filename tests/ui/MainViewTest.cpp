@@ -568,5 +568,23 @@ TEST_F(AppFixture, AreaButtonsRefuseTheMapWithoutMapAreas) {
   EXPECT_EQ(m_store.ReadInt("Settings", "AreaSize"), 2);
 }
 
+TEST_F(AppFixture, TabWalksTheViewInTheOrderOfTheForm) {
+  Start();
+  // The widgets Tab reaches, in the order it reaches them: AF, the buttons,
+  // the area choice, then the station list (the EON list takes the focus
+  // only from a click and hands it on).
+  QStringList order;
+  QWidget* start = &View();
+  for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && !w->objectName().isEmpty() && View().isAncestorOf(w)) {
+      order << w->objectName();
+    }
+  }
+  const QStringList expected = {"edit1208",  "button1030", "button1032", "button1035", "button1014", "button1162",
+                                "radio1120", "radio1121",  "radio1122",  "radio1123",  "radio1124",  "radio1125",
+                                "radio1126", "list1018"};
+  EXPECT_EQ(order, expected);
+}
+
 }  // namespace
 }  // namespace farlo
