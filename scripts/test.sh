@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and
-# runs every test: in a plain build, under AddressSanitizer and
+# runs every test: the layout check first, in a plain build (then
+# clang-tidy over the core), under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and (the core) under ThreadSanitizer; then
 # fuzzes the file and stream readers for a short, bounded time. Widget tests
 # run on Qt's offscreen platform.
@@ -11,9 +12,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
+echo "== Layout of the C++ files (clang-format) =="
+"$FARLO_ROOT/scripts/check-format.sh"
+
 echo "== Build and test (debug, warnings as errors, benchmarks built) =="
 farlo_build "$FARLO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_BUILD_BENCH=ON
 ctest --test-dir "$FARLO_ROOT/build/test" -j "$FARLO_JOBS" --timeout 300
+
+echo "== clang-tidy over the core =="
+"$FARLO_ROOT/scripts/check-tidy.sh" "$FARLO_ROOT/build/test"
 
 echo "== Windows: the core, farlo-cli and the core tests built with MinGW-w64 and run under Wine =="
 FARLO_LINUX_CLI="$FARLO_ROOT/build/test/src/cli/farlo-cli" "$FARLO_ROOT/scripts/test-windows.sh"

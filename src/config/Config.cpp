@@ -19,7 +19,10 @@ std::string CConfig::ReadStringSetting(int id) const {
   const SettingDef* def = FindStringSetting(id);
   if (!def) return {};
   auto value = m_store.ReadString(def->section, def->key);
-  return value ? std::move(*value) : def->stringDefault;
+  // Not one conditional expression: with the const default as its other
+  // branch, the stored value would be copied rather than moved.
+  if (value) return std::move(*value);
+  return def->stringDefault;
 }
 
 void CConfig::WriteStringSetting(int id, std::string_view value) {

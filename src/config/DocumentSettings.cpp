@@ -54,7 +54,7 @@ DocumentSettings LoadDocumentSettings(CConfig& config) {
   auto readString = [&](int id) { return config.ReadStringSetting(id); };
   auto readFlags = [&](int id) { return ReadCheckedString(config, id, IsFlagString); };
   // Codes are upper-cased before their check, as they always were.
-  auto readCode = [&](int id, std::string fallback) {
+  auto readCode = [&](int id, const std::string& fallback) {
     const std::string code = ToUpperAscii(readString(id));
     return IsCountryCode(code) || code == "   " ? code : fallback;
   };

@@ -176,13 +176,15 @@ std::string CoordinatesToLocator(std::string_view text) {
 
   std::string locator(6, ' ');
   locator[0] = static_cast<char>('A' + static_cast<int>(lon / 20.0));
-  lon -= static_cast<double>(static_cast<int>(lon) / 20 * 20);
+  // Whole degrees down to the field's and the square's edge (lon and lat
+  // are not negative here).
+  lon -= static_cast<double>(static_cast<int>(lon) - static_cast<int>(lon) % 20);
   locator[2] = static_cast<char>('0' + static_cast<int>(lon / 2.0));
-  lon -= static_cast<double>(static_cast<int>(lon) / 2 * 2);
+  lon -= static_cast<double>(static_cast<int>(lon) - static_cast<int>(lon) % 2);
   locator[4] = static_cast<char>('A' + static_cast<int>(lon * 12.0));
 
   locator[1] = static_cast<char>('A' + static_cast<int>(lat / 10.0));
-  lat -= static_cast<double>(static_cast<int>(lat) / 10 * 10);
+  lat -= static_cast<double>(static_cast<int>(lat) - static_cast<int>(lat) % 10);
   locator[3] = static_cast<char>('0' + static_cast<int>(lat));
   lat -= static_cast<double>(static_cast<int>(lat));
   locator[5] = static_cast<char>('A' + static_cast<int>(lat * 24.0));

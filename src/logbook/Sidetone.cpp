@@ -107,7 +107,7 @@ bool CSidetone::Play(std::string_view text, int speed, int frequency) {
   return true;
 }
 
-void CSidetone::Run(std::string text, MorseTiming timing, int frequency) {
+void CSidetone::Run(const std::string& text, MorseTiming timing, int frequency) {
   for (char c : text) {
     for (char element : MorsePattern(c)) {
       if (element == '.') {

@@ -111,7 +111,7 @@ class CSidetone final : public IRdsAlarm {
   void Stop() override { StopAlarm(); }
 
  private:
-  void Run(std::string text, MorseTiming timing, int frequency);
+  void Run(const std::string& text, MorseTiming timing, int frequency);
   void JoinFinished();
 
   ITonePlayer& m_player;

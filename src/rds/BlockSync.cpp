@@ -1,5 +1,7 @@
 #include "rds/BlockSync.h"
 
+#include <cmath>
+
 namespace farlo {
 namespace {
 
@@ -219,7 +221,7 @@ QualityReading CBlockSync::ComputeQuality() noexcept {
   const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
   QualityReading reading;
   if (pi != kNoPi && count != 0) {
-    reading.percent = static_cast<std::uint32_t>(static_cast<double>(sum) / count * 100.0 + 0.5);
+    reading.percent = static_cast<std::uint32_t>(std::lround(static_cast<double>(sum) / count * 100.0));
   }
   m_qualitySum += reading.percent;
   ++m_qualityReadings;

@@ -192,13 +192,8 @@ void CLineReader::Line(std::string_view line, const Sink& sink) {
       m_lastPi = r.pi;
       m_lastPiDoubt = r.piDoubt;
       break;
-    case ReportKind::kFrequency:
-      // A new frequency: the PI kept for the older group form is another
-      // station's.
-      m_lastPi = -1;
-      break;
-    case ReportKind::kGroup:
-      // The P report belongs to the group that follows it.
+    case ReportKind::kFrequency:  // the PI kept for the older group form is another station's
+    case ReportKind::kGroup:      // the P report belongs to the group that follows it
       m_lastPi = -1;
       break;
     default:

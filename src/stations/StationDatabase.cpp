@@ -96,6 +96,16 @@ std::string LoadProblemsMessage(const LoadResult& result) {
   return text;
 }
 
+namespace {
+
+// Where three upper-case letters sit in a table of all 26 * 26 * 26 codes.
+std::size_t LetterCodeIndex(std::string_view code) {
+  const auto letter = [&](std::size_t i) { return static_cast<std::size_t>(code[i] - 'A'); };
+  return letter(0) * 676 + letter(1) * 26 + letter(2);
+}
+
+}  // namespace
+
 int CountryRowOfCode(std::string_view code) {
   // Every code of the table is three upper-case letters, so a direct table
   // answers the per-entry lookups of the searches without a scan.
@@ -107,14 +117,13 @@ int CountryRowOfCode(std::string_view code) {
       bool letters = true;
       for (char c : code3) letters = letters && c >= 'A' && c <= 'Z';
       if (!letters) continue;
-      t[static_cast<std::size_t>((code3[0] - 'A') * 676 + (code3[1] - 'A') * 26 + (code3[2] - 'A'))] =
-          static_cast<std::int16_t>(row);
+      t[LetterCodeIndex(code3)] = static_cast<std::int16_t>(row);
     }
     return t;
   }();
   if (code.size() == 3 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z' && code[2] >= 'A' &&
       code[2] <= 'Z') {
-    return table[static_cast<std::size_t>((code[0] - 'A') * 676 + (code[1] - 'A') * 26 + (code[2] - 'A'))];
+    return table[LetterCodeIndex(code)];
   }
   return FindCountryRow(code);
 }
@@ -280,7 +289,7 @@ std::vector<char> CStationDatabase::ActiveFiles() const {
   const int list = GetActiveList();
   if (list == kAllFilesList) return active;
   const std::string flags = m_settings.CountryListFlags(list);
-  for (std::size_t i = 0; i < m_files.size(); ++i) active[i] = IsCountryFlagged(flags, m_files[i].countryRow);
+  for (std::size_t i = 0; i < m_files.size(); ++i) active[i] = static_cast<char>(IsCountryFlagged(flags, m_files[i].countryRow));
   return active;
 }
 

@@ -198,7 +198,7 @@ void CStationSearcher::ForEachCandidate(Fn fn) const {
   if (list != kAllFilesList) {
     const std::string flags = m_db.m_settings.CountryListFlags(list);
     for (int row = 0; row <= kCountryCount; ++row) {
-      activeRows[static_cast<std::size_t>(row)] = IsCountryFlagged(flags, row);
+      activeRows[static_cast<std::size_t>(row)] = static_cast<char>(IsCountryFlagged(flags, row));
     }
   }
   const CEntryList& shown = m_db.m_result;
