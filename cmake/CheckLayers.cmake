@@ -10,7 +10,7 @@
 # shrink: a new include fails, and so does an entry whose include is gone
 # (remove the entry then).
 cmake_minimum_required(VERSION 3.25)
-set(stack common geo rds tuner stations config logbook map)
+set(stack common geo rds tuner sources stations config logbook map)
 set(shell_headers ui/FarloApp.h ui/FarloView.h ui/MainFrame.h ui/FarloDoc.h)
 set(shell_allowance
   "config/gui/SetupCommands.cpp ui/FarloApp.h"

@@ -89,7 +89,7 @@ CFarloView::CFarloView(CFarloApp& app, QWidget* parent) : QWidget(parent), m_app
     menu->popup(m_stationList->viewport()->mapToGlobal(pos));
   });
   connect(m_areaButtons, &QButtonGroup::idClicked, this, &CFarloView::OnAreaButton);
-  m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, [this] { OnTunerFrequency(1); });
+  m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, [this] { OnTunerFrequency(FrequencyLookup::kAtOnce); });
 
   m_clearRds->setEnabled(false);
   m_findStn->setEnabled(false);
@@ -369,11 +369,11 @@ void CFarloView::WriteAutomaticDump(const std::string& piText) {
   m_app.ScreenDump().WriteScreenDump(piText, DumpMode::kAutomatic, m_doc.Settings().logging.autoDump != 0);
 }
 
-void CFarloView::OnTunerFrequency(int immediate) {
+void CFarloView::OnTunerFrequency(FrequencyLookup lookup) {
   m_frequencyEntered = true;
   SetDisplay(ctl::kFrequency, m_doc.FrequencyText());
   PushDisplay();
-  if (immediate == 0) {
+  if (lookup == FrequencyLookup::kAfterDelay) {
     m_app.Timers().Start(RdsTimerId::FrequencyLookup,
                          static_cast<std::uint32_t>(std::max(0, m_doc.Tuner().Record().onFrequencyDelayMs)), true);
     return;

@@ -18,39 +18,22 @@
 #include "platform/XdrTcpClient.h"
 #include "rds/BlockSync.h"
 #include "rds/RdsDecoder.h"
-#include "rds/Replay.h"
-#include "rds/SerialDevice.h"
-#include "rds/XdrProtocol.h"
-#include "tuner/XdrReceiver.h"
-#include "tuner/XdrSerialReader.h"
+#include "sources/Replay.h"
+#include "sources/SerialDevice.h"
+#include "sources/SourceSpec.h"
+#include "sources/XdrProtocol.h"
+#include "sources/XdrReceiver.h"
+#include "sources/XdrSerialReader.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace farlo {
 
 namespace {
-
-constexpr std::string_view kXdrSerialPrefix = "xdr-serial:";
-constexpr std::string_view kXdrFilePrefix = "xdr-file:";
-constexpr std::string_view kXdrServerPrefix = "xdr://";
-constexpr std::string_view kHexPrefix = "hex:";
-
-// A hex source is live when it reads standard input or a named pipe; a
-// plain file stays a replay through the capture reader.
-bool IsHexStream(const std::string& path) {
-  if (path == "-") return true;
-#ifndef _WIN32
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
-#else
-  return false;
-#endif
-}
 
 // ------------------------------------------------------------ serial receiver
 
@@ -439,30 +422,24 @@ class CHexStreamSource final : public CStreamSource {
 
 }  // namespace
 
-bool IsLiveSource(const std::string& source) {
-  if (source.starts_with(kXdrSerialPrefix) || source.starts_with(kXdrFilePrefix) ||
-      source.starts_with(kXdrServerPrefix))
-    return true;
-  return source.starts_with(kHexPrefix) && IsHexStream(source.substr(kHexPrefix.size()));
-}
+bool IsLiveSource(const std::string& source) { return IsLiveSourceKind(ParseSource(source).kind); }
 
 std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const LiveSourceLinks& links,
                                               std::string& error) {
-  if (source.starts_with(kXdrServerPrefix)) {
-    xdr::ServerAddress address;
-    if (!xdr::ParseServerAddress(source, address, error)) return nullptr;
-    xdr::TakePasswordFromEnvironment(address);
-    return std::make_unique<CXdrServerSource>(address, links);
-  }
-  const auto colon = source.find(':');
-  const std::string path = colon == std::string::npos ? std::string() : source.substr(colon + 1);
-  if (path.empty()) {
-    error = "the source names no port or file";
+  SourceSpec spec = ParseSource(source);
+  if (!spec.error.empty()) {
+    error = spec.error;
     return nullptr;
   }
-  if (source.starts_with(kXdrSerialPrefix)) return std::make_unique<CXdrSerialSource>(path, links);
-  if (source.starts_with(kXdrFilePrefix)) return std::make_unique<CXdrFileSource>(path, links);
-  if (source.starts_with(kHexPrefix)) return std::make_unique<CHexStreamSource>(path, links);
+  switch (spec.kind) {
+    case SourceKind::kXdrServer:
+      xdr::TakePasswordFromEnvironment(spec.server);
+      return std::make_unique<CXdrServerSource>(spec.server, links);
+    case SourceKind::kXdrSerial: return std::make_unique<CXdrSerialSource>(spec.target, links);
+    case SourceKind::kXdrFile: return std::make_unique<CXdrFileSource>(spec.target, links);
+    case SourceKind::kHexStream: return std::make_unique<CHexStreamSource>(spec.target, links);
+    default: break;
+  }
   error = "not a live source";
   return nullptr;
 }

@@ -20,8 +20,9 @@
 #include "logbook/gui/LogbookCommands.h"
 #include "map/gui/MapCommands.h"
 #include "platform/QtText.h"
-#include "tuner/SerialPort.h"
-#include "rds/XdrProtocol.h"
+#include "sources/SerialPort.h"
+#include "sources/SourceSpec.h"
+#include "sources/XdrProtocol.h"
 #include "stations/PowerFilter.h"
 #include "stations/gui/StationCommands.h"
 #include "rds/FrequencyText.h"
@@ -266,10 +267,7 @@ void CMainFrame::ReconnectSource() {
 bool CMainFrame::OpenLiveSource(const std::string& source) {
   m_source = SourceDevice{};
   // A tuner server's password never shows in the status bar or a message.
-  const std::size_t at = source.rfind('@');
-  m_source.description = source.starts_with("xdr://") && at != std::string::npos
-                             ? "tuner server " + source.substr(at + 1)
-                             : source;
+  m_source.description = ParseSource(source).displayName;
   std::string error;
   LiveSourceLinks links;
   links.decoder = &m_app.Decoder();

@@ -9,13 +9,14 @@
 #include <sstream>
 #include <system_error>
 
-#include "rds/Replay.h"
+#include "sources/Replay.h"
+#include "sources/SourceSpec.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "rds/PosixSerialDevice.h"
+#include "sources/PosixSerialDevice.h"
 #endif
 
 namespace farlo {
@@ -110,15 +111,16 @@ std::string HexGroupsToCapture(std::istream& hex) {
 
 SourceDevice OpenSource(const std::string& source, const std::string& storedPortName, ICaptureReplayHooks* hooks) {
   SourceDevice result;
-  const auto colon = source.find(':');
-  const std::string kind = colon == std::string::npos ? std::string() : source.substr(0, colon);
-  if (kind != "capture" && kind != "bits" && kind != "hex") {
+  const SourceSpec spec = ParseSource(source);
+  const SourceKind kind = spec.kind;
+  if (kind != SourceKind::kCaptureReplay && kind != SourceKind::kBitReplay && kind != SourceKind::kHexReplay &&
+      kind != SourceKind::kHexStream) {
     result.portName = source.empty() ? storedPortName : source;
     result.description = DescribePort(result.portName);
     result.device = CreateSystemSerialDevice();
     return result;
   }
-  const std::string path = source.substr(colon + 1);
+  const std::string& path = spec.target;
   result.description = "replay of " + path;
   // A replay reads its whole file at once: a folder, a pipe or a device
   // would leave nothing to replay, hold up the window or never end.
@@ -129,7 +131,7 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
     return result;
   }
   if (!ec && !std::filesystem::is_regular_file(status)) {
-    result.error = kind == "hex" ? "not a plain file" : "not a plain file (groups from a pipe are read with hex:PATH)";
+    result.error = kind == SourceKind::kHexReplay || kind == SourceKind::kHexStream ? "not a plain file" : "not a plain file (groups from a pipe are read with hex:PATH)";
     return result;
   }
   errno = 0;
@@ -138,17 +140,17 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
     result.error = errno != 0 ? std::strerror(errno) : "the file cannot be read";
     return result;
   }
-  if (kind == "capture") {
+  if (kind == SourceKind::kCaptureReplay) {
     auto stream = std::make_unique<std::stringstream>();
     *stream << file.rdbuf();
     result.input = std::move(stream);
   } else {
-    result.input = std::make_unique<std::istringstream>(kind == "bits" ? BitsToCapture(file) : HexGroupsToCapture(file));
+    result.input = std::make_unique<std::istringstream>(kind == SourceKind::kBitReplay ? BitsToCapture(file) : HexGroupsToCapture(file));
   }
   result.device = std::make_unique<CCaptureDevice>(*result.input, true, hooks);
   result.portName = path;
   result.replay = true;
-  result.knowsFrequency = kind == "capture";
+  result.knowsFrequency = kind == SourceKind::kCaptureReplay;
   return result;
 }
 

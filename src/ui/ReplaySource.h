@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "tuner/CaptureReplay.h"
-#include "rds/SerialDevice.h"
+#include "sources/CaptureReplay.h"
+#include "sources/SerialDevice.h"
 
 namespace farlo {
 

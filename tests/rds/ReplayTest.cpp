@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "rds/RdsFlags.h"
-#include "rds/Replay.h"
-#include "rds/ReplayReport.h"
-#include "rds/CountryIdentification.h"
 #include "geo/CountryTable.h"
+#include "rds/CountryIdentification.h"
+#include "rds/RdsFlags.h"
+#include "sources/Replay.h"
+#include "sources/ReplayReport.h"
 #include "support/RdsEncoder.h"
 #include "support/RdsScenario.h"
 #include "support/RealRdsLog.h"

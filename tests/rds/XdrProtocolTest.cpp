@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rds/XdrProtocol.h"
+#include "sources/XdrProtocol.h"
 
 namespace farlo::xdr {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "rds/DecoderHarness.h"
 #include "rds/RdsDecoder.h"
+#include "sources/XdrReceiver.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
-#include "tuner/XdrReceiver.h"
 
 namespace farlo {
 namespace {

@@ -22,7 +22,7 @@
 #include "AppFixture.h"
 #include "logbook/ScreenDump.h"
 #include "logbook/gui/LogbookUi.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
 #include "ui/FarloDoc.h"
 #include "ui/FrequencyDlg.h"
 #include "ui/Launch.h"

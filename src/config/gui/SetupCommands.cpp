@@ -7,7 +7,7 @@
 #include "config/SetupStore.h"
 #include "config/gui/SetupSheet.h"
 #include "logbook/Sidetone.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
 #include "stations/StationSearch.h"
 #include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"

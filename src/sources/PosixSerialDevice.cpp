@@ -1,6 +1,6 @@
 #ifndef _WIN32
 
-#include "rds/PosixSerialDevice.h"
+#include "sources/PosixSerialDevice.h"
 
 #include <fcntl.h>
 #include <poll.h>

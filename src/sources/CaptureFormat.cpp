@@ -1,4 +1,4 @@
-#include "rds/CaptureFormat.h"
+#include "sources/CaptureFormat.h"
 
 #include <istream>
 #include <ostream>

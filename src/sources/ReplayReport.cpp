@@ -1,4 +1,4 @@
-#include "rds/ReplayReport.h"
+#include "sources/ReplayReport.h"
 
 #include <cstdio>
 #include <ostream>

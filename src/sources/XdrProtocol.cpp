@@ -1,4 +1,4 @@
-#include "rds/XdrProtocol.h"
+#include "sources/XdrProtocol.h"
 
 #include <charconv>
 #include <cmath>
@@ -233,7 +233,7 @@ std::string CLogin::OnLine(std::string_view line) {
 bool ParseServerAddress(std::string_view text, ServerAddress& address, std::string& error) {
   constexpr std::string_view kScheme = "xdr://";
   if (text.substr(0, kScheme.size()) != kScheme) {
-    error = "a tuner server is written xdr://[password@]host[:port]";
+    error = std::string(kServerAddressForm);
     return false;
   }
   std::string_view rest = text.substr(kScheme.size());

@@ -1,4 +1,4 @@
-#include "rds/Replay.h"
+#include "sources/Replay.h"
 
 #include <algorithm>
 #include <cstring>

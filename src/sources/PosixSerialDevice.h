@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "rds/SerialDevice.h"
+#include "sources/SerialDevice.h"
 
 namespace farlo {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rds/Replay.h"
 #include "rds/StationState.h"
+#include "sources/Replay.h"
 
 namespace farlo {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "rds/BlockSync.h"
-#include "rds/CaptureFormat.h"
-#include "tuner/CaptureReplay.h"
 #include "rds/RdsDecoder.h"
+#include "sources/CaptureFormat.h"
+#include "sources/CaptureReplay.h"
 #include "support/RdsEncoder.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
@@ -187,8 +187,8 @@ class RecordingObserver final : public ICaptureReplayObserver {
   void OnBlockDecoded(std::uint32_t flags) override { Add("block " + std::to_string(flags)); }
   void OnStationLost() override { Add("lost"); }
   void OnStateCleared() override { Add("cleared"); }
-  void OnFrequency(const std::string& text, int immediate) override {
-    Add("freq " + text + " " + std::to_string(immediate));
+  void OnFrequency(const std::string& text, FrequencyLookup lookup) override {
+    Add("freq " + text + " " + std::to_string(static_cast<int>(lookup)));
   }
   void OnTunerState(std::uint32_t which) override { Add("state " + std::to_string(which)); }
 
@@ -259,7 +259,7 @@ class DirectFeed final : public IRdsNotifications, public ITunerNotifications {
   void OnStationLost() override { m_s.observer.OnStationLost(); }
   void OnStateCleared() override { m_s.observer.OnStateCleared(); }
   void PostRetune(const RetuneRequest& r) override { m_s.tuner.CompleteRetune(r); }
-  void PostFrequency(int immediate) override { m_s.observer.OnFrequency(m_s.tuner.FrequencyText(), immediate); }
+  void PostFrequency(FrequencyLookup lookup) override { m_s.observer.OnFrequency(m_s.tuner.FrequencyText(), lookup); }
   void PostTunerState(std::uint32_t which) override { m_s.observer.OnTunerState(which); }
 
  private:

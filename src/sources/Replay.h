@@ -24,13 +24,13 @@
 
 #include "common/Clock.h"
 #include "rds/BlockSync.h"
+#include "rds/CountryIdentification.h"
 #include "rds/HexGroup.h"
 #include "rds/RdsDecoder.h"
 #include "rds/RdsInterfaces.h"
 #include "rds/RdsSettings.h"
 #include "rds/StationState.h"
-#include "rds/XdrProtocol.h"
-#include "rds/CountryIdentification.h"
+#include "sources/XdrProtocol.h"
 
 namespace farlo {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "rds/BlockSync.h"
-#include "rds/SerialDevice.h"
+#include "sources/SerialDevice.h"
 
 namespace farlo::test {
 

@@ -15,8 +15,9 @@
 #include <string>
 
 #include "common/Clock.h"
-#include "rds/CaptureFormat.h"
-#include "rds/SerialDevice.h"
+#include "sources/CaptureFormat.h"
+#include "sources/SerialDevice.h"
+#include "tuner/TunerMonitor.h"
 
 namespace farlo {
 
@@ -110,7 +111,7 @@ class ICaptureReplayObserver {
   virtual void OnBlockDecoded(std::uint32_t /*flags*/) {}
   virtual void OnStationLost() {}
   virtual void OnStateCleared() {}
-  virtual void OnFrequency(const std::string& /*frequencyText*/, int /*immediate*/) {}
+  virtual void OnFrequency(const std::string& /*frequencyText*/, FrequencyLookup /*lookup*/) {}
   virtual void OnTunerState(std::uint32_t /*which*/) {}
 };
 

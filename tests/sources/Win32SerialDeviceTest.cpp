@@ -19,10 +19,10 @@
 
 #include "platform/Win32SerialDevice.h"
 #include "rds/RdsDecoder.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
+#include "sources/XdrByteSink.h"
+#include "sources/XdrSerialReader.h"
 #include "support/Eventually.h"
-#include "tuner/XdrByteSink.h"
-#include "tuner/XdrSerialReader.h"
 
 namespace farlo {
 namespace {

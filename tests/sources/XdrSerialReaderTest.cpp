@@ -16,14 +16,14 @@
 #include <string>
 #include <thread>
 
-#include "rds/PosixSerialDevice.h"
+#include "rds/RdsDecoder.h"
+#include "sources/PosixSerialDevice.h"
+#include "sources/XdrReceiver.h"
+#include "sources/XdrSerialReader.h"
 #include "support/Eventually.h"
 #include "support/PtyMaster.h"
-#include "rds/RdsDecoder.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
-#include "tuner/XdrReceiver.h"
-#include "tuner/XdrSerialReader.h"
 
 namespace farlo {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "tuner/CaptureReplay.h"
 #include "rds/RdsDecoder.h"
+#include "sources/CaptureReplay.h"
 #include "support/RdsEncoder.h"
 #include "tuner/TunerMonitor.h"
 

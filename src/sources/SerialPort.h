@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "rds/BlockSync.h"
-#include "rds/SerialDevice.h"
+#include "sources/SerialDevice.h"
 #include "tuner/TunerWordParser.h"
 
 namespace farlo {

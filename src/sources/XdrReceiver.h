@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "rds/BlockSync.h"
-#include "rds/XdrProtocol.h"
-#include "tuner/XdrByteSink.h"
+#include "sources/XdrByteSink.h"
+#include "sources/XdrProtocol.h"
 
 namespace farlo {
 

@@ -9,7 +9,7 @@
 
 #include "FakeSerialDevice.h"
 #include "rds/RdsDecoder.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
 #include "support/RdsEncoder.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"

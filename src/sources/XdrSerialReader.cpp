@@ -1,11 +1,11 @@
-#include "tuner/XdrSerialReader.h"
+#include "sources/XdrSerialReader.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
-#include "rds/XdrProtocol.h"
+#include "sources/XdrProtocol.h"
 
 namespace farlo {
 

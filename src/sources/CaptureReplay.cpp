@@ -1,11 +1,11 @@
-#include "tuner/CaptureReplay.h"
+#include "sources/CaptureReplay.h"
 
 #include <algorithm>
 #include <thread>
 
 #include "rds/BlockSync.h"
 #include "rds/RdsDecoder.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
 #include "tuner/TunerMonitor.h"
 
 namespace farlo {
@@ -229,11 +229,11 @@ class CReplayHost final : public IRdsNotifications,
       Post({Event::kRetune, 0, request, Now()});
     }
   }
-  void PostFrequency(int immediate) override {
+  void PostFrequency(FrequencyLookup lookup) override {
     if (OnConsumer()) {
-      m_observer->OnFrequency(m_tuner.FrequencyText(), immediate);
+      m_observer->OnFrequency(m_tuner.FrequencyText(), lookup);
     } else {
-      Post({Event::kFrequency, static_cast<std::uint32_t>(immediate), {}, Now()});
+      Post({Event::kFrequency, static_cast<std::uint32_t>(lookup), {}, Now()});
     }
   }
   void PostTunerState(std::uint32_t which) override {
@@ -302,7 +302,7 @@ class CReplayHost final : public IRdsNotifications,
         m_tuner.CompleteRetune(e.retune);
         break;
       case Event::kFrequency:
-        m_observer->OnFrequency(m_tuner.FrequencyText(), static_cast<int>(e.value));
+        m_observer->OnFrequency(m_tuner.FrequencyText(), static_cast<FrequencyLookup>(e.value));
         break;
       case Event::kState:
         m_observer->OnTunerState(e.value);

@@ -20,11 +20,11 @@
 #include <string>
 #include <thread>
 
-#include "rds/PosixSerialDevice.h"
+#include "rds/RdsDecoder.h"
+#include "sources/PosixSerialDevice.h"
+#include "sources/SerialPort.h"
 #include "support/Eventually.h"
 #include "support/PtyMaster.h"
-#include "rds/RdsDecoder.h"
-#include "tuner/SerialPort.h"
 #include "tuner/TunerHarness.h"
 #include "tuner/TunerMonitor.h"
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <thread>
 
-#include "rds/SerialDevice.h"
-#include "tuner/XdrByteSink.h"
+#include "sources/SerialDevice.h"
+#include "sources/XdrByteSink.h"
 
 namespace farlo {
 

@@ -1,4 +1,4 @@
-#include "tuner/XdrReceiver.h"
+#include "sources/XdrReceiver.h"
 
 #include <array>
 #include <cmath>
@@ -35,7 +35,7 @@ void CXdrReceiver::Take(const xdr::Report& report) {
     case xdr::ReportKind::kFrequency: {
       const std::string text = xdr::FrequencyTextOf(report.khz);
       // As a tuner's frequency word: the RDS data goes unless it may stay.
-      if (!text.empty() && m_tuner != nullptr) m_tuner->ChangeFrequency(text, 0, true, true);
+      if (!text.empty() && m_tuner != nullptr) m_tuner->ChangeFrequency(text, FrequencyLookup::kAfterDelay, true, true);
       return;
     }
     case xdr::ReportKind::kSignal:

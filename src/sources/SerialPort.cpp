@@ -1,4 +1,4 @@
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
 
 #include <system_error>
 

@@ -122,6 +122,9 @@ class CLogin {
   State m_state = State::kAwaitSalt;
 };
 
+// Why a text that is not "xdr://..." names no tuner server.
+inline constexpr std::string_view kServerAddressForm = "a tuner server is written xdr://[password@]host[:port]";
+
 // A tuner server's address as the listener writes it:
 // "xdr://[password@]host[:port]" (the port 7373 when none is given).
 struct ServerAddress {
