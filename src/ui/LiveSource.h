@@ -25,7 +25,9 @@ namespace farlo {
 
 class CBlockSync;
 class CRdsDecoder;
+class CSerialPort;
 class CTunerMonitor;
+class ICaptureReplayHooks;
 
 class CLiveSource : public QObject {
   Q_OBJECT
@@ -54,6 +56,9 @@ class CLiveSource : public QObject {
   // Why a reader thread stopped by itself (the receiver was unplugged), or
   // "" while it runs; polled by the frame's status update.
   virtual std::string ReaderFailure() const { return {}; }
+  // The serial reader of a source read through one (a port, a replayed
+  // recording), else nullptr.
+  virtual CSerialPort* SerialPort() { return nullptr; }
 
   // For the status bar: "XDR receiver on /dev/ttyUSB0", ...
   const std::string& Description() const { return m_description; }
@@ -75,11 +80,23 @@ struct LiveSourceLinks {
   CTunerMonitor* tuner = nullptr;
   // How long a serial receiver needs after its reset (tests shorten it).
   std::chrono::milliseconds serialResetTime{2500};
+  // The serial port path: the port of the settings when the source text is
+  // empty, who hears of a replay's end, and whether the tuner words are
+  // being recorded (a "Remote test" that is open goes on through a reopened
+  // port).
+  std::string storedPortName;
+  ICaptureReplayHooks* replayHooks = nullptr;
+  bool recordTunerWords = false;
 };
 
 // nullptr, with the reason in `error`, when `source` is malformed (an
 // address that does not parse, an empty path).
 std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const LiveSourceLinks& links,
                                               std::string& error);
+
+// Any source: the kinds above, or the serial port path (a port, a replayed
+// capture, bits or hex groups; see ReplaySource.h) behind the same class.
+std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links,
+                                          std::string& error);
 
 }  // namespace farlo
