@@ -1,6 +1,5 @@
 #include "ui/ReplaySource.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "sources/RdsBlockEncoder.h"
 #include "sources/Replay.h"
 #include "sources/SerialPort.h"
 #include "sources/SourceSpec.h"
@@ -25,20 +25,8 @@ namespace farlo {
 
 namespace {
 
-// Offset words of blocks A, B, C, C' and D.
-constexpr std::array<std::uint16_t, 5> kOffsetWords = {0x0FC, 0x198, 0x168, 0x350, 0x1B4};
-
-// info(x) * x^10 mod g(x), g(x) = x^10 + x^8 + x^7 + x^5 + x^4 + x^3 + 1.
-std::uint32_t CheckBits(std::uint32_t info) {
-  std::uint32_t reg = info << 10;
-  for (int bit = 25; bit >= 10; --bit) {
-    if ((reg & (1u << bit)) != 0) reg ^= 0x5B9u << (bit - 10);
-  }
-  return reg & 0x3FF;
-}
-
-void AppendBlock(std::string& out, std::uint32_t info, std::uint16_t offset) {
-  const std::uint32_t block = (info << 10) | (CheckBits(info) ^ offset);
+void AppendBlock(std::string& out, std::uint16_t info, RdsOffset offset) {
+  const std::uint32_t block = EncodeRdsBlock(info, offset);
   out += "b ";
   for (int bit = 25; bit >= 0; --bit) out += ((block >> bit) & 1u) != 0 ? '1' : '0';
   out += '\n';
@@ -99,9 +87,8 @@ std::string HexGroupsToCapture(std::istream& hex) {
     if (line.size() > kMaxHexLineLength || ReadHexLine(line, group) != HexLineKind::kGroup) continue;
     const bool versionB = group.received[1] && (group.words[1] & 0x0800) != 0;
     for (std::size_t i = 0; i < 4; ++i) {
-      const std::uint16_t offset = kOffsetWords[i < 2 ? i : (i == 2 ? (versionB ? 3 : 2) : 4)];
       if (group.received[i]) {
-        AppendBlock(out, group.words[i], offset);
+        AppendBlock(out, group.words[i], RdsGroupOffset(i, versionB));
       } else {
         // A lost block: 26 bits that carry no valid offset.
         out += "b 00000000000000000000000000\n";
