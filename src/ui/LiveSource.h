@@ -1,6 +1,7 @@
 #pragma once
-// The sources that deliver whole groups rather than a bit clock, read by the
-// frame beside the serial port path:
+// Every source the frame reads, behind one class. The serial port path (a
+// port, a replayed capture, bits or hex groups; see ReplaySource.h) is one
+// kind; the others deliver whole groups rather than a bit clock:
 //
 //   xdr-serial:PORT              an XDR receiver on a (USB) serial port
 //   xdr://[password@]host[:port] a tuner server on the network
@@ -11,8 +12,9 @@
 //                                output); a plain hex:FILE stays a replay
 //
 // Each reads on a thread of its own and puts the blocks onto the decoder's
-// queue; the queue tells the view to drain, as for the serial port. What the
-// frame needs of every kind is behind this one class.
+// queue; the queue tells the view to drain, as for the serial port. The
+// transports are the core's (sources/); these classes only start and stop
+// them and turn their end or failure into the signals below.
 
 #include <QObject>
 #include <QString>

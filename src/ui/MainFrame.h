@@ -60,8 +60,8 @@ class CMainFrame : public QMainWindow {
   // The placement text that closing the window now would store.
   std::string CurrentPlacementText() const;
 
-  // The port as the first activation opened it; nullptr before, or when it
-  // failed.
+  // The serial reader of the source read (a port or a replayed recording);
+  // nullptr before it opened, when it failed, or for another kind.
   CSerialPort* Port() const;
   // Quality: reset of the history (the decoder's request) and one tick.
   void ResetQuality();
