@@ -5,6 +5,9 @@
 #include <string>
 
 #include "common/FixedColumns.h"
+#include "rds/HexGroup.h"
+#include "sources/RdsBlockEncoder.h"
+#include "sources/Replay.h"
 
 namespace farlo {
 
@@ -185,6 +188,51 @@ void CCaptureWriter::Flush() {
   if (m_bitsInLine == 0) return;
   m_out << '\n';
   m_bitsInLine = 0;
+}
+
+namespace {
+
+void AppendBlock(std::string& out, std::uint16_t info, RdsOffset offset) {
+  const std::uint32_t block = EncodeRdsBlock(info, offset);
+  out += "b ";
+  for (int bit = 25; bit >= 0; --bit) out += ((block >> bit) & 1u) != 0 ? '1' : '0';
+  out += '\n';
+}
+
+}  // namespace
+
+std::string BitsToCapture(std::istream& bits) {
+  std::string out;
+  std::string line;
+  while (std::getline(bits, line)) {
+    std::string kept;
+    for (char c : line) {
+      if (c == '0' || c == '1') kept += c;
+    }
+    if (!kept.empty()) out += "b " + kept + "\n";
+  }
+  return out;
+}
+
+std::string HexGroupsToCapture(std::istream& hex) {
+  std::string out;
+  std::string line;
+  while (std::getline(hex, line)) {
+    // The lines replays read: a header, a comment or a damaged line is not
+    // a group of lost blocks.
+    HexGroup group;
+    if (line.size() > kMaxHexLineLength || ReadHexLine(line, group) != HexLineKind::kGroup) continue;
+    const bool versionB = group.received[1] && (group.words[1] & 0x0800) != 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (group.received[i]) {
+        AppendBlock(out, group.words[i], RdsGroupOffset(i, versionB));
+      } else {
+        // A lost block: 26 bits that carry no valid offset.
+        out += "b 00000000000000000000000000\n";
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace farlo

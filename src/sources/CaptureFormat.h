@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <span>
+#include <string>
 
 #include "common/GuardedStreamReader.h"
 
@@ -95,5 +96,12 @@ class CCaptureWriter {
   std::ostream& m_out;
   std::size_t m_bitsInLine = 0;
 };
+
+// The capture text of a bit stream ('0' and '1', everything else ignored)
+// or of hex group lines (each group as its four 26-bit blocks, a lost block
+// as 26 bits that carry no valid offset; other lines skipped), so a replay
+// of either runs through the serial reader as a port capture does.
+std::string BitsToCapture(std::istream& bits);
+std::string HexGroupsToCapture(std::istream& hex);
 
 }  // namespace farlo

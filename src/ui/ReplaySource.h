@@ -36,8 +36,4 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
 // ("No such file or directory", "Permission denied", ...).
 std::string PortOpenFailure(const std::string& portName);
 
-// The capture text of a bit stream or of hex group lines.
-std::string BitsToCapture(std::istream& bits);
-std::string HexGroupsToCapture(std::istream& hex);
-
 }  // namespace farlo

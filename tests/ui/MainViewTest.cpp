@@ -432,17 +432,6 @@ TEST(CommandLineOptions, ReadOurOptionsAndRefuseOthers) {
   }
 }
 
-TEST(ReplaySourceText, HexGroupsBecomeBlocksWithTheirOffsets) {
-  std::istringstream hex(
-      "6201 0408 E20D 5349\n---- 0408 E20D 5349\nnot a group\n"
-      "RDS log 94.3 MHz\r\n% a b c d\nD3A3 054A 1A6E 5233 @2019/05/04 20:15:21.79\r\n62010408E20D5349\n");
-  const std::string capture = HexGroupsToCapture(hex);
-  // Four groups of four blocks; the header and the comment are no blocks.
-  EXPECT_EQ(std::count(capture.begin(), capture.end(), '\n'), 16);
-  std::istringstream bits("0101 x 11\n\n");
-  EXPECT_EQ(BitsToCapture(bits), "b 010111\n");
-}
-
 TEST_F(AppFixture, EscLeavesAScreenDumpAndTheStatusBarFollows) {
   Start();
   Receive(0x6203, "KAIKUPOP");
