@@ -1,6 +1,6 @@
 #pragma once
 // Every source the frame reads, behind one class. The serial port path (a
-// port, a replayed capture, bits or hex groups; see ReplaySource.h) is one
+// port, a replayed capture, bits or hex groups; see sources/SourceDevice.h) is one
 // kind; the others deliver whole groups rather than a bit clock:
 //
 //   xdr-serial:PORT              an XDR receiver on a (USB) serial port
@@ -97,7 +97,7 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
                                               std::string& error);
 
 // Any source: the kinds above, or the serial port path (a port, a replayed
-// capture, bits or hex groups; see ReplaySource.h) behind the same class.
+// capture, bits or hex groups; see sources/SourceDevice.h) behind the same class.
 std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links,
                                           std::string& error);
 
