@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "rds/RdsDecoder.h"
-#include "rds/Replay.h"
 #include "rds/CountryIdentification.h"
+#include "rds/RdsDecoder.h"
+#include "sources/Replay.h"
 #include "support/RdsScenario.h"
 
 namespace {

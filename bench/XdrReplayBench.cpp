@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "rds/Replay.h"
-#include "rds/XdrProtocol.h"
+#include "sources/Replay.h"
+#include "sources/XdrProtocol.h"
 #include "support/RdsScenario.h"
 
 namespace {

@@ -1,7 +1,7 @@
 # Fails when a source of farlo_core includes a Qt header. Windows code lives
 # in gui/ sub-folders, src/ui, src/platform and src/portselect, which are
 # not part of the core.
-set(core_dirs common config rds stations geo logbook tuner map)
+set(core_dirs common config rds stations geo logbook tuner sources map)
 set(offenders "")
 foreach(dir ${core_dirs})
   file(GLOB_RECURSE files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.hpp ${SOURCE_DIR}/${dir}/*.cpp)

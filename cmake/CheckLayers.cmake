@@ -8,7 +8,7 @@
 # the main-window host and its context (ui/MainWindowHost.h), never through
 # the shell's own headers.
 cmake_minimum_required(VERSION 3.25)
-set(stack common geo rds tuner stations config logbook map)
+set(stack common geo rds tuner sources stations config logbook map)
 set(shell_headers ui/FarloApp.h ui/FarloView.h ui/MainFrame.h ui/FarloDoc.h)
 
 set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")

@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-CORE = ["common", "geo", "rds", "tuner", "stations", "config", "logbook", "map"]
+CORE = ["common", "geo", "rds", "tuner", "sources", "stations", "config", "logbook", "map"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+)/([^"]+)"')
 
 

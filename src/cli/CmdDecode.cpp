@@ -20,10 +20,10 @@
 #include "cli/Cli.h"
 #include "cli/DecodeCapture.h"
 #include "cli/InputFile.h"
-#include "logbook/ScreenDumpFile.h"
 #include "common/Clock.h"
-#include "rds/Replay.h"
-#include "rds/ReplayReport.h"
+#include "logbook/ScreenDumpFile.h"
+#include "sources/Replay.h"
+#include "sources/ReplayReport.h"
 
 namespace farlo::cli {
 

@@ -15,12 +15,12 @@
 #include "cli/DecodeCapture.h"
 #include "cli/InputFile.h"
 #include "common/Clock.h"
-#include "tuner/CaptureReplay.h"
-#include "rds/RdsDecoder.h"
-#include "rds/Replay.h"
-#include "rds/ReplayReport.h"
 #include "rds/CountryIdentification.h"
 #include "rds/FrequencyText.h"
+#include "rds/RdsDecoder.h"
+#include "sources/CaptureReplay.h"
+#include "sources/Replay.h"
+#include "sources/ReplayReport.h"
 #include "tuner/TunerMonitor.h"
 
 namespace farlo::cli {
@@ -161,7 +161,7 @@ class CEventPrinter final : public ICaptureReplayObserver {
     if (flags != 0) WriteChangeLines(m_decoder.State(), flags, Time(), m_out);
   }
   void OnStationLost() override { m_out << Time() << " Station lost: " << m_decoder.State().piText << '\n'; }
-  void OnFrequency(const std::string& frequencyText, int /*immediate*/) override {
+  void OnFrequency(const std::string& frequencyText, FrequencyLookup /*lookup*/) override {
     m_out << Time() << " Freq: " << frequencyText << '\n';
   }
   void OnTunerState(std::uint32_t which) override {

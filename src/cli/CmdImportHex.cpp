@@ -23,9 +23,9 @@
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "logbook/ScreenDumpFile.h"
-#include "rds/Replay.h"
-#include "rds/ReplayReport.h"
 #include "rds/FrequencyText.h"
+#include "sources/Replay.h"
+#include "sources/ReplayReport.h"
 
 namespace farlo::cli {
 

@@ -19,10 +19,11 @@
 #include "cli/Cli.h"
 #include "cli/InputFile.h"
 #include "platform/XdrTcpClient.h"
-#include "rds/Replay.h"
-#include "rds/ReplayReport.h"
-#include "rds/SerialDevice.h"
-#include "tuner/XdrSerialReader.h"
+#include "sources/Replay.h"
+#include "sources/ReplayReport.h"
+#include "sources/SerialDevice.h"
+#include "sources/SourceSpec.h"
+#include "sources/XdrSerialReader.h"
 
 namespace farlo::cli {
 
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* kListenUsage =
     "listen xdr://[PASSWORD@]HOST[:PORT] | xdr-serial:PORT [--seconds N] [--password-file FILE]  decode a live XDR "
     "source, print the station";
-constexpr std::string_view kSerialPrefix = "xdr-serial:";
 
 int Usage(std::ostream& err) {
   err << "usage: farlo-cli " << kListenUsage << '\n'
@@ -126,18 +126,19 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
     }
   }
   const std::string& source = parsed.positional[0];
-  if (source.starts_with(kSerialPrefix)) {
-    const std::string port = source.substr(kSerialPrefix.size());
+  const SourceSpec spec = ParseSource(source);
+  if (spec.kind == SourceKind::kXdrSerial) {
+    const std::string& port = spec.target;
     if (port.empty()) {
       io.err << "farlo-cli listen: '" << source << "': the port is missing (xdr-serial:/dev/ttyUSB0)\n";
       return 2;
     }
     return ListenSerial(port, seconds, io);
   }
-  xdr::ServerAddress address;
-  std::string problem;
-  if (!xdr::ParseServerAddress(parsed.positional[0], address, problem)) {
-    io.err << "farlo-cli listen: '" << parsed.positional[0] << "': " << problem << '\n';
+  xdr::ServerAddress address = spec.server;
+  std::string problem = spec.kind == SourceKind::kXdrServer ? spec.error : std::string(xdr::kServerAddressForm);
+  if (!problem.empty()) {
+    io.err << "farlo-cli listen: '" << source << "': " << problem << '\n';
     return 2;
   }
   if (auto it = parsed.values.find("--password-file"); it != parsed.values.end()) {

@@ -1,6 +1,6 @@
 #pragma once
 // `farlo-cli decode --input capture`: replays a port capture (RDS bits and
-// tuner bytes, see rds/CaptureFormat.h) through the serial reader and
+// tuner bytes, see sources/CaptureFormat.h) through the serial reader and
 // prints the tuner's final state before the RDS station state.
 
 #include <string>

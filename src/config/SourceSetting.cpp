@@ -1,6 +1,6 @@
 #include "config/SourceSetting.h"
 
-#include "rds/XdrProtocol.h"
+#include "sources/SourceSpec.h"
 
 namespace farlo {
 
@@ -51,36 +51,37 @@ std::string ReadSourceSetting(ISettingsStore& store) {
 
 bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
   std::string_view kind;
-  std::string_view address;
-  if (source.empty()) {
-    // Forgotten: no kind, no address.
-  } else if (source.starts_with(kSerialPrefix)) {
-    kind = kSerialKind;
-    address = source.substr(kSerialPrefix.size());
-  } else if (source.starts_with(kServerPrefix)) {
-    kind = kServerKind;
-    address = source.substr(kServerPrefix.size());
-  } else {
-    return false;
+  std::string address;
+  if (!source.empty()) {
+    const SourceSpec spec = ParseSource(source);
+    if (spec.kind == SourceKind::kXdrSerial) {
+      kind = kSerialKind;
+    } else if (spec.kind == SourceKind::kXdrServer) {
+      kind = kServerKind;
+    } else {
+      return false;
+    }
+    if (spec.target.empty()) return false;
+    address = spec.target;
   }
-  if (!source.empty() && address.empty()) return false;
   const SourceParts parts = SplitSourcePassword(source);
   // The password first: a server kept without the password it needs would
   // be refused at the next start.
   if (!store.WriteSecret(kSourcePasswordSecret, parts.password)) return false;
-  if (kind == kServerKind) address = std::string_view(parts.source).substr(kServerPrefix.size());
+  if (kind == kServerKind) address = parts.source.substr(kServerPrefix.size());
   store.WriteString(kSourceSection, "Kind", kind);
-  store.WriteString(kSourceSection, "Address", std::string(address));
+  store.WriteString(kSourceSection, "Address", address);
   return true;
 }
 
 bool CheckSourceSetting(std::string_view source, std::string& error) {
   if (source.empty()) return true;
-  if (source.starts_with(kServerPrefix)) {
-    xdr::ServerAddress address;
-    return xdr::ParseServerAddress(source, address, error);
+  const SourceSpec spec = ParseSource(source);
+  if (spec.kind == SourceKind::kXdrServer) {
+    error = spec.error;
+    return spec.error.empty();
   }
-  if (source.starts_with(kSerialPrefix) && source.size() > kSerialPrefix.size()) return true;
+  if (spec.kind == SourceKind::kXdrSerial && !spec.target.empty()) return true;
   error = "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0) or "
           "xdr://[password@]host[:port]";
   return false;

@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "rds/SerialDevice.h"
+#include "sources/SerialDevice.h"
 
 namespace farlo {
 

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "rds/XdrProtocol.h"
+#include "sources/XdrProtocol.h"
 
 class QTcpSocket;
 

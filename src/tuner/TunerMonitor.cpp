@@ -70,18 +70,18 @@ RetuneKeepRules CTunerMonitor::KeepRules() const {
   return rules;
 }
 
-std::string CTunerMonitor::SetTunerFrequency(const std::string& text, int immediate, bool clearRds, bool notify) {
-  ChangeFrequency(text, immediate, clearRds, notify);
+std::string CTunerMonitor::SetTunerFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds, bool notify) {
+  ChangeFrequency(text, lookup, clearRds, notify);
   return FrequencyText();
 }
 
-std::uint32_t CTunerMonitor::ChangeFrequency(const std::string& text, int immediate, bool clearRds, bool notify) {
+std::uint32_t CTunerMonitor::ChangeFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds, bool notify) {
   {
     std::lock_guard lock(m_mutex);
     if (m_frozen || text.empty() || text == m_state.frequencyText) return 0;
     m_state.frequencyText = text;
   }
-  m_notify->PostRetune(RetuneRequest{immediate, clearRds, notify});
+  m_notify->PostRetune(RetuneRequest{lookup, clearRds, notify});
   return tunerchange::kFrequency;
 }
 
@@ -91,7 +91,7 @@ void CTunerMonitor::CompleteRetune(const RetuneRequest& request) {
     if (m_decoder->CurrentPi() != kNoPi && Model() != TunerModel::kNone) m_notify->OnStationLost();
     if (request.clearRds && !m_decoder->MayKeepAfterRetune()) m_decoder->Clear(ClearWhen::kIfReceived);
   }
-  if (request.notify) m_notify->PostFrequency(request.immediate);
+  if (request.notify) m_notify->PostFrequency(request.lookup);
 }
 
 std::uint32_t CTunerMonitor::SetValue(int TunerState::*field, int value, std::uint32_t bit) {

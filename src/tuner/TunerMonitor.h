@@ -38,9 +38,14 @@ inline constexpr std::uint32_t kFilter = 0x08;
 inline constexpr std::uint32_t kAttenuator = 0x10;
 }  // namespace tunerchange
 
+// When the view looks the new frequency up in the station list: after the
+// on-frequency delay (a receiver that is being tuned through the band), or
+// at once (the listener chose the frequency).
+enum class FrequencyLookup : std::uint8_t { kAfterDelay = 0, kAtOnce = 1 };
+
 // The second half of a frequency change, as posted.
 struct RetuneRequest {
-  int immediate = 0;      // lParam of the frequency notification
+  FrequencyLookup lookup = FrequencyLookup::kAfterDelay;
   bool clearRds = false;  // clear the RDS data unless the decoder may keep it
   bool notify = false;    // post the frequency notification
 };
@@ -56,10 +61,9 @@ class ITunerNotifications {
   // The station now received is about to be discarded by a retune: log and
   // dump it now (the same duty as IRdsNotifications::OnStationLost).
   virtual void OnStationLost() {}
-  // The frequency text changed; `immediate` non-zero asks for the station
-  // list lookup at once instead of after the on-frequency delay. The
-  // receiver reads the text from FrequencyText().
-  virtual void PostFrequency(int /*immediate*/) {}
+  // The frequency text changed; the receiver reads the text from
+  // FrequencyText() and looks it up as `lookup` says.
+  virtual void PostFrequency(FrequencyLookup /*lookup*/) {}
   // One of the four state values was set (tunerchange::kFmMode, kAntenna,
   // kFilter or kAttenuator); the receiver reads it from State().
   virtual void PostTunerState(std::uint32_t /*which*/) {}
@@ -101,9 +105,9 @@ class CTunerMonitor final : public ITunerSource {
   // The frequency change. Does nothing while a stored screen dump is shown,
   // for an empty text, or for the text already current; otherwise stores
   // the text and posts the rest (see above). Returns the current text.
-  std::string SetTunerFrequency(const std::string& text, int immediate, bool clearRds, bool notify);
+  std::string SetTunerFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds, bool notify);
   // The same, returning tunerchange::kFrequency when the text changed.
-  std::uint32_t ChangeFrequency(const std::string& text, int immediate, bool clearRds, bool notify);
+  std::uint32_t ChangeFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds, bool notify);
   // User-interface thread: the posted half of a frequency change. Does
   // nothing while a stored screen dump is shown: the decoder then holds the
   // dump, which a retune made before it was shown must not discard.

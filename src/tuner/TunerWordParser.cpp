@@ -35,7 +35,7 @@ std::uint32_t CTunerWordParser::Receive(const std::uint8_t* bytes, std::size_t c
 
 std::uint32_t CTunerWordParser::UseFrequency(std::int32_t khz) {
   if (khz < kBandLowKhz || khz > kBandHighKhz) return 0;
-  return m_tuner->ChangeFrequency(KhzToFrequencyText(khz), 0, true, true);
+  return m_tuner->ChangeFrequency(KhzToFrequencyText(khz), FrequencyLookup::kAfterDelay, true, true);
 }
 
 }  // namespace farlo

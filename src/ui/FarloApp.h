@@ -28,7 +28,7 @@ class ISettingsStore;
 
 // What the command line chose.
 struct LaunchOptions {
-  std::string source;        // empty: the stored port; see ReplaySource.h
+  std::string source;        // empty: the stored port; see sources/SourceDevice.h
   bool loopReplay = false;   // start a replay again when it ends (the demo)
   bool openPort = true;      // false: no reader at all (tests that push blocks)
   ITonePlayer* tonePlayer = nullptr;  // nullptr: the sound card

@@ -62,7 +62,7 @@ CFarloView::CFarloView(CFarloApp& app, QWidget* parent) : QWidget(parent), m_app
     QMenu* menu = StationsMenu();
     menu->popup(list->viewport()->mapToGlobal(pos));
   });
-  m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, [this] { OnTunerFrequency(1); });
+  m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, [this] { OnTunerFrequency(FrequencyLookup::kAtOnce); });
 }
 
 CFarloView::~CFarloView() { m_app.Timers().SetHandler(RdsTimerId::FrequencyLookup, nullptr); }
@@ -173,11 +173,11 @@ void CFarloView::WriteAutomaticDump(const std::string& piText) {
   m_app.ScreenDump().WriteScreenDump(piText, DumpMode::kAutomatic, m_doc.Settings().logging.autoDump != 0);
 }
 
-void CFarloView::OnTunerFrequency(int immediate) {
+void CFarloView::OnTunerFrequency(FrequencyLookup lookup) {
   m_frequencyEntered = true;
   m_rds->SetText(ctl::kFrequency, m_doc.FrequencyText());
   m_rds->Push();
-  if (immediate == 0) {
+  if (lookup == FrequencyLookup::kAfterDelay) {
     m_app.Timers().Start(RdsTimerId::FrequencyLookup,
                          static_cast<std::uint32_t>(std::max(0, m_doc.Tuner().Record().onFrequencyDelayMs)), true);
     return;

@@ -16,6 +16,7 @@
 #include "logbook/LogStation.h"
 #include "stations/ResultNavigation.h"
 #include "ui/ViewControls.h"
+#include "tuner/TunerMonitor.h"
 
 class QMenu;
 class QTableView;
@@ -62,7 +63,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
   // The live receiver's signal level, below the quality.
   CSignalLevelLabel* SignalLevel() const;
   void OnStationLost();
-  void OnTunerFrequency(int immediate);
+  void OnTunerFrequency(FrequencyLookup lookup);
   // A source was opened: one that never reports the tuned frequency shows
   // none until the listener types one.
   void OnSourceOpened();
@@ -142,7 +143,7 @@ class CFarloView : public QWidget, private ILogStationHost, private IAutoDumpWri
  private:
   // The listener's own retune: through the frame's live receiver when it
   // can tune, else the tuner's frequency change.
-  void TuneTo(const std::string& frequencyText, int immediate, bool clearRds);
+  void TuneTo(const std::string& frequencyText, FrequencyLookup lookup, bool clearRds);
   // ILogStationHost
   bool IsDumpViewActive() const override;
   std::string FrequencyText() const override;

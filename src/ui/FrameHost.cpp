@@ -9,7 +9,7 @@
 #include "map/gui/MapCommands.h"
 #include "stations/StationSearch.h"
 #include "stations/gui/StationCommands.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
 #include "ui/CommandBinder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"

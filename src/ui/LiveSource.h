@@ -1,6 +1,7 @@
 #pragma once
-// The sources that deliver whole groups rather than a bit clock, read by the
-// frame beside the serial port path:
+// Every source the frame reads, behind one class. The serial port path (a
+// port, a replayed capture, bits or hex groups; see sources/SourceDevice.h) is one
+// kind; the others deliver whole groups rather than a bit clock:
 //
 //   xdr-serial:PORT              an XDR receiver on a (USB) serial port
 //   xdr://[password@]host[:port] a tuner server on the network
@@ -11,8 +12,9 @@
 //                                output); a plain hex:FILE stays a replay
 //
 // Each reads on a thread of its own and puts the blocks onto the decoder's
-// queue; the queue tells the view to drain, as for the serial port. What the
-// frame needs of every kind is behind this one class.
+// queue; the queue tells the view to drain, as for the serial port. The
+// transports are the core's (sources/); these classes only start and stop
+// them and turn their end or failure into the signals below.
 
 #include <QObject>
 #include <QString>
@@ -25,7 +27,9 @@ namespace farlo {
 
 class CBlockSync;
 class CRdsDecoder;
+class CSerialPort;
 class CTunerMonitor;
+class ICaptureReplayHooks;
 
 class CLiveSource : public QObject {
   Q_OBJECT
@@ -54,6 +58,9 @@ class CLiveSource : public QObject {
   // Why a reader thread stopped by itself (the receiver was unplugged), or
   // "" while it runs; polled by the frame's status update.
   virtual std::string ReaderFailure() const { return {}; }
+  // The serial reader of a source read through one (a port, a replayed
+  // recording), else nullptr.
+  virtual CSerialPort* SerialPort() { return nullptr; }
 
   // For the status bar: "XDR receiver on /dev/ttyUSB0", ...
   const std::string& Description() const { return m_description; }
@@ -75,11 +82,23 @@ struct LiveSourceLinks {
   CTunerMonitor* tuner = nullptr;
   // How long a serial receiver needs after its reset (tests shorten it).
   std::chrono::milliseconds serialResetTime{2500};
+  // The serial port path: the port of the settings when the source text is
+  // empty, who hears of a replay's end, and whether the tuner words are
+  // being recorded (a "Remote test" that is open goes on through a reopened
+  // port).
+  std::string storedPortName;
+  ICaptureReplayHooks* replayHooks = nullptr;
+  bool recordTunerWords = false;
 };
 
 // nullptr, with the reason in `error`, when `source` is malformed (an
 // address that does not parse, an empty path).
 std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const LiveSourceLinks& links,
                                               std::string& error);
+
+// Any source: the kinds above, or the serial port path (a port, a replayed
+// capture, bits or hex groups; see sources/SourceDevice.h) behind the same class.
+std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links,
+                                          std::string& error);
 
 }  // namespace farlo

@@ -17,8 +17,9 @@
 #include "config/SourceSetting.h"
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
-#include "tuner/SerialPort.h"
-#include "rds/XdrProtocol.h"
+#include "sources/SerialPort.h"
+#include "sources/SourceSpec.h"
+#include "sources/XdrProtocol.h"
 #include "stations/PowerFilter.h"
 #include "rds/FrequencyText.h"
 #include "ui/AboutDlg.h"
@@ -163,7 +164,7 @@ void CMainFrame::ShowSource(const std::string& state) {
   } else {
     // Paths and the system's words are in the platform's encoding, not the
     // data files' Windows-1252.
-    text += QString::fromStdString(m_source.description.empty() ? m_app.Options().source : m_source.description);
+    text += QString::fromStdString(m_sourceName.empty() ? m_app.Options().source : m_sourceName);
     if (!state.empty()) text += QStringLiteral(" - ") + QString::fromStdString(state);
   }
   static_cast<CStatusPane*>(m_sourcePane)->SetPaneText(text);
@@ -190,12 +191,11 @@ void CMainFrame::RefreshStatusPanes() {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     static_cast<CStatusPane*>(m_panes[i])->SetPaneText(FromCp1252(texts[i]));
   }
-  // A port that went away (a pulled USB adapter) ends its reader.
-  if (m_port && !m_source.replay && m_port->ReaderFailed()) ShowSource("stopped: the device went away");
-  if (m_live && !m_liveStopped) {
+  // A reader that stopped by itself (a pulled USB adapter) says why.
+  if (m_live && m_sourceStatus == SourceStatus::kOpen) {
     const std::string failure = m_live->ReaderFailure();
     if (!failure.empty()) {
-      m_liveStopped = true;
+      m_sourceStatus = SourceStatus::kStopped;
       ShowSource("stopped: " + failure);
     }
   }
@@ -224,10 +224,14 @@ void CMainFrame::OnFirstActivation() {
   }
   m_app.Timers().StopTimer(RdsTimerId::Quality);
   if (!m_app.Options().openPort) return;
+  ShowOpenFailure();
+}
+
+void CMainFrame::ShowOpenFailure() {
   ShowSource("not open");
   // Which source, and the system's reason, below the message itself.
   ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
-                        QString::fromStdString(m_source.description + ": " + m_sourceFailure));
+                        QString::fromStdString(m_sourceName + ": " + m_sourceFailure));
 }
 
 std::string CMainFrame::ChosenSource() const {
@@ -237,7 +241,7 @@ std::string CMainFrame::ChosenSource() const {
 
 bool CMainFrame::TuneLiveSource(const std::string& frequencyText) {
   // A source that failed or ended tunes nothing: the frequency changes here.
-  if (!m_live || m_liveStopped || !m_live->CanTune()) return false;
+  if (!m_live || m_sourceStatus != SourceStatus::kOpen || !m_live->CanTune()) return false;
   const std::int32_t khz = FrequencyTextToKhz(frequencyText);
   // Asked, not done: the receiver's own report retunes the display. A
   // receiver not (yet) connected takes no command and nothing changes.
@@ -248,54 +252,18 @@ bool CMainFrame::TuneLiveSource(const std::string& frequencyText) {
 void CMainFrame::ReconnectSource() {
   if (m_closed || !m_app.Options().openPort) return;
   m_app.Link().DrainAll();
-  m_replayEnded = false;
   if (OpenPort()) {
     m_app.Timers().Start(RdsTimerId::Quality, static_cast<std::uint32_t>(m_doc.Settings().rds.qualityInterval));
     ShowSource({});
     return;
   }
   m_app.Timers().StopTimer(RdsTimerId::Quality);
-  ShowSource("not open");
-  ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
-                        QString::fromStdString(m_source.description + ": " + m_sourceFailure));
-}
-
-bool CMainFrame::OpenLiveSource(const std::string& source) {
-  m_source = SourceDevice{};
-  // A tuner server's password never shows in the status bar or a message.
-  const std::size_t at = source.rfind('@');
-  m_source.description = source.starts_with("xdr://") && at != std::string::npos
-                             ? "tuner server " + source.substr(at + 1)
-                             : source;
-  std::string error;
-  LiveSourceLinks links;
-  links.decoder = &m_app.Decoder();
-  links.tuner = &m_doc.Tuner();
-  links.serialResetTime = m_app.Options().serialResetTime;
-  std::unique_ptr<CLiveSource> live = CreateLiveSource(source, links, error);
-  if (!live) {
-    m_sourceFailure = error;
-    return false;
-  }
-  m_source.description = live->Description();
-  const int generation = ++m_liveGeneration;
-  connect(live.get(), &CLiveSource::Failed, this,
-          [this, generation](const QString& reason) { OnLiveFailed(generation, reason); }, Qt::QueuedConnection);
-  connect(live.get(), &CLiveSource::Ended, this, [this, generation] { OnLiveEnded(generation); },
-          Qt::QueuedConnection);
-  if (!live->Open(error)) {
-    m_sourceFailure = error;
-    return false;
-  }
-  m_live = std::move(live);
-  m_liveStopped = false;
-  ++m_portOpenings;
-  return true;
+  ShowOpenFailure();
 }
 
 void CMainFrame::OnLiveFailed(int generation, const QString& reason) {
   if (m_closed || generation != m_liveGeneration || !m_live) return;
-  m_liveStopped = true;
+  m_sourceStatus = SourceStatus::kFailed;
   m_view->SignalLevel()->ShowLevel(false, 0.0);
   // Nothing more arrives: the last quality is no longer live.
   m_doc.SetQuality(0, 0);
@@ -307,21 +275,25 @@ void CMainFrame::OnLiveFailed(int generation, const QString& reason) {
 }
 
 void CMainFrame::OnLiveEnded(int generation) {
-  if (m_closed || generation != m_liveGeneration || !m_live) return;
+  if (m_closed || generation != m_liveGeneration || !m_live || m_sourceStatus != SourceStatus::kOpen) return;
   m_app.Link().DrainAll();
   if (m_app.Options().loopReplay) {
+    // The whole input again, on a fresh reader, as if it was reopened.
     if (!OpenPort()) m_app.Timers().StopTimer(RdsTimerId::Quality);
     return;
   }
-  m_liveStopped = true;
+  // Nothing more arrives: the last quality and level are no longer live.
+  m_sourceStatus = SourceStatus::kEnded;
+  m_app.Timers().StopTimer(RdsTimerId::Quality);
+  m_view->SignalLevel()->ShowLevel(false, 0.0);
   m_doc.SetQuality(0, 0);
   m_view->ShowQuality(0, 0);
   ShowSource("ended");
 }
 
-bool CMainFrame::SourceKnowsFrequency() const {
-  return m_live ? m_live->KnowsFrequency() : m_source.knowsFrequency;
-}
+bool CMainFrame::SourceKnowsFrequency() const { return m_live ? m_live->KnowsFrequency() : true; }
+
+CSerialPort* CMainFrame::Port() const { return m_live ? m_live->SerialPort() : nullptr; }
 
 bool CMainFrame::OpenPort() {
   const bool opened = OpenChosenSource();
@@ -332,83 +304,80 @@ bool CMainFrame::OpenPort() {
 bool CMainFrame::OpenChosenSource() {
   StopPort();
   const std::string chosen = ChosenSource();
-  if (IsLiveSource(chosen)) return OpenLiveSource(chosen);
-  m_source = OpenSource(chosen, m_doc.Settings().rds.portName, &m_app.Link());
-  if (!m_source.device) {
-    m_sourceFailure = m_source.error;
+  // A tuner server's password never shows in the status bar or a message.
+  m_sourceName = ParseSource(chosen).displayName;
+  LiveSourceLinks links;
+  links.decoder = &m_app.Decoder();
+  links.tuner = &m_doc.Tuner();
+  links.serialResetTime = m_app.Options().serialResetTime;
+  links.storedPortName = m_doc.Settings().rds.portName;
+  links.replayHooks = &m_app.Link();
+  links.recordTunerWords = m_doc.Tuner().Recorder().IsStarted();
+  std::string error;
+  std::unique_ptr<CLiveSource> source = CreateSource(chosen, links, error);
+  if (!source) {
+    m_sourceFailure = error;
     return false;
   }
-  m_port = std::make_unique<CSerialPort>(std::move(m_source.device),
-                                         SerialPortLinks{&m_app.Decoder(), &m_app.Doc().Tuner()});
-  // A "Remote test" that is open goes on recording through a reopened port.
-  m_port->TunerWordParser().SetRecording(m_doc.Tuner().Recorder().IsStarted());
-  if (!m_port->OpenAndStart(m_source.portName)) {
-    m_port.reset();
-    m_sourceFailure = m_source.replay ? std::string("the recording cannot be read") : PortOpenFailure(m_source.portName);
+  const int generation = ++m_liveGeneration;
+  connect(source.get(), &CLiveSource::Failed, this,
+          [this, generation](const QString& reason) { OnLiveFailed(generation, reason); }, Qt::QueuedConnection);
+  connect(source.get(), &CLiveSource::Ended, this, [this, generation] { OnLiveEnded(generation); },
+          Qt::QueuedConnection);
+  const bool opened = source->Open(error);
+  m_sourceName = source->Description();
+  if (!opened) {
+    m_sourceFailure = error;
     return false;
   }
+  m_live = std::move(source);
+  m_sourceStatus = SourceStatus::kOpen;
   ++m_portOpenings;
   return true;
 }
 
 void CMainFrame::StopPort() {
+  m_sourceStatus = SourceStatus::kNotOpen;
   if (m_live) {
     ++m_liveGeneration;
     m_live->Stop();
     m_live.reset();
   }
-  if (m_port) {
-    m_port->Stop();
-    m_port.reset();
-  }
-  m_source.input.reset();
 }
 
 void CMainFrame::OnReplayEnded() {
-  if (m_closed || !m_port) return;
-  if (!m_app.Options().loopReplay) {
-    // Nothing more arrives: the last quality is no longer live.
-    m_replayEnded = true;
-    m_app.Link().DrainAll();
-    m_app.Timers().StopTimer(RdsTimerId::Quality);
-    m_doc.SetQuality(0, 0);
-    m_view->ShowQuality(0, 0);
-    ShowSource("ended");
-    return;
-  }
-  // The whole replay again, on a fresh reader, as if the port was reopened.
-  m_app.Link().DrainAll();
-  if (!OpenPort()) m_app.Timers().StopTimer(RdsTimerId::Quality);
+  // The capture device of a replay says so through the application's link.
+  if (m_live && m_live->SerialPort() != nullptr) OnLiveEnded(m_liveGeneration);
 }
 
 void CMainFrame::ResetQuality() {
-  if (m_port) m_port->BlockSync().ResetQuality();
   if (m_live && m_live->QualityHistory() != nullptr) m_live->QualityHistory()->ResetQuality();
 }
 
 void CMainFrame::QualityTick() {
   // The live receiver's level beside the quality, on the same tick.
-  m_view->SignalLevel()->ShowLevel(m_live && !m_liveStopped && m_live->HasSignal(),
-                                   m_live ? m_live->SignalLevel() : 0.0);
-  CBlockSync* history = m_port ? &m_port->BlockSync() : (m_live ? m_live->QualityHistory() : nullptr);
+  const bool open = m_live && m_sourceStatus == SourceStatus::kOpen;
+  m_view->SignalLevel()->ShowLevel(open && m_live->HasSignal(), m_live ? m_live->SignalLevel() : 0.0);
+  CBlockSync* history = open ? m_live->QualityHistory() : nullptr;
   // While a stored dump is shown, its own quality stays on display.
-  if (m_doc.IsDumpShown() || history == nullptr || m_replayEnded || (m_live && m_liveStopped)) return;
+  if (m_doc.IsDumpShown() || history == nullptr) return;
   const QualityReading q = history->ComputeQuality();
   m_doc.SetQuality(q.percent, q.average);
   QMetaObject::invokeMethod(
       m_view,
       [this, q] {
-        if (!m_replayEnded) m_view->ShowQuality(q.percent, q.average);
+        if (m_sourceStatus == SourceStatus::kOpen) m_view->ShowQuality(q.percent, q.average);
       },
       Qt::QueuedConnection);
 }
 
 void CMainFrame::SetBitCapture(bool on) {
-  if (!m_port) return;
+  CSerialPort* port = Port();
+  if (port == nullptr) return;
   if (on) {
-    m_port->EnableBitCapture();
+    port->EnableBitCapture();
   } else {
-    m_port->DisableBitCapture();
+    port->DisableBitCapture();
   }
 }
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 
-#include "ui/ReplaySource.h"
 #include "ui/StatusPanes.h"
 
 class QAction;
@@ -28,6 +27,16 @@ class CSerialPort;
 class CLiveSource;
 
 inline constexpr const char* kPortFailedMessage = "    COM-port opening failed    ";
+
+// Where the source read stands. Only an open source delivers blocks, signal
+// levels and quality.
+enum class SourceStatus {
+  kNotOpen,  // not yet, or opening failed
+  kOpen,
+  kEnded,    // a replay or a recorded log reached its end
+  kFailed,   // a connection failed after it was opened
+  kStopped,  // the reader stopped by itself (a receiver unplugged)
+};
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -54,9 +63,9 @@ class CMainFrame : public QMainWindow {
   // The placement text that closing the window now would store.
   std::string CurrentPlacementText() const;
 
-  // The port as the first activation opened it; nullptr before, or when it
-  // failed.
-  CSerialPort* Port() const { return m_port.get(); }
+  // The serial reader of the source read (a port or a replayed recording);
+  // nullptr before it opened, when it failed, or for another kind.
+  CSerialPort* Port() const;
   // Quality: reset of the history (the decoder's request) and one tick.
   void ResetQuality();
   void QualityTick();
@@ -64,10 +73,11 @@ class CMainFrame : public QMainWindow {
   void SetBitCapture(bool on);
   // A replayed capture has ended: start it again when looping.
   void OnReplayEnded();
-  // How often the port was opened (a looping replay opens it again).
+  // How often a source was opened (a looping replay opens it again).
   int PortOpenings() const { return m_portOpenings; }
 
-  // The live receiver (XDR, hex groups from a pipe) when one is read.
+  // The source read (a port, a replay, an XDR receiver, ...), nullptr before
+  // it opened or when it failed to open.
   CLiveSource* LiveSource() const { return m_live.get(); }
   // False while the source read never reports the tuned frequency (group
   // lines from a pipe, a replay of groups or bits).
@@ -95,7 +105,7 @@ class CMainFrame : public QMainWindow {
   void StopPort();
   void ShowAbout();
   void ShowSource(const std::string& state);
-  bool OpenLiveSource(const std::string& source);
+  void ShowOpenFailure();
   void OnLiveFailed(int generation, const QString& reason);
   void OnLiveEnded(int generation);
 
@@ -109,16 +119,14 @@ class CMainFrame : public QMainWindow {
   QLabel* m_sourcePane = nullptr;
   std::string m_sourceFailure;  // why the source could not be opened
   QTimer* m_paneTimer = nullptr;
-  SourceDevice m_source;               // the replayed input outlives the port
-  std::unique_ptr<CSerialPort> m_port;
+  std::string m_sourceName;      // the source as the status bar names it; "" before one was chosen
   std::unique_ptr<CLiveSource> m_live;
   int m_liveGeneration = 0;      // a late signal of a source already replaced is ignored
-  bool m_liveStopped = false;    // the live source failed or ended
+  SourceStatus m_sourceStatus = SourceStatus::kNotOpen;
   QRect m_createdRect;
   int m_portOpenings = 0;
   bool m_activated = false;
   bool m_closed = false;
-  bool m_replayEnded = false;
 };
 
 }  // namespace farlo

@@ -47,7 +47,7 @@ void CFarloView::FrequencyEntry(const std::string& initialText, FrequencyEntrySt
   if (start == FrequencyEntryStart::kAfList) dlg.FocusAfList();
   if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
   const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
-  TuneTo(dlg.Result(), 1, clearRds);
+  TuneTo(dlg.Result(), FrequencyLookup::kAtOnce, clearRds);
   if (start != FrequencyEntryStart::kTypedDigit) m_browser->FocusList();
 }
 
@@ -60,7 +60,7 @@ void CFarloView::NextOnList(bool backwards) {
   // Stepping walks through the list shown: the lookup that follows selects
   // the new frequency in it instead of replacing it by a frequency search.
   m_steppedTo = target;
-  TuneTo(target, 0, false);
+  TuneTo(target, FrequencyLookup::kAfterDelay, false);
 }
 
 void CFarloView::TuneToSelected() {
@@ -68,7 +68,7 @@ void CFarloView::TuneToSelected() {
   const int r = SelectedRow();
   if (r < 0) return;
   const std::string f = m_browser->RowFrequency(r);
-  if (f != m_doc.FrequencyText()) TuneTo(f, 0, false);
+  if (f != m_doc.FrequencyText()) TuneTo(f, FrequencyLookup::kAfterDelay, false);
 }
 
 void CFarloView::LeaveDumpView() { m_app.ScreenDump().LeaveDumpView(); }
@@ -207,12 +207,12 @@ std::string CFarloView::StationPs() const { return m_app.Decoder().State().psTex
 
 bool CFarloView::TunerIsNone() const { return m_doc.TunerIsNone(); }
 
-void CFarloView::SetTunerFrequency(const std::string& frequencyText) { TuneTo(frequencyText, 1, false); }
+void CFarloView::SetTunerFrequency(const std::string& frequencyText) { TuneTo(frequencyText, FrequencyLookup::kAtOnce, false); }
 
-void CFarloView::TuneTo(const std::string& frequencyText, int immediate, bool clearRds) {
+void CFarloView::TuneTo(const std::string& frequencyText, FrequencyLookup lookup, bool clearRds) {
   CMainFrame* frame = m_app.Frame();
   if (frame != nullptr && frame->TuneLiveSource(frequencyText)) return;
-  m_doc.Tuner().SetTunerFrequency(frequencyText, immediate, clearRds, true);
+  m_doc.Tuner().SetTunerFrequency(frequencyText, lookup, clearRds, true);
 }
 
 std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags,

@@ -58,11 +58,11 @@ void CViewLink::PostRetune(const RetuneRequest& request) {
       Qt::QueuedConnection);
 }
 
-void CViewLink::PostFrequency(int immediate) {
+void CViewLink::PostFrequency(FrequencyLookup lookup) {
   QMetaObject::invokeMethod(
       this,
-      [this, immediate] {
-        if (CFarloView* view = m_app.View()) view->OnTunerFrequency(immediate);
+      [this, lookup] {
+        if (CFarloView* view = m_app.View()) view->OnTunerFrequency(lookup);
       },
       Qt::QueuedConnection);
 }

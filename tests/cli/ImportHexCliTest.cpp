@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "cli/Cli.h"
-#include "support/CliRun.h"
 #include "logbook/ScreenDumpFile.h"
-#include "rds/Replay.h"
+#include "sources/Replay.h"
+#include "support/CliRun.h"
 #include "support/RdsScenario.h"
 #include "support/RealRdsLog.h"
 

@@ -26,9 +26,9 @@
 #include "OstrinDlg.h"
 #include "OstrinPorts.h"
 #include "OstrinSettings.h"
-#include "rds/PosixSerialDevice.h"
 #include "config/Config.h"
 #include "platform/QtSettingsStore.h"
+#include "sources/PosixSerialDevice.h"
 
 namespace {
 

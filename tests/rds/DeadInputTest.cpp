@@ -17,7 +17,7 @@
 
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
-#include "rds/Replay.h"
+#include "sources/Replay.h"
 #include "support/RdsEncoder.h"
 #include "support/RdsScenario.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "rds/Replay.h"
-#include "rds/ReplayReport.h"
+#include "sources/Replay.h"
+#include "sources/ReplayReport.h"
 #include "support/RdsScenario.h"
 
 namespace farlo {

@@ -24,35 +24,6 @@ class SeededBits {
 
 }  // namespace
 
-std::uint16_t OffsetWord(Offset offset) {
-  switch (offset) {
-    case Offset::kA:
-      return 0x0FC;
-    case Offset::kB:
-      return 0x198;
-    case Offset::kC:
-      return 0x168;
-    case Offset::kCPrime:
-      return 0x350;
-    case Offset::kD:
-      return 0x1B4;
-  }
-  return 0;
-}
-
-std::uint16_t CheckBits(std::uint16_t info) {
-  // Long division of info(x) * x^10 by g(x), one bit at a time.
-  std::uint32_t remainder = static_cast<std::uint32_t>(info) << 10;
-  for (int bit = 25; bit >= 10; --bit) {
-    if (remainder & (1u << bit)) remainder ^= kGeneratorPolynomial << (bit - 10);
-  }
-  return static_cast<std::uint16_t>(remainder & 0x3FF);
-}
-
-std::uint32_t EncodeBlock(std::uint16_t info, Offset offset) {
-  return (static_cast<std::uint32_t>(info) << 10) | (CheckBits(info) ^ OffsetWord(offset));
-}
-
 std::vector<Block> GroupBlocks(const Group& group) {
   return {{group.a, Offset::kA},
           {group.b, Offset::kB},

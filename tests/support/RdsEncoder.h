@@ -6,8 +6,8 @@
 //   const Bits bits = EncodeGroups({Group{0x6201, 0x0408, 0xE20D, 0x5349}});
 //   for (std::uint32_t status : ModemStatusWords(bits)) sync.TakeBit(status);
 //
-// The checkword is computed here by polynomial division, independently of the
-// synchroniser's syndrome tables.
+// The check word comes from the program's block encoder, which computes it by
+// polynomial division, independently of the synchroniser's syndrome tables.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sources/RdsBlockEncoder.h"
 
 namespace farlo::test {
 
@@ -30,21 +32,21 @@ struct Group {
 // True for a version B group (bit 11 of block B set).
 constexpr bool IsVersionB(const Group& g) { return (g.b & 0x0800) != 0; }
 
-enum class Offset { kA, kB, kC, kCPrime, kD };
+using Offset = RdsOffset;
 
 // The 10-bit offset word: A 0x0FC, B 0x198, C 0x168, C' 0x350, D 0x1B4.
-std::uint16_t OffsetWord(Offset offset);
+inline std::uint16_t OffsetWord(Offset offset) { return RdsOffsetWord(offset); }
 
 // g(x) = x^10 + x^8 + x^7 + x^5 + x^4 + x^3 + 1.
-inline constexpr std::uint32_t kGeneratorPolynomial = 0x5B9;
+inline constexpr std::uint32_t kGeneratorPolynomial = kRdsGeneratorPolynomial;
 
 // The 10 check bits of an information word before the offset is added:
 // info(x) * x^10 mod g(x).
-std::uint16_t CheckBits(std::uint16_t info);
+inline std::uint16_t CheckBits(std::uint16_t info) { return RdsCheckBits(info); }
 
 // A 26-bit block: info in bits 25..10, CheckBits(info) XOR the offset word in
 // bits 9..0.
-std::uint32_t EncodeBlock(std::uint16_t info, Offset offset);
+inline std::uint32_t EncodeBlock(std::uint16_t info, Offset offset) { return EncodeRdsBlock(info, offset); }
 
 // One block of a hand-made sequence, for streams that break the group
 // pattern (a C' in a version A group, an A where B belongs, ...).

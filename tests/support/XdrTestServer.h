@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/XdrTcpClient.h"
-#include "rds/XdrProtocol.h"
+#include "sources/XdrProtocol.h"
 
 namespace farlo::test {
 

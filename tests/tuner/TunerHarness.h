@@ -68,9 +68,9 @@ class QueuedTunerNotifications : public ITunerNotifications {
     std::lock_guard lock(m_mutex);
     events.push_back("lost");
   }
-  void PostFrequency(int immediate) override {
+  void PostFrequency(FrequencyLookup lookup) override {
     std::lock_guard lock(m_mutex);
-    events.push_back("freq " + std::to_string(immediate));
+    events.push_back("freq " + std::to_string(static_cast<int>(lookup)));
   }
   void PostTunerState(std::uint32_t which) override {
     std::lock_guard lock(m_mutex);

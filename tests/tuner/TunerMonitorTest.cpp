@@ -45,7 +45,7 @@ struct RetuneFixture : ::testing::Test {
 
   // A retune as the parser makes it, completed as the posted call would be.
   void Retune(const char* text) {
-    tuner.SetTunerFrequency(text, 0, true, true);
+    tuner.SetTunerFrequency(text, FrequencyLookup::kAfterDelay, true, true);
     notify.RunPosted(tuner);
   }
 
@@ -68,15 +68,15 @@ TEST_F(RetuneFixture, KeepRdsWindowOf50KHz) {
 }
 
 TEST_F(RetuneFixture, NothingHappensForTheSameOrAnEmptyText) {
-  EXPECT_EQ(tuner.SetTunerFrequency(" 94.00", 0, true, true), " 94.00");
-  EXPECT_EQ(tuner.SetTunerFrequency("", 1, true, true), " 94.00");
+  EXPECT_EQ(tuner.SetTunerFrequency(" 94.00", FrequencyLookup::kAfterDelay, true, true), " 94.00");
+  EXPECT_EQ(tuner.SetTunerFrequency("", FrequencyLookup::kAtOnce, true, true), " 94.00");
   EXPECT_EQ(notify.PendingRetunes(), 0u);
   EXPECT_TRUE(notify.Events().empty());
 }
 
 TEST_F(RetuneFixture, TheFlagsOfTheCaller) {
   // The "Frequency" dialog: at once, clearing.
-  EXPECT_EQ(tuner.SetTunerFrequency("101.10", 1, true, true), "101.10");
+  EXPECT_EQ(tuner.SetTunerFrequency("101.10", FrequencyLookup::kAtOnce, true, true), "101.10");
   notify.RunPosted(tuner);
   EXPECT_EQ(decoder.CurrentPi(), kNoPi);
   EXPECT_EQ(notify.Events(), (std::vector<std::string>{"lost", "freq 1"}));
@@ -87,14 +87,14 @@ TEST_F(RetuneFixture, TheFlagsOfTheCaller) {
   r.tunerType = "None";
   tuner.SetRecord(r);
   notify.events.clear();
-  tuner.SetTunerFrequency(" 88.00", 0, false, true);
+  tuner.SetTunerFrequency(" 88.00", FrequencyLookup::kAfterDelay, false, true);
   notify.RunPosted(tuner);
   EXPECT_EQ(decoder.CurrentPi(), kPi);
   EXPECT_EQ(notify.Events(), (std::vector<std::string>{"freq 0"}));
 
   // Without notify nothing is posted to the view.
   notify.events.clear();
-  tuner.SetTunerFrequency(" 89.00", 0, false, false);
+  tuner.SetTunerFrequency(" 89.00", FrequencyLookup::kAfterDelay, false, false);
   notify.RunPosted(tuner);
   EXPECT_TRUE(notify.Events().empty());
   EXPECT_EQ(tuner.FrequencyText(), " 89.00");
@@ -102,7 +102,7 @@ TEST_F(RetuneFixture, TheFlagsOfTheCaller) {
 
 TEST_F(RetuneFixture, AShownScreenDumpFreezesTheTuner) {
   tuner.SetFrozen(true);
-  EXPECT_EQ(tuner.SetTunerFrequency("100.00", 0, true, true), " 94.00");
+  EXPECT_EQ(tuner.SetTunerFrequency("100.00", FrequencyLookup::kAfterDelay, true, true), " 94.00");
   EXPECT_EQ(tuner.SetFmMode(1), 0u);
   EXPECT_EQ(tuner.State().fmMode, 0);
   EXPECT_TRUE(notify.Events().empty());
@@ -113,7 +113,7 @@ TEST_F(RetuneFixture, AShownScreenDumpFreezesTheTuner) {
 // A retune made just before a dump is shown completes while the decoder
 // holds the dump: it must not discard it.
 TEST_F(RetuneFixture, ARetuneCompletingWhileADumpIsShownLeavesTheDecoder) {
-  tuner.SetTunerFrequency("100.00", 0, true, true);
+  tuner.SetTunerFrequency("100.00", FrequencyLookup::kAfterDelay, true, true);
   tuner.SetFrozen(true);
   notify.RunPosted(tuner);
   EXPECT_EQ(decoder.CurrentPi(), kPi);

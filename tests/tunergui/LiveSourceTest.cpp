@@ -24,6 +24,7 @@
 #include "ui/LiveSource.h"
 #include "ui/MainFrame.h"
 #include "ui/SignalLevelLabel.h"
+#include "ui/TimerService.h"
 #include "support/XdrTestServer.h"
 
 #ifndef _WIN32
@@ -421,6 +422,18 @@ TEST_F(LiveSourceTest, ARecordedLineLogEndsAndTheProgramRunsOn) {
   // A log is no receiver: a typed frequency changes the display here.
   TypeFrequency("97.5");
   ASSERT_TRUE(WaitUntil([&] { return m_app->Doc().FrequencyText() == std::string(" 97.50"); }));
+}
+
+TEST_F(LiveSourceTest, ALineLogEndsAsAReplayDoesWithoutQualityOrLevel) {
+  WriteFile("short.xdr", "T99300\nSs20.0\nR6202040BE341202000\n");
+  StartOn("xdr-file:" + (Folder() / "short.xdr").string());
+  ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
+  EXPECT_FALSE(m_app->Timers().IsActive(RdsTimerId::Quality));
+  EXPECT_EQ(Panel(ctl::kQuality), QString("0"));
+  EXPECT_EQ(Panel(ctl::kAverage), QString("0"));
+  // Without waiting for a tick that no longer comes.
+  EXPECT_FALSE(Level()->isVisible());
+  EXPECT_EQ(m_app->Frame()->Port(), nullptr);
 }
 
 }  // namespace

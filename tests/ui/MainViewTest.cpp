@@ -22,12 +22,12 @@
 #include "AppFixture.h"
 #include "logbook/ScreenDump.h"
 #include "logbook/gui/LogbookUi.h"
-#include "tuner/SerialPort.h"
+#include "sources/SerialPort.h"
+#include "sources/SourceDevice.h"
 #include "ui/FarloDoc.h"
 #include "ui/FrequencyDlg.h"
 #include "ui/Launch.h"
 #include "ui/MainFrame.h"
-#include "ui/ReplaySource.h"
 #include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
 #include "ui/TimerService.h"
@@ -430,17 +430,6 @@ TEST(CommandLineOptions, ReadOurOptionsAndRefuseOthers) {
     const CommandLine bad = ParseCommandLine(args);
     EXPECT_TRUE(bad.error.contains("'--source' needs a value")) << bad.error.toStdString();
   }
-}
-
-TEST(ReplaySourceText, HexGroupsBecomeBlocksWithTheirOffsets) {
-  std::istringstream hex(
-      "6201 0408 E20D 5349\n---- 0408 E20D 5349\nnot a group\n"
-      "RDS log 94.3 MHz\r\n% a b c d\nD3A3 054A 1A6E 5233 @2019/05/04 20:15:21.79\r\n62010408E20D5349\n");
-  const std::string capture = HexGroupsToCapture(hex);
-  // Four groups of four blocks; the header and the comment are no blocks.
-  EXPECT_EQ(std::count(capture.begin(), capture.end(), '\n'), 16);
-  std::istringstream bits("0101 x 11\n\n");
-  EXPECT_EQ(BitsToCapture(bits), "b 010111\n");
 }
 
 TEST_F(AppFixture, EscLeavesAScreenDumpAndTheStatusBarFollows) {

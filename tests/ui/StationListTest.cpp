@@ -126,7 +126,7 @@ TEST_F(StationList, SpaceWalksTheWholeListAndWrapsAtBothEnds) {
 TEST_F(StationList, AFrequencyEnteredByHandStillShowsEveryStationOnIt) {
   Start();
   // Not a step along the list: a frequency search across the lists.
-  m_app->Doc().Tuner().SetTunerFrequency(" 99.30", 1, false, true);
+  m_app->Doc().Tuner().SetTunerFrequency(" 99.30", FrequencyLookup::kAtOnce, false, true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return View().StationModel()->rowCount() == 1; }, 5000));
   EXPECT_EQ(Cell(View(), 0, 2), "E202");
 }
@@ -247,7 +247,7 @@ TEST_F(StationList, OnlyTheReceivedStationIsSelectedWithItsBearingOrNoneWithTheR
   // shown, none of them selected.
   const int rows = view.StationModel()->rowCount();
   view.ClearRds();
-  m_app->Doc().Tuner().SetTunerFrequency("100.20", 1, false, true);
+  m_app->Doc().Tuner().SetTunerFrequency("100.20", FrequencyLookup::kAtOnce, false, true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Panel(ctl::kFrequency) == "100.20"; }, 5000));
   EXPECT_EQ(view.StationModel()->rowCount(), rows);
   EXPECT_EQ(view.SelectedRow(), -1);
