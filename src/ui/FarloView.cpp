@@ -41,7 +41,7 @@
 #include "ui/FarloDoc.h"
 #include "ui/LiveSource.h"
 #include "ui/MainFrame.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/StationListModel.h"
 #include "ui/StretchColumn.h"
 #include "ui/TimerService.h"
@@ -133,7 +133,7 @@ bool CFarloView::OnInitialUpdate() {
   if (db.FindFileByCode(initCountry) < 0) {
     char text[128];
     std::snprintf(text, sizeof text, "\n  Initial CountryFile %s.lst missing  \n\n", initCountry.c_str());
-    ShowMessage(this, FromCp1252(text));
+    m_app.Prompts().Message(this, FromCp1252(text));
     return false;
   }
   RunSearch(search::kCountry, MakeCountryKey(m_doc.FrequencyText(), initCountry), false);
@@ -556,7 +556,7 @@ bool CFarloView::FindStn() {
   const std::string pi = ReceivedPi();
   if (!pi.empty()) {
     found = RunSearch(search::kFindStn, MakePiKey(m_doc.FrequencyText(), pi), CtrlHeld());
-    if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundStn));
+    if (!found) m_app.Prompts().Message(this, QString::fromLatin1(kMatchNotFoundStn));
   }
   m_stationList->setFocus();
   return found;
@@ -566,7 +566,7 @@ bool CFarloView::FindAfs() {
   const std::string pi = ReceivedPi();
   const bool found = RunSearch(search::kFindAfs,
                                MakeFindAfsKey(m_doc.FrequencyText(), pi, m_app.Decoder().State().afText), CtrlHeld());
-  if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundAfs));
+  if (!found) m_app.Prompts().Message(this, QString::fromLatin1(kMatchNotFoundAfs));
   m_stationList->setFocus();
   return found;
 }

@@ -28,7 +28,7 @@
 #include "ui/FarloView.h"
 #include "ui/FrameHost.h"
 #include "ui/LiveSource.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/SignalLevelLabel.h"
 #include "ui/TimerService.h"
 #include "ui/ViewLink.h"
@@ -223,7 +223,7 @@ void CMainFrame::OnFirstActivation() {
   if (!m_app.Options().openPort) return;
   ShowSource("not open");
   // Which source, and the system's reason, below the message itself.
-  ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
+  m_app.Prompts().Message(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
                         QString::fromStdString(m_source.description + ": " + m_sourceFailure));
 }
 
@@ -253,7 +253,7 @@ void CMainFrame::ReconnectSource() {
   }
   m_app.Timers().StopTimer(RdsTimerId::Quality);
   ShowSource("not open");
-  ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
+  m_app.Prompts().Message(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
                         QString::fromStdString(m_source.description + ": " + m_sourceFailure));
 }
 
@@ -300,7 +300,7 @@ void CMainFrame::OnLiveFailed(int generation, const QString& reason) {
   ShowSource("failed");
   // The reason names the source; the program runs on and File > Reconnect
   // source tries again.
-  ShowMessage(this, reason + QStringLiteral("\n\nFile > Reconnect source tries again."));
+  m_app.Prompts().Message(this, reason + QStringLiteral("\n\nFile > Reconnect source tries again."));
 }
 
 void CMainFrame::OnLiveEnded(int generation) {
