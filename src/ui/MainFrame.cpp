@@ -448,7 +448,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::ShowAbout() {
   CAboutDlg dlg(this);
-  dlg.exec();
+  m_app.Prompts().RunModal(dlg);
 }
 
 }  // namespace farlo

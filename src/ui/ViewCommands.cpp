@@ -42,7 +42,7 @@ void CFarloView::ClearRds() {
 void CFarloView::FrequencyEntry(const std::string& initialText, FrequencyEntryStart start) {
   CFrequencyDlg dlg(initialText, m_app.Decoder().State().afText, this);
   if (start == FrequencyEntryStart::kAfList) dlg.FocusAfList();
-  if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
+  if (m_app.Prompts().RunModal(dlg) != QDialog::Accepted || dlg.Result().empty()) return;
   const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
   TuneTo(dlg.Result(), 1, clearRds);
   if (start != FrequencyEntryStart::kTypedDigit) m_stationList->setFocus();
@@ -127,7 +127,7 @@ void CFarloView::ScreenDumpCommand() {
 
 void CFarloView::ShowHotKeys() {
   CHotKeysDlg dlg(this);
-  dlg.exec();
+  m_app.Prompts().RunModal(dlg);
 }
 
 void CFarloView::ShowMessageText(const std::string& text) { m_app.Prompts().Message(this, FromCp1252(text)); }

@@ -123,14 +123,14 @@ void CStationCommands::PartialFind() {
 // ------------------------------------------------------------ Power filter
 
 void CStationCommands::PowerFilter() {
-  CPowerFilterDlg dlg(m_context.config, m_host.DialogParent());
+  CPowerFilterDlg dlg(m_context.config, m_host.Prompts(), m_host.DialogParent());
   if (m_host.Prompts().RunModal(dlg) == QDialog::Accepted) m_context.settings.powerFilter = dlg.Settings();
   m_host.FocusStationList();
 }
 
 bool CStationCommands::EditPowerFilter(QWidget* parent, PowerFilterSettings& filter) {
   // The page's copy takes what the dialog stored at its own OK.
-  CPowerFilterDlg dlg(m_context.config, parent);
+  CPowerFilterDlg dlg(m_context.config, m_host.Prompts(), parent);
   if (m_host.Prompts().RunModal(dlg) != QDialog::Accepted) return false;
   filter = dlg.Settings();
   return true;
