@@ -9,6 +9,7 @@
 // list, so distances and areas are derived as for real loggings.
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
@@ -29,7 +30,7 @@
 #include "ui/FarloApp.h"
 #include "ui/FrameHost.h"
 #include "ui/MainFrame.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace {
 
@@ -42,9 +43,17 @@ constexpr int kPerDay = 1096;
 // also counts the waits for other processes.
 long long CpuMs() { return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC; }
 
-class CQuietSink final : public farlo::IMessageSink {
+// Messages go to the error output; nothing waits for an answer.
+class CQuietPrompts final : public farlo::IPrompts {
  public:
-  void Show(QWidget* /*parent*/, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+  void Message(QWidget* /*parent*/, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+  bool Question(QWidget* /*parent*/, const QString& /*text*/, farlo::DefaultAnswer /*preset*/) override {
+    return false;
+  }
+  int RunModal(QDialog& /*dialog*/) override { return QDialog::Rejected; }
+  QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 std::vector<fs::path> WriteDayFiles(const fs::path& folder, const farlo::CStationDatabase& db) {
@@ -94,12 +103,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path folder = fs::absolute(argv[1]);
-  CQuietSink sink;
-  farlo::SetMessageSink(&sink);
+  CQuietPrompts prompts;
   farlo::CMemorySettingsStore store;
   farlo::LaunchOptions options;
   options.openPort = false;
-  farlo::CFarloApp app(store, farlo::CProgramFolder(folder), options);
+  farlo::CFarloApp app(store, farlo::CProgramFolder(folder), options, &prompts);
   if (!app.InitInstance()) return 1;
   QApplication::processEvents();
   std::fprintf(stderr, "stations of the initial country: %d\n", app.Stations().GetResultCount());
@@ -151,6 +159,5 @@ int main(int argc, char** argv) {
     std::printf("sort by %s to painted window: %lld ms (processor %lld ms)\n", farlo::LogColumn(column).header,
                 static_cast<long long>(timer.elapsed()), CpuMs() - cpu);
   }
-  farlo::SetMessageSink(nullptr);
   return 0;
 }

@@ -12,17 +12,22 @@
 #include "ui/FarloView.h"
 #include "ui/Launch.h"
 #include "ui/MainFrame.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/TimerService.h"
 #include "ui/ViewLink.h"
 
 namespace farlo {
 
-CFarloApp::CFarloApp(ISettingsStore& store, CProgramFolder folder, LaunchOptions options)
+CFarloApp::CFarloApp(ISettingsStore& store, CProgramFolder folder, LaunchOptions options, IPrompts* prompts)
     : m_config(store),
       m_folder(std::move(folder)),
       m_options(std::move(options)),
+      m_prompts(prompts),
       m_stations(m_folder, m_config) {
+  if (m_prompts == nullptr) {
+    m_ownPrompts = std::make_unique<CQtPrompts>();
+    m_prompts = m_ownPrompts.get();
+  }
   ITonePlayer* player = m_options.tonePlayer;
   if (player == nullptr) {
     m_ownTonePlayer = std::make_unique<CQtTonePlayer>();
@@ -46,7 +51,7 @@ bool CFarloApp::InitInstance() {
   // Without any usable list file there is nothing to identify stations with.
   const LoadResult loaded = m_stations.LoadStationLists();
   if (!loaded.Ok()) {
-    ShowMessage(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder,
+    m_prompts->Message(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder,
                                           SampleDataFolder(QCoreApplication::applicationDirPath())));
     return false;
   }
@@ -86,7 +91,7 @@ bool CFarloApp::InitInstance() {
   }
   // Told once, over the window, so the listener sees which list is missing.
   const std::string problems = LoadProblemsMessage(loaded);
-  if (!problems.empty()) ShowMessage(m_frame.get(), FromCp1252(problems));
+  if (!problems.empty()) m_prompts->Message(m_frame.get(), FromCp1252(problems));
   return true;
 }
 

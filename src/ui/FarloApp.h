@@ -24,6 +24,7 @@ class CFarloView;
 class CScreenDump;
 class CTimerService;
 class CViewLink;
+class IPrompts;
 class ISettingsStore;
 
 // What the command line chose.
@@ -40,7 +41,9 @@ class CFarloApp {
  public:
   // The store is the user's settings in production and a private store in
   // tests and the demo; the program folder is the current directory at start.
-  CFarloApp(ISettingsStore& store, CProgramFolder folder, LaunchOptions options = {});
+  // The windows ask the listener through `prompts` (message boxes and the
+  // platform's dialogs when nullptr); it must outlive the application.
+  CFarloApp(ISettingsStore& store, CProgramFolder folder, LaunchOptions options = {}, IPrompts* prompts = nullptr);
   ~CFarloApp();
 
   // Loads the station lists, creates the document (loading all settings)
@@ -61,6 +64,7 @@ class CFarloApp {
   CSidetone& Sidetone() { return *m_sidetone; }
   const IClock& Clock() const { return m_clock; }
   const LaunchOptions& Options() const { return m_options; }
+  IPrompts& Prompts() { return *m_prompts; }
 
   static constexpr const char* kVersionText = "Farlo ver 4.02a";
 
@@ -68,6 +72,8 @@ class CFarloApp {
   CConfig m_config;
   CProgramFolder m_folder;
   LaunchOptions m_options;
+  std::unique_ptr<IPrompts> m_ownPrompts;
+  IPrompts* m_prompts;
   CSystemClock m_clock;
   CCountryIdentification m_country;
   std::unique_ptr<ITonePlayer> m_ownTonePlayer;

@@ -21,7 +21,7 @@
 #include "ui/FarloApp.h"
 #include "ui/FarloDoc.h"
 #include "ui/MainFrame.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/RdsPanels.h"
 #include "ui/StationBrowser.h"
 #include "ui/TimerService.h"
@@ -86,7 +86,7 @@ bool CFarloView::OnInitialUpdate() {
   if (db.FindFileByCode(initCountry) < 0) {
     char text[128];
     std::snprintf(text, sizeof text, "\n  Initial CountryFile %s.lst missing  \n\n", initCountry.c_str());
-    ShowMessage(this, FromCp1252(text));
+    m_app.Prompts().Message(this, FromCp1252(text));
     return false;
   }
   m_browser->RunSearch(search::kCountry, MakeCountryKey(m_doc.FrequencyText(), initCountry), false);
@@ -269,7 +269,7 @@ bool CFarloView::FindStn() {
   const std::string pi = ReceivedPi();
   if (!pi.empty()) {
     found = m_browser->RunSearch(search::kFindStn, MakePiKey(m_doc.FrequencyText(), pi), CStationBrowser::CtrlHeld());
-    if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundStn));
+    if (!found) m_app.Prompts().Message(this, QString::fromLatin1(kMatchNotFoundStn));
   }
   m_browser->FocusList();
   return found;
@@ -280,7 +280,7 @@ bool CFarloView::FindAfs() {
   const bool found =
       m_browser->RunSearch(search::kFindAfs, MakeFindAfsKey(m_doc.FrequencyText(), pi, m_app.Decoder().State().afText),
                            CStationBrowser::CtrlHeld());
-  if (!found) ShowMessage(this, QString::fromLatin1(kMatchNotFoundAfs));
+  if (!found) m_app.Prompts().Message(this, QString::fromLatin1(kMatchNotFoundAfs));
   m_browser->FocusList();
   return found;
 }

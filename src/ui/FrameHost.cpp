@@ -49,6 +49,8 @@ void CFrameHost::FollowSelection() {
 
 QWidget* CFrameHost::DialogParent() { return &m_frame; }
 
+IPrompts& CFrameHost::Prompts() { return m_app.Prompts(); }
+
 void CFrameHost::BindCommand(Command id, QObject* owner, std::function<void()> handler) {
   m_frame.Commands().Bind(id, owner, std::move(handler));
 }

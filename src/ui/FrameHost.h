@@ -28,6 +28,7 @@ class CFrameHost final : public QObject, public IMainWindowHost {
 
   // IMainWindowHost
   QWidget* DialogParent() override;
+  IPrompts& Prompts() override;
   void BindCommand(Command id, QObject* owner, std::function<void()> handler) override;
   int SelectedRow() const override;
   void SelectRow(int row) override;

@@ -29,7 +29,7 @@
 #include "ui/FarloView.h"
 #include "ui/FrameHost.h"
 #include "ui/LiveSource.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/SignalLevelLabel.h"
 #include "ui/TimerService.h"
 #include "ui/ViewLink.h"
@@ -230,7 +230,7 @@ void CMainFrame::OnFirstActivation() {
 void CMainFrame::ShowOpenFailure() {
   ShowSource("not open");
   // Which source, and the system's reason, below the message itself.
-  ShowMessage(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
+  m_app.Prompts().Message(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
                         QString::fromStdString(m_sourceName + ": " + m_sourceFailure));
 }
 
@@ -271,7 +271,7 @@ void CMainFrame::OnLiveFailed(int generation, const QString& reason) {
   ShowSource("failed");
   // The reason names the source; the program runs on and File > Reconnect
   // source tries again.
-  ShowMessage(this, reason + QStringLiteral("\n\nFile > Reconnect source tries again."));
+  m_app.Prompts().Message(this, reason + QStringLiteral("\n\nFile > Reconnect source tries again."));
 }
 
 void CMainFrame::OnLiveEnded(int generation) {
@@ -420,7 +420,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::ShowAbout() {
   CAboutDlg dlg(this);
-  dlg.exec();
+  m_app.Prompts().RunModal(dlg);
 }
 
 }  // namespace farlo

@@ -25,6 +25,7 @@ class CSidetone;
 class CStationDatabase;
 class CTunerMonitor;
 class IClock;
+class IPrompts;
 struct DocumentSettings;
 struct PowerFilterSettings;
 struct SearchResult;
@@ -62,6 +63,9 @@ class IMainWindowHost {
 
   // The window the dialogs open over.
   virtual QWidget* DialogParent() = 0;
+  // How windows ask the listener: messages, questions, modal dialogs and
+  // file choosers.
+  virtual IPrompts& Prompts() = 0;
 
   // Connects a command of the command table (its menu items, keys and
   // "Stations" entry) to `handler`; the table's rule decides when it may

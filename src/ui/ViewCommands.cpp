@@ -15,7 +15,6 @@
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
 #include "logbook/ScreenDump.h"
-#include "logbook/gui/LogbookUi.h"
 #include "logbook/gui/StationLogEditDlg.h"
 #include "platform/QtText.h"
 #include "stations/PrintToFile.h"
@@ -28,8 +27,7 @@
 #include "ui/FrequencyDlg.h"
 #include "ui/HotKeysDlg.h"
 #include "ui/MainFrame.h"
-#include "ui/MessageSink.h"
-#include "ui/SaveFileChooser.h"
+#include "ui/Prompts.h"
 #include "ui/StationBrowser.h"
 #include "ui/StationListModel.h"
 
@@ -45,7 +43,7 @@ void CFarloView::ClearRds() {
 void CFarloView::FrequencyEntry(const std::string& initialText, FrequencyEntryStart start) {
   CFrequencyDlg dlg(initialText, m_app.Decoder().State().afText, this);
   if (start == FrequencyEntryStart::kAfList) dlg.FocusAfList();
-  if (dlg.exec() != QDialog::Accepted || dlg.Result().empty()) return;
+  if (m_app.Prompts().RunModal(dlg) != QDialog::Accepted || dlg.Result().empty()) return;
   const bool clearRds = !m_doc.TunerIsNone() && m_app.Frame() != nullptr;
   TuneTo(dlg.Result(), FrequencyLookup::kAtOnce, clearRds);
   if (start != FrequencyEntryStart::kTypedDigit) m_browser->FocusList();
@@ -79,8 +77,8 @@ void CFarloView::PrintToFile() {
   // What is shown now; live reception may change the list while the dialog is open.
   const std::string text = FormatPrintFile(db.GetResult());
   const std::filesystem::path folder = PrintFilesFolder(m_doc.ProgramFolder());
-  const QString chosen = SaveFileChooser()(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
-                                           QStringLiteral("Text Files (*.prn.txt)"));
+  const QString chosen = m_app.Prompts().SaveFile(this, QString::fromStdU16String(folder.u16string()),
+                                                  FromCp1252(name), QStringLiteral("Text Files (*.prn.txt)"));
   if (chosen.isEmpty()) return;
   // The dialog cannot ask itself: the file written is the chosen name with
   // ".prn.txt", not the name the dialog checked.
@@ -88,21 +86,22 @@ void CFarloView::PrintToFile() {
   const QString shown = QString::fromStdU16String(target.u16string());
   std::error_code ec;
   if (std::filesystem::exists(target, ec) &&
-      !AskYesNo(this, QStringLiteral("\n   %1 already exists.   \n\n   Replace it?   \n").arg(shown))) {
+      !m_app.Prompts().Question(this, QStringLiteral("\n   %1 already exists.   \n\n   Replace it?   \n").arg(shown),
+                                DefaultAnswer::kNo)) {
     return;
   }
   const PrintResult result = WritePrintFile(text, std::filesystem::path(chosen.toStdU16String()));
   if (result.written) {
     ShowMessageText(result.message);
   } else {
-    ShowMessage(this, QStringLiteral("\n   %1 could not be written   \n\n").arg(shown));
+    m_app.Prompts().Message(this, QStringLiteral("\n   %1 could not be written   \n\n").arg(shown));
   }
 }
 
 void CFarloView::ShowNumberOfStations() {
   char text[96];
   std::snprintf(text, sizeof text, "\n\n     %d displayed items     \n\n", StationModel()->rowCount());
-  ShowMessage(this, QString::fromLatin1(text));
+  m_app.Prompts().Message(this, QString::fromLatin1(text));
 }
 
 LogStationContext CFarloView::LogContext() {
@@ -129,10 +128,10 @@ void CFarloView::ScreenDumpCommand() {
 
 void CFarloView::ShowHotKeys() {
   CHotKeysDlg dlg(this);
-  dlg.exec();
+  m_app.Prompts().RunModal(dlg);
 }
 
-void CFarloView::ShowMessageText(const std::string& text) { ShowMessage(this, FromCp1252(text)); }
+void CFarloView::ShowMessageText(const std::string& text) { m_app.Prompts().Message(this, FromCp1252(text)); }
 
 QMenu* CFarloView::StationsMenu() { return m_commands->StationsMenu(this); }
 
@@ -217,8 +216,8 @@ void CFarloView::TuneTo(const std::string& frequencyText, FrequencyLookup lookup
 
 std::optional<std::string> CFarloView::EditEntry(const std::string& fullEntryLine, int mismatchFlags,
                                                  const std::string& mismatchText) {
-  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), this, mismatchText);
-  if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
+  CStationLogEditDlg dlg(fullEntryLine, mismatchFlags, m_doc.TunerIsNone(), m_app.Prompts(), this, mismatchText);
+  if (m_app.Prompts().RunModal(dlg) != QDialog::Accepted) return std::nullopt;
   return dlg.GetEditLine();
 }
 

@@ -11,7 +11,7 @@
 #include "ui/FarloApp.h"
 #include "ui/Launch.h"
 #include "ui/MainFrame.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 int main(int argc, char** argv) {
   farlo::IgnoreFileSizeSignal();
@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
 
   // Said, and the program goes on: a store that cannot keep anything
   // gives every setting its default.
-  if (!store->Problem().empty()) farlo::ShowMessage(nullptr, QString::fromStdString(store->Problem()));
+  farlo::CQtPrompts prompts;
+  if (!store->Problem().empty()) prompts.Message(nullptr, QString::fromStdString(store->Problem()));
 
-  farlo::CFarloApp app(*store, folder, options);
+  farlo::CFarloApp app(*store, folder, options, &prompts);
   if (!app.InitInstance()) return 0;
   farlo::CloseOnTerminationSignals(app.Frame());
   return QApplication::exec();

@@ -23,12 +23,13 @@ class Dialogs : public ::testing::Test {
  protected:
   CMemorySettingsStore store;
   CConfig config{store};
+  test::CFakePrompts prompts;
 };
 
 TEST_F(Dialogs, PiBarringTakesEveryRunOfFourHexDigitsAndOnlyOkWrites) {
   config.WriteStringSetting(setting::AutoLogPIbarring, "6201 ");
   {
-    CPiBarringDlg dlg(PiBarringKind::kAutomaticLogging, config);
+    CPiBarringDlg dlg(PiBarringKind::kAutomaticLogging, config, prompts);
     EXPECT_EQ(dlg.windowTitle(), "PI barring for Automatic Logging");
     QPlainTextEdit* edit = dlg.Edit();
     EXPECT_EQ(edit->toPlainText().toStdString(), "6201 ");
@@ -38,32 +39,26 @@ TEST_F(Dialogs, PiBarringTakesEveryRunOfFourHexDigitsAndOnlyOkWrites) {
     dlg.reject();
     EXPECT_EQ(config.ReadStringSetting(setting::AutoLogPIbarring), "6201 ");
     // What was not taken is named first; OK again on the same text stores.
-    test::CRecordingSink sink;
-    SetMessageSink(&sink);
     dlg.accept();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("X 5"))) << sink.messages[0].toStdString();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("X 5"))) << prompts.messages[0].toStdString();
     EXPECT_EQ(config.ReadStringSetting(setting::AutoLogPIbarring), "6201 ");
     dlg.accept();
-    SetMessageSink(nullptr);
-    EXPECT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages.size(), 1u);
   }
   EXPECT_EQ(config.ReadStringSetting(setting::AutoLogPIbarring), "D3C1 6201 1234 ");
 }
 
 TEST_F(Dialogs, PiBarringNamesJunkAndTakesAChangedTextWithoutAsking) {
-  test::CRecordingSink sink;
-  SetMessageSink(&sink);
-  CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, config);
+  CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, config, prompts);
   QTest::keyClicks(dlg.Edit(), "6201 xyz1 junk");
   dlg.accept();
-  ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("XYZ1 JUNK"))) << sink.messages[0].toStdString();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("XYZ1 JUNK"))) << prompts.messages[0].toStdString();
   EXPECT_EQ(dlg.result(), QDialog::Rejected) << "the dialog stays open";
   dlg.Edit()->setPlainText(QStringLiteral("6201 E203"));
   dlg.accept();
-  SetMessageSink(nullptr);
-  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(config.ReadStringSetting(setting::AlarmPIbarring), "6201 E203 ");
 }
@@ -73,9 +68,9 @@ TEST_F(Dialogs, PiBarringShowsTenPerLineAndABrokenListEmpty) {
   for (int i = 0; i < 11; ++i) eleven += "62" + std::to_string(10 + i) + " ";
   config.WriteStringSetting(setting::AutoDumpPIbarring, eleven);
   config.WriteStringSetting(setting::AlarmPIbarring, "6201 62");
-  CPiBarringDlg dump(PiBarringKind::kAutomaticScreenDump, config);
+  CPiBarringDlg dump(PiBarringKind::kAutomaticScreenDump, config, prompts);
   EXPECT_EQ(dump.Edit()->toPlainText().toStdString(), "6210 6211 6212 6213 6214 6215 6216 6217 6218 6219\n6220 ");
-  CPiBarringDlg alarm(PiBarringKind::kAudibleAlarm, config);
+  CPiBarringDlg alarm(PiBarringKind::kAudibleAlarm, config, prompts);
   EXPECT_EQ(alarm.Edit()->toPlainText(), "");
   // The field stops at 510 characters.
   QTest::keyClicks(alarm.Edit(), QString(600, QLatin1Char('A')));

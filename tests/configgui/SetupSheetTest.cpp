@@ -15,6 +15,7 @@
 #include "support/Eventually.h"
 #include "SheetFixture.h"
 #include "config/gui/SetupAlarm.h"
+#include "config/gui/SetupDialogs.h"
 #include "logbook/Sidetone.h"
 #include "config/SettingIds.h"
 #include "config/SetupRules.h"
@@ -109,7 +110,7 @@ TEST_F(SheetFixture, AnInvalidEntryGetsItsMessageAndNothingIsStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
-    m_sink.messages.clear();
+    m_prompts.messages.clear();
     const int writes = m_store.WriteCount();
     CSetupSheet& sheet = OpenSheet();
     if (c.page == kLocator) {
@@ -124,8 +125,8 @@ TEST_F(SheetFixture, AnInvalidEntryGetsItsMessageAndNothingIsStored) {
     }
     Type(Find<QLineEdit>(sheet, c.edit), c.typed);
     EXPECT_FALSE(Confirm(sheet));
-    ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(m_sink.messages[0].toStdString(), c.message);
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0].toStdString(), c.message);
     EXPECT_EQ(sheet.Tabs()->currentIndex(), c.page) << "the page with the problem is shown";
     EXPECT_EQ(m_store.WriteCount(), writes);
     SheetButton(sheet, QDialogButtonBox::Cancel)->click();
@@ -206,18 +207,18 @@ TEST_F(SheetFixture, PowerFilterButtonGoesThroughItsOpenerOnTheSheetsCopy) {
   SetupServices services;
   services.config = &m_app->Config();
   {
-    CSetupSheet sheet(m_app->Doc().Settings(), services, &Frame());
+    CSetupSheet sheet(m_app->Doc().Settings(), services, m_prompts, &Frame());
     sheet.show();
     Click(sheet, kFinder, "button1200");
-    ASSERT_EQ(m_sink.messages.size(), 1u) << "without an opener the button says so";
-    EXPECT_EQ(m_sink.messages[0], kPowerFilterMissingMessage);
+    ASSERT_EQ(m_prompts.messages.size(), 1u) << "without an opener the button says so";
+    EXPECT_EQ(m_prompts.messages[0], kPowerFilterMissingMessage);
   }
   services.openPowerFilter = [](QWidget*, PowerFilterSettings& filter) {
     filter.rangeIndex = 9;
     filter.showNoPower = 1;
     return true;
   };
-  CSetupSheet sheet(m_app->Doc().Settings(), services, &Frame());
+  CSetupSheet sheet(m_app->Doc().Settings(), services, m_prompts, &Frame());
   sheet.show();
   Click(sheet, kFinder, "button1200");
   ASSERT_TRUE(Confirm(sheet));
@@ -266,8 +267,8 @@ TEST_F(SheetFixture, RemotePageKeepsTheXdrSourceAcrossARestart) {
     EXPECT_TRUE(edit->text().isEmpty());
     Type(edit, "xdr://secret@");
     EXPECT_FALSE(Confirm(sheet)) << "an address without a host is not kept";
-    ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_TRUE(m_sink.messages[0].contains("XDR source: ")) << m_sink.messages[0].toStdString();
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.messages[0].contains("XDR source: ")) << m_prompts.messages[0].toStdString();
     Type(edit, " xdr://secret@192.168.1.20:7373 ");
     ASSERT_TRUE(Confirm(sheet));
   }
@@ -422,19 +423,17 @@ TEST(AlarmTest, PlaysToItsEndAfterTheSheetClosesAndSaysWhenNothingIsHeard) {
     services.config = &config;
     services.testAlarm = [&](int speed, int frequency) { return sidetone.TestAlarm(speed, frequency); };
     services.hasAudioOutput = [&] { return sidetone.HasOutput(); };
-    test::CRecordingSink sink;
-    SetMessageSink(&sink);
+    test::CFakePrompts prompts;
     {
-      CSetupSheet sheet(settings, services);
+      CSetupSheet sheet(settings, services, prompts);
       sheet.show();
       sheet.Tabs()->setCurrentIndex(kAlarms);
       sheet.findChild<QPushButton*>(QStringLiteral("button1008"))->click();
-      ASSERT_EQ(sink.messages.size(), 1u);
-      EXPECT_EQ(sink.messages[0], QString::fromLatin1(kNoAudioOutputMessage));
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0], QString::fromLatin1(kNoAudioOutputMessage));
       ok ? sheet.accept() : sheet.reject();
       EXPECT_TRUE(sidetone.IsPlaying()) << "closing the sheet does not cut the test";
     }
-    SetMessageSink(nullptr);
     player.Open();
     EXPECT_TRUE(test::Eventually([&] { return !sidetone.IsPlaying(); }));
     EXPECT_EQ(player.Tones(), 14) << "every element of \"DX DX \"";
@@ -569,7 +568,7 @@ TEST_F(SheetFixture, AProfileSetUpThroughTheSheetStartsAsTheSameSettingsWrittenB
     LaunchOptions options;
     options.openPort = false;
     options.tonePlayer = &m_player;
-    m_app = std::make_unique<CFarloApp>(store, CProgramFolder(Folder()), options);
+    m_app = std::make_unique<CFarloApp>(store, CProgramFolder(Folder()), options, &m_prompts);
     EXPECT_TRUE(m_app->InitInstance());
     QApplication::processEvents();
     SelectRow(View(), 0);

@@ -14,7 +14,6 @@
 #include <QTest>
 #include <functional>
 
-#include "config/gui/SetupDialogs.h"
 #include "config/gui/SetupSheet.h"
 #include "ui/AppFixture.h"
 #include "ui/MainFrame.h"
@@ -24,13 +23,12 @@ namespace farlo::test {
 class SheetFixture : public AppFixture {
  protected:
   SheetFixture() {
-    SetSetupDialogRunner([this](QDialog& dialog) {
+    m_prompts.runModal = [this](QDialog& dialog) {
       ++dialogsRun;
       if (!driveDialog) return static_cast<int>(QDialog::Rejected);
       return driveDialog(dialog);
-    });
+    };
   }
-  ~SheetFixture() override { SetSetupDialogRunner(nullptr); }
 
   CMainFrame& Frame() { return *m_app->Frame(); }
 

@@ -65,14 +65,10 @@ class LogbookGui : public test::AppFixture {
     fs::create_directories(Folder() / "Loggings");
     WriteFile("Loggings/20061025.txt", kDay25);
     WriteFile("Loggings/20061026.txt", kDay26);
-    SetQuestionAnswerer([this](QWidget*, const QString& text) {
+    m_prompts.answerer = [this](QWidget*, const QString& text) {
       questions.push_back(text);
       return answer;
-    });
-  }
-  ~LogbookGui() override {
-    SetQuestionAnswerer(nullptr);
-    SetModalRunner(nullptr);
+    };
   }
 
   std::unique_ptr<CStationLogDlg> OpenTwoDays() {
@@ -166,7 +162,7 @@ TEST_F(LogbookGui, ColumnsHoldTheirTextsAndTheLastGrowsWithTheWindow) {
 
   Receive(0x6203, "KAIKUPOP");
   ASSERT_EQ(m_app->ScreenDump().WriteScreenDump("6203", DumpMode::kCommand, false).status, DumpWriteStatus::kWritten);
-  CScreenDumpArchiveDlg archive(Host().Context());
+  CScreenDumpArchiveDlg archive(Host().Context(), m_prompts);
   archive.show();
   QHeaderView* dumps = archive.List()->header();
   for (int column : {0, 2, 4}) {  // PI, Freq, Date and UTC
@@ -191,13 +187,13 @@ TEST_F(LogbookGui, TheLogWindowSaysOnceWhatItCouldNotShow) {
   dlg.SetFiles({Folder() / "Loggings/notes.txt", Folder() / "Loggings/20061027.txt", Folder() / "Loggings/20061028.txt"},
                CStationLog::Opening::kChosenFiles);
   int edits = 0;
-  SetModalRunner([&](QDialog&) {
+  m_prompts.runModal = [&](QDialog&) {
     ++edits;
     return 0;
-  });
+  };
   dlg.Load();
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  const QString told = m_sink.messages[0];
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  const QString told = m_prompts.messages[0];
   for (const char* part : {"notes.txt: not named as a day file", "20061028.txt: missing",
                            "20061027.txt: 1 line not taken, the first line 2: control characters",
                            "20061027.txt: line 3 is 10053 characters long; its row shows the first 4096"}) {
@@ -206,8 +202,8 @@ TEST_F(LogbookGui, TheLogWindowSaysOnceWhatItCouldNotShow) {
   ASSERT_EQ(dlg.Log().RowCount(), 2);
   EXPECT_FALSE(dlg.EditRow(1));
   EXPECT_EQ(edits, 0);
-  EXPECT_EQ(m_sink.messages.size(), 2u);
-  EXPECT_TRUE(m_sink.messages.back().contains(QStringLiteral("too long to be edited"))) << m_sink.messages.back().toStdString();
+  EXPECT_EQ(m_prompts.messages.size(), 2u);
+  EXPECT_TRUE(m_prompts.messages.back().contains(QStringLiteral("too long to be edited"))) << m_prompts.messages.back().toStdString();
 }
 
 // The edit dialog refuses what cannot make an entry, says why and stays
@@ -229,31 +225,31 @@ TEST_F(LogbookGui, TheEditDialogRefusesWhatCannotBeLoggedAndStaysOpen) {
       {good, "Notes", QString::fromUtf8("\u0141\u00f3d\u017a \u03a9"), QString::fromUtf8("\u0141 \u017a \u03a9")},
   };
   for (const Case& c : cases) {
-    m_sink.messages.clear();
-    CStationLogEditDlg dlg(c.line, 0, true);
+    m_prompts.messages.clear();
+    CStationLogEditDlg dlg(c.line, 0, true, m_prompts);
     if (c.field != nullptr) dlg.Field(c.field)->setText(c.typed);
     ClickButton(dlg, QDialogButtonBox::Ok);
     EXPECT_EQ(dlg.result(), 0) << c.reason.toStdString();
-    ASSERT_EQ(m_sink.messages.size(), 1u) << c.reason.toStdString();
-    EXPECT_TRUE(m_sink.messages[0].contains(c.reason)) << m_sink.messages[0].toStdString();
+    ASSERT_EQ(m_prompts.messages.size(), 1u) << c.reason.toStdString();
+    EXPECT_TRUE(m_prompts.messages[0].contains(c.reason)) << m_prompts.messages[0].toStdString();
     if (c.field != nullptr) {
       EXPECT_EQ(dlg.Field(c.field)->text(), c.typed);
     }
   }
-  m_sink.messages.clear();
-  CStationLogEditDlg dlg(good, 0, true);
+  m_prompts.messages.clear();
+  CStationLogEditDlg dlg(good, 0, true, m_prompts);
   dlg.Field("Freq")->setText("94,1");
   dlg.Field("Notes")->setText(QString::fromUtf8("\u00c5land \u20ac"));
   ClickButton(dlg, QDialogButtonBox::Ok);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
   EXPECT_EQ(dlg.GetEditLine().substr(0, 6), " 94.10");
 }
 
 TEST_F(LogbookGui, EditingARowNormalisesTheFrequencyAndOkRewritesOnlyThroughTheDayFiles) {
   Start();
   auto dlg = OpenTwoDays();
-  SetModalRunner([](QDialog& modal) {
+  m_prompts.runModal = [](QDialog& modal) {
     auto* edit = qobject_cast<CStationLogEditDlg*>(&modal);
     EXPECT_NE(edit, nullptr);
     if (edit == nullptr) return static_cast<int>(QDialog::Rejected);
@@ -263,7 +259,7 @@ TEST_F(LogbookGui, EditingARowNormalisesTheFrequencyAndOkRewritesOnlyThroughTheD
     edit->Field("Notes")->setText("faded");
     ClickButton(*edit, QDialogButtonBox::Ok);
     return edit->result();
-  });
+  };
   SelectOnly(*dlg->Table(), 0);
   QTest::keyClick(dlg->Table(), Qt::Key_Return);
   EXPECT_EQ(Cell(*dlg, 0, logcol::kFreq), " 97.60");
@@ -285,6 +281,7 @@ TEST_F(LogbookGui, DeleteAsksAndAnEmptiedDayLosesItsFileOnOkWhileCancelAsksFirst
   QTest::keyClick(dlg->Table(), Qt::Key_Delete);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Delete selected items?");
+  EXPECT_EQ(m_prompts.questions[0].preset, DefaultAnswer::kNo) << "Enter deletes nothing";
   EXPECT_EQ(dlg->CountText(), "3");
 
   answer = true;
@@ -326,20 +323,20 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   const std::string text = ReadAll(summary);
   EXPECT_EQ(text.rfind("FM loggings 2006 10 25 - 2006 10 26", 0), 0u) << text;
   EXPECT_NE(text.find("FIN: Satama FM,Kotka. PI 6301, PS \"SATAMA  \". "), std::string::npos) << text;
-  ASSERT_FALSE(m_sink.messages.empty());
-  EXPECT_EQ(m_sink.messages.back(), "\n\n   " + QString::fromStdString(summary.lexically_normal().string()) +
+  ASSERT_FALSE(m_prompts.messages.empty());
+  EXPECT_EQ(m_prompts.messages.back(), "\n\n   " + QString::fromStdString(summary.lexically_normal().string()) +
                                         " printed to file   \n\n");
 
   // Map: nothing selected, then the map window (here without its picture,
   // so it says why it cannot open), then a main window of the test's own.
   QPushButton* map = dlg->findChild<QPushButton*>("mapButton");
   QTest::mouseClick(map, Qt::LeftButton);
-  EXPECT_EQ(m_sink.messages.back(), "\n   No selected items   \n");
+  EXPECT_EQ(m_prompts.messages.back(), "\n   No selected items   \n");
   dlg->Table()->selectAll();
-  const std::size_t before = m_sink.messages.size();
+  const std::size_t before = m_prompts.messages.size();
   QTest::mouseClick(map, Qt::LeftButton);
-  ASSERT_EQ(m_sink.messages.size(), before + 1);
-  EXPECT_TRUE(m_sink.messages.back().contains(QStringLiteral("map"))) << m_sink.messages.back().toStdString();
+  ASSERT_EQ(m_prompts.messages.size(), before + 1);
+  EXPECT_TRUE(m_prompts.messages.back().contains(QStringLiteral("map"))) << m_prompts.messages.back().toStdString();
   test::CFakeWindowHost host;
   CStationLogDlg own(Host().Context(), host);
   own.SetFiles({Folder() / "Loggings/20061026.txt", Folder() / "Loggings/20061025.txt"},
@@ -383,13 +380,13 @@ TEST_F(LogbookGui, ThreeDayFilesLoadUnderTheProgressWindowAndOpenLogRefuses400) 
   }
 
   int windows = 0;
-  SetModalRunner([&](QDialog&) {
+  m_prompts.runModal = [&](QDialog&) {
     ++windows;
     return 0;
-  });
+  };
   Commands().OpenLog(std::vector<fs::path>(400, Folder() / "Loggings/20061025.txt"));
   EXPECT_EQ(windows, 0);
-  EXPECT_EQ(m_sink.messages.back(), "Maximum number of files (400) exceeded   ");
+  EXPECT_EQ(m_prompts.messages.back(), "Maximum number of files (400) exceeded   ");
   Commands().OpenLog(std::vector<fs::path>(399, Folder() / "Loggings/20061025.txt"));
   EXPECT_EQ(windows, 1);
 }
@@ -397,7 +394,7 @@ TEST_F(LogbookGui, ThreeDayFilesLoadUnderTheProgressWindowAndOpenLogRefuses400) 
 TEST_F(LogbookGui, RecentLoggingsOfAnEmptyDayDisablesPrintAndMap) {
   Start();
   int runs = 0;
-  SetModalRunner([&](QDialog& modal) {
+  m_prompts.runModal = [&](QDialog& modal) {
     auto* log = qobject_cast<CStationLogDlg*>(&modal);
     EXPECT_NE(log, nullptr);
     if (log != nullptr) {
@@ -407,12 +404,12 @@ TEST_F(LogbookGui, RecentLoggingsOfAnEmptyDayDisablesPrintAndMap) {
       EXPECT_FALSE(log->findChild<QPushButton*>("mapButton")->isEnabled());
     }
     return static_cast<int>(QDialog::Rejected);
-  });
+  };
   QTest::keyClick(m_app->Frame(), Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(runs, 1);
   // Today's file appears with the day's first entry: its absence is no
   // problem to report.
-  EXPECT_TRUE(m_sink.messages.empty()) << m_sink.messages.front().toStdString();
+  EXPECT_TRUE(m_prompts.messages.empty()) << m_prompts.messages.front().toStdString();
 }
 
 // Log Station's edit dialog with a tuner selected: the mismatch is shown on
@@ -428,8 +425,8 @@ TEST_F(LogbookGui, LogStationWarnsOfAPiMismatchAndWritesOnlyWhenConfirmed) {
     bool written;
   };
   for (const Case c : {Case{false, false}, Case{true, true}}) {
-    m_sink.messages.clear();
-    SetModalRunner([&](QDialog& modal) {
+    m_prompts.messages.clear();
+    m_prompts.runModal = [&](QDialog& modal) {
       auto* edit = qobject_cast<CStationLogEditDlg*>(&modal);
       EXPECT_NE(edit, nullptr);
       if (edit == nullptr) return static_cast<int>(QDialog::Rejected);
@@ -438,20 +435,20 @@ TEST_F(LogbookGui, LogStationWarnsOfAPiMismatchAndWritesOnlyWhenConfirmed) {
       EXPECT_EQ(edit->result(), 0) << "the first OK only warns";
       ClickButton(*edit, c.confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
       return edit->result();
-    });
+    };
     View().LogStationCommand();
-    ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(m_sink.messages[0], "PI mismatch: PI 6999 received, no listed station selected");
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_EQ(m_prompts.messages[0], "PI mismatch: PI 6999 received, no listed station selected");
     EXPECT_EQ(fs::exists(today), c.written);
   }
   EXPECT_NE(ReadAll(today).find("6999 NEW  FM "), std::string::npos);
 
   // The entry is in Recent loggings.
   int rows = -1;
-  SetModalRunner([&](QDialog& modal) {
+  m_prompts.runModal = [&](QDialog& modal) {
     if (auto* log = qobject_cast<CStationLogDlg*>(&modal)) rows = log->Log().RowCount();
     return static_cast<int>(QDialog::Rejected);
-  });
+  };
   Commands().RecentLoggings();
   EXPECT_EQ(rows, 1);
 }
@@ -473,12 +470,12 @@ TEST(LogbookCommandsOnAHost, OpenLogAndNotesGoThroughTheHost) {
 
   std::vector<std::pair<QString, int>> opened;  // class name, rows of a log
   QWidget* parent = nullptr;
-  SetModalRunner([&](QDialog& modal) {
+  host.prompts.runModal = [&](QDialog& modal) {
     auto* log = qobject_cast<CStationLogDlg*>(&modal);
     opened.emplace_back(QString::fromLatin1(modal.metaObject()->className()), log ? log->Log().RowCount() : -1);
     parent = modal.parentWidget();
     return static_cast<int>(QDialog::Rejected);
-  });
+  };
   commands.OpenLog({context.Folder() / "Loggings/20061025.txt"});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, "farlo::CStationLogDlg");
@@ -488,7 +485,7 @@ TEST(LogbookCommandsOnAHost, OpenLogAndNotesGoThroughTheHost) {
   // "Notes" from the bound command: afterwards the main window shows the
   // notes again, whether the window was confirmed or not.
   ASSERT_TRUE(host.Run(Command::kNotes));
-  SetModalRunner(nullptr);
+  host.prompts.runModal = nullptr;
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1].first, "farlo::CNotesDlg");
   EXPECT_EQ(host.changes, std::vector<SettingsChange>{SettingsChange::kNotes});
@@ -515,7 +512,7 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   const fs::path dump = WriteDump();
   fs::copy_file(dump, Folder() / "ScreenDumps/6203 Taken.txt");
   m_app->ScreenDump().ScanArchive();
-  CScreenDumpArchiveDlg dlg(Host().Context());
+  CScreenDumpArchiveDlg dlg(Host().Context(), m_prompts);
   dlg.show();
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
   EXPECT_EQ(dlg.CountText(), "2 Screen Dumps");
@@ -529,15 +526,15 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
 
   QString typed = "Taken";
-  SetModalRunner([&](QDialog& modal) {
+  m_prompts.runModal = [&](QDialog& modal) {
     auto* rename = qobject_cast<CRenameDumpDlg*>(&modal);
     EXPECT_NE(rename, nullptr);
     if (rename == nullptr) return 0;
     rename->Edit()->setText(typed);
     return ClickOk(*rename);
-  });
+  };
   dlg.Rename();
-  EXPECT_EQ(m_sink.messages.back(), " \n\nFilename already exists  \n\n");
+  EXPECT_EQ(m_prompts.messages.back(), " \n\nFilename already exists  \n\n");
   EXPECT_TRUE(fs::exists(dump));
   typed = " Kaiku Pop ";
   dlg.Rename();
@@ -545,14 +542,14 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   EXPECT_TRUE(fs::exists(Folder() / "ScreenDumps/6203 Kaiku Pop.txt"));
   EXPECT_EQ(dlg.List()->topLevelItem(0)->text(1), "Kaiku Pop");
 
-  SetModalRunner([&](QDialog& modal) {
+  m_prompts.runModal = [&](QDialog& modal) {
     auto* fix = qobject_cast<CFixFrequencyDlg*>(&modal);
     EXPECT_NE(fix, nullptr);
     if (fix == nullptr) return 0;
     EXPECT_EQ(fix->Edit()->text(), "94.00");
     fix->Edit()->setText("101,1");
     return ClickOk(*fix);
-  });
+  };
   dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
   dlg.FixFrequency();
   const std::string text = ReadAll(Folder() / "ScreenDumps/6203 Kaiku Pop.txt");
@@ -579,12 +576,12 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
 TEST_F(ArchiveGui, ARefusedRenameSaysWhyAndTheCountReachesZero) {
   Start();
   const fs::path dump = WriteDump();
-  CScreenDumpArchiveDlg dlg(Host().Context());
+  CScreenDumpArchiveDlg dlg(Host().Context(), m_prompts);
   dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
   const QString typed(300, QLatin1Char('n'));
   int result = -1;
   QString left;
-  SetModalRunner([&](QDialog& modal) {
+  m_prompts.runModal = [&](QDialog& modal) {
     auto* rename = qobject_cast<CRenameDumpDlg*>(&modal);
     EXPECT_NE(rename, nullptr);
     if (rename == nullptr) return 0;
@@ -592,13 +589,13 @@ TEST_F(ArchiveGui, ARefusedRenameSaysWhyAndTheCountReachesZero) {
     result = ClickOk(*rename);
     left = rename->Edit()->text();
     return result;
-  });
+  };
   dlg.Rename();
   EXPECT_EQ(result, 0) << "the dialog stays open";
   EXPECT_EQ(left, typed);
-  ASSERT_FALSE(m_sink.messages.empty());
-  EXPECT_TRUE(m_sink.messages.back().startsWith("\n   The Screen Dump could not be renamed:   \n   "))
-      << m_sink.messages.back().toStdString();
+  ASSERT_FALSE(m_prompts.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.back().startsWith("\n   The Screen Dump could not be renamed:   \n   "))
+      << m_prompts.messages.back().toStdString();
   EXPECT_TRUE(fs::exists(dump));
 
   dlg.List()->topLevelItem(0)->setSelected(true);
@@ -612,14 +609,14 @@ TEST_F(ArchiveGui, ShowOpensTheDumpInTheMainViewAndEscReturnsToLiveReception) {
   WriteDump();
   QTest::mouseClick(View().findChild<QPushButton*>("button1030"), Qt::LeftButton);  // Clear RDS
   ASSERT_EQ(Panel(ctl::kPs), "");
-  SetModalRunner([](QDialog& modal) {
+  m_prompts.runModal = [](QDialog& modal) {
     auto* archive = qobject_cast<CScreenDumpArchiveDlg*>(&modal);
     EXPECT_NE(archive, nullptr);
     if (archive == nullptr) return 0;
     archive->List()->setCurrentItem(archive->List()->topLevelItem(0));
     QTest::keyClick(archive->List(), Qt::Key_Return);
     return archive->result();
-  });
+  };
   m_app->Frame()->MenuAction("Screen Dump archive")->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(m_app->ScreenDump().IsDumpViewActive());
@@ -652,7 +649,7 @@ TEST_F(LogbookGui, NotesRoundTripWindows1252TextAndTheMarkersFollow) {
   QString title;
   QString seen;
   QString typed = note;
-  SetModalRunner([&](QDialog& modal) {
+  m_prompts.runModal = [&](QDialog& modal) {
     auto* notes = qobject_cast<CNotesDlg*>(&modal);
     EXPECT_NE(notes, nullptr);
     if (notes == nullptr) return 0;
@@ -661,7 +658,7 @@ TEST_F(LogbookGui, NotesRoundTripWindows1252TextAndTheMarkersFollow) {
     notes->Edit()->setPlainText(typed);
     ClickButton(*notes, QDialogButtonBox::Ok);
     return notes->result();
-  });
+  };
   QTest::keyClick(m_app->Frame(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(title, "Notes  (FIN)");
   EXPECT_EQ(ReadAll(Folder() / "Notes/FIN.nte"), "Hyv\xE4 kuuluvuus \x96 5 \x80 \xD6isin\r\nToinen rivi");
@@ -677,20 +674,20 @@ TEST_F(LogbookGui, NotesRoundTripWindows1252TextAndTheMarkersFollow) {
 
 TEST_F(LogbookGui, ANoteBeyondTheLimitIsRefusedAndNothingIsWritten) {
   Start();
-  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "SWE");
+  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "SWE", m_prompts);
   dlg.Edit()->setPlainText(QString(65500, QLatin1Char('x')) + "\n");
   dlg.accept();
-  EXPECT_EQ(m_sink.messages.back(), kNoteTooLong);
+  EXPECT_EQ(m_prompts.messages.back(), kNoteTooLong);
   EXPECT_EQ(fs::file_size(Folder() / "Notes/SWE.nte"), 0u);
   dlg.Edit()->setPlainText(QString(65500, QLatin1Char('x')));
   dlg.accept();
   EXPECT_EQ(fs::file_size(Folder() / "Notes/SWE.nte"), 65500u);
 
   // A note that cannot be stored says so and keeps the window open.
-  CNotesDlg outside(m_app->Doc().ProgramFolder(), "../x");
+  CNotesDlg outside(m_app->Doc().ProgramFolder(), "../x", m_prompts);
   outside.Edit()->setPlainText("text");
   outside.accept();
-  EXPECT_EQ(m_sink.messages.back(), kNoteNotSaved);
+  EXPECT_EQ(m_prompts.messages.back(), kNoteNotSaved);
   EXPECT_EQ(outside.result(), 0);
 }
 
@@ -701,18 +698,18 @@ TEST_F(LogbookGui, NotesKeepWhatTheFileCannotHoldInTheEditorAndAskBeforeDiscardi
   fs::create_directories(Folder() / "Notes");
   WriteFile("Notes/POL.nte", "Lodz\nline two");
   Start();
-  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "POL");
+  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "POL", m_prompts);
   ClickButton(dlg, QDialogButtonBox::Ok);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(ReadAll(Folder() / "Notes/POL.nte"), "Lodz\nline two");
 
-  CNotesDlg typed(m_app->Doc().ProgramFolder(), "POL");
+  CNotesDlg typed(m_app->Doc().ProgramFolder(), "POL", m_prompts);
   const QString text = QString::fromUtf8("\u0141\u00f3d\u017a \u03a9");
   typed.Edit()->setPlainText(text);
   ClickButton(typed, QDialogButtonBox::Ok);
   EXPECT_EQ(typed.result(), 0);
-  ASSERT_FALSE(m_sink.messages.empty());
-  EXPECT_TRUE(m_sink.messages.back().contains(QString::fromUtf8("\u0141 \u017a \u03a9"))) << m_sink.messages.back().toStdString();
+  ASSERT_FALSE(m_prompts.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.back().contains(QString::fromUtf8("\u0141 \u017a \u03a9"))) << m_prompts.messages.back().toStdString();
   EXPECT_EQ(typed.Edit()->toPlainText(), text);
   EXPECT_EQ(ReadAll(Folder() / "Notes/POL.nte"), "Lodz\nline two");
 
@@ -735,7 +732,7 @@ TEST_F(LogbookGui, ANoteTooLongToStoreIsShownReadOnlyAndNeverCut) {
   fs::create_directories(Folder() / "Notes");
   WriteFile("Notes/FIN.nte", note);
   Start();
-  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "FIN");
+  CNotesDlg dlg(m_app->Doc().ProgramFolder(), "FIN", m_prompts);
   EXPECT_TRUE(dlg.Edit()->isReadOnly());
   auto* notice = dlg.findChild<QLabel*>(QStringLiteral("noteNotice"));
   ASSERT_NE(notice, nullptr);

@@ -35,11 +35,18 @@ class MapFixture : public test::AppFixture {
   MapFixture() {
     fs::create_directories(Folder() / "Maps");
     fs::copy_file(fs::path(FARLO_DATA_DIR) / "Maps" / "World.bmp", Folder() / "Maps" / "World.bmp");
-  }
-  ~MapFixture() override {
-    CMapCommands::SetShowHook(nullptr);
-    CHeardLocatorsDlg::Hook() = nullptr;
-    CMapWindow::SetQuestionHandler(nullptr);
+    // The map and the "Heard locators" window are driven by the test
+    // instead of running modally.
+    m_prompts.runModal = [this](QDialog& dialog) {
+      if (auto* map = qobject_cast<CMapWindow*>(&dialog); map != nullptr && m_onMap) {
+        m_onMap(*map);
+      } else if (auto* heard = qobject_cast<CHeardLocatorsDlg*>(&dialog); heard != nullptr && m_onHeard) {
+        m_onHeard(*heard);
+      } else {
+        return dialog.exec();
+      }
+      return dialog.result();
+    };
   }
 
   CMainFrame& Frame() { return *qobject_cast<CMainFrame*>(View().window()); }
@@ -59,7 +66,7 @@ class MapFixture : public test::AppFixture {
   }
   // Runs `drive` on the map window the next opening prepares; counts openings.
   void OnMap(std::function<void(CMapWindow&)> drive) {
-    CMapCommands::SetShowHook([this, drive](CMapWindow& w) {
+    m_onMap = [this, drive](CMapWindow& w) {
       ++m_mapsShown;
       w.show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -69,7 +76,7 @@ class MapFixture : public test::AppFixture {
       EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 0; }, 5000));
       QApplication::processEvents();
       drive(w);
-    });
+    };
   }
   static QPoint InSquare(const CMapWindow& w, const char* square) {
     const ClientPoint corner = ToClient(w.View(), *SquareCorner(square));
@@ -77,6 +84,8 @@ class MapFixture : public test::AppFixture {
   }
 
   int m_mapsShown = 0;
+  std::function<void(CMapWindow&)> m_onMap;
+  std::function<void(CHeardLocatorsDlg&)> m_onHeard;
 };
 
 template <typename T>
@@ -128,7 +137,7 @@ TEST_F(MapFixture, AreaSelectionMarksSquaresThatTheMapSearchAreaThenUses) {
   squares.removeDuplicates();
   squares.sort();
   EXPECT_EQ(squares, QStringList({"KP20", "KP30"}));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST_F(MapFixture, ClosingWithNoSquaresTakesTheSearchAreaBackToOneSquare) {
@@ -156,10 +165,10 @@ TEST_F(MapFixture, StoredListsSaveLoadAndAskBeforeOverwriting) {
   Start();
   SelectRowWithSquare("KP20");
   std::vector<QString> questions;
-  CMapWindow::SetQuestionHandler([&questions](QWidget*, const QString& text) {
+  m_prompts.answerer = [&questions](QWidget*, const QString& text) {
     questions.push_back(text);
     return false;
-  });
+  };
   OnMap([this, &questions](CMapWindow& w) {
     auto* load = Child<QPushButton>(w, "button1104");
     auto* save = Child<QPushButton>(w, "button1103");
@@ -176,6 +185,7 @@ TEST_F(MapFixture, StoredListsSaveLoadAndAskBeforeOverwriting) {
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "South not empty\n\n    Overwrite?");
+    EXPECT_EQ(m_prompts.questions[0].preset, DefaultAnswer::kYes);
     EXPECT_EQ(Stored("MapList2"), "KP11 ");
     // Load brings the stored list back.
     QTest::mouseClick(load, Qt::LeftButton);
@@ -193,15 +203,15 @@ TEST_F(MapFixture, ACorruptedMapAreaIsReportedOnceAndMarksNothing) {
   SelectRowWithSquare("KP20");
   OnMap([this](CMapWindow& w) {
     EXPECT_TRUE(w.Selection().Empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sink.messages.size() == std::size_t{1}; }, 5000)) << "m_sink.messages.size() == std::size_t{1}";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_prompts.messages.size() == std::size_t{1}; }, 5000)) << "m_prompts.messages.size() == std::size_t{1}";
     w.update();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 1; }, 5000));
     QApplication::processEvents();
     w.reject();
   });
   Trigger("&Show on map");
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "     Selected areas corrupted     ");
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_EQ(m_prompts.messages[0], "     Selected areas corrupted     ");
   EXPECT_EQ(Stored("MapArea"), "KP20 KP21 KP") << "nothing stored without OK";
 }
 
@@ -241,7 +251,7 @@ TEST_F(MapFixture, HeardLocatorsOpensTheMapByNumberOfStations) {
             "101.10 H 6203  30.000 KP11   x   Kaiku Pop,Tampere\n");
   Start();
   int dialogs = 0;
-  CHeardLocatorsDlg::Hook() = [&dialogs](CHeardLocatorsDlg& dlg) {
+  m_onHeard = [&dialogs](CHeardLocatorsDlg& dlg) {
     ++dialogs;
     EXPECT_EQ(dlg.LabelText(), "2 locators");
     EXPECT_EQ(dlg.Cell(0, 0), "KP11");
@@ -347,7 +357,7 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_app.reset();
-    m_sink.messages.clear();
+    m_prompts.messages.clear();
     m_mapsShown = 0;
     const fs::path picture = Folder() / "Maps" / "World.bmp";
     fs::remove(picture);
@@ -372,8 +382,8 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
     SelectRowWithSquare(QString::fromLatin1(c.station).left(4));
     Trigger("&Show on map");
     EXPECT_EQ(m_mapsShown, 0);
-    ASSERT_EQ(m_sink.messages.size(), 1u);
-    const std::string shown = m_sink.messages[0].toStdString();
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    const std::string shown = m_prompts.messages[0].toStdString();
     const std::string maps = (Folder() / "Maps").make_preferred().string();
     if (std::string(c.message).starts_with("\n")) {
       EXPECT_EQ(shown, c.message);

@@ -44,7 +44,7 @@ class CountryInfoWindow : public StationWindows {
 };
 
 TEST_F(CountryInfoWindow, ListsTheActiveCountriesWithTheirLinesAndTotals) {
-  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config());
+  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config(), m_prompts);
   EXPECT_EQ(dlg.windowTitle(), "Country Info");
   QTreeWidget* list = dlg.List();
   QStringList titles;
@@ -62,7 +62,7 @@ TEST_F(CountryInfoWindow, ListsTheActiveCountriesWithTheirLinesAndTotals) {
 }
 
 TEST_F(CountryInfoWindow, HeadersSortAndKeepTheSelectedCountry) {
-  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config());
+  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config(), m_prompts);
   QTreeWidget* list = dlg.List();
   list->setCurrentItem(list->topLevelItem(2));  // FIN
   // ALB and DNK share the PI digit "9"; equal keys come in reverse table order.
@@ -78,18 +78,18 @@ TEST_F(CountryInfoWindow, HeadersSortAndKeepTheSelectedCountry) {
 TEST_F(CountryInfoWindow, ColumnWidthsGoBackToTheSettingWhenTheWindowCloses) {
   const int writes = m_store.WriteCount();
   {
-    CCountryInfoDlg dlg(m_app->Stations(), m_app->Config());
+    CCountryInfoDlg dlg(m_app->Stations(), m_app->Config(), m_prompts);
     dlg.reject();
   }
   EXPECT_EQ(m_store.WriteCount(), writes) << "unchanged widths write nothing";
-  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config());
+  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config(), m_prompts);
   dlg.List()->setColumnWidth(1, 150);
   dlg.reject();
   EXPECT_EQ(m_app->Config().ReadStringSetting(setting::CountryInfoLbCols), " 36150 95 36 44");
 }
 
 TEST_F(CountryInfoWindow, EnterOnALineOpensItAsADoubleClickDoes) {
-  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config());
+  CCountryInfoDlg dlg(m_app->Stations(), m_app->Config(), m_prompts);
   dlg.show();
   QTreeWidget* list = dlg.List();
   list->setFocus();
@@ -115,14 +115,14 @@ TEST_F(CountryInfoWindow, ADoubleClickShowsTheCountrysListOrSaysItIsMissing) {
   ASSERT_TRUE(open("SWE", true));
   EXPECT_EQ(View().StationModel()->rowCount(), 2);
   EXPECT_EQ(SelectedText(), "Radio Sol,Stockholm") << "keyed with the frequency 94.00";
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 
   // A country without stations: the window says so and stays open for
   // another choice.
   ASSERT_TRUE(open("DNK", false));
-  ASSERT_EQ(m_sink.messages.size(), 1u);
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
   const QString listFile = QString::fromStdString((std::filesystem::path("ListFiles") / "DNK.lst.txt").string());
-  EXPECT_EQ(m_sink.messages[0], "\n\n    List not found: no stations of Denmark (DNK) are loaded;    \n    " + listFile +
+  EXPECT_EQ(m_prompts.messages[0], "\n\n    List not found: no stations of Denmark (DNK) are loaded;    \n    " + listFile +
                                     " is missing.    \n\n");
   EXPECT_EQ(View().StationModel()->rowCount(), 2) << "the list stays";
 }

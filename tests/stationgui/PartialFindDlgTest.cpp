@@ -55,7 +55,7 @@ TEST_F(PartialFindWindow, OpensWithTheSelectedStationsFrequencyAndSuggestions) {
 
 TEST_F(PartialFindWindow, PartOfANameSelectsTheStationInTheMainView) {
   ASSERT_TRUE(Find("klassi"));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
   EXPECT_EQ(View().StationModel()->rowCount(), 1);
   EXPECT_EQ(SelectedText(), "Kaiku Klassinen,Espoo");
 
@@ -82,7 +82,7 @@ TEST_F(PartialFindWindow, RefusalsAndMissesKeepTheDialogAndTheList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    m_sink.messages.clear();
+    m_prompts.messages.clear();
     bool stayed = false;
     ASSERT_TRUE(WithDialog<CPartialFindDlg>([this] { Frame().MenuAction("&Partial Find")->trigger(); },
                                             [&](CPartialFindDlg& dlg) {
@@ -93,7 +93,7 @@ TEST_F(PartialFindWindow, RefusalsAndMissesKeepTheDialogAndTheList) {
                                               stayed = dlg.isVisible();
                                             }));
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(m_sink.messages, *c.message ? std::vector<QString>{c.message} : std::vector<QString>{});
+    EXPECT_EQ(m_prompts.messages, *c.message ? std::vector<QString>{c.message} : std::vector<QString>{});
     EXPECT_EQ(View().StationModel()->rowCount(), 5);
     EXPECT_EQ(SelectedText(), "Kaiku Pop,Espoo");
   }
@@ -103,9 +103,9 @@ TEST_F(PartialFindWindow, CountOfMatchesAndTheCheckBoxesRememberedForTheRun) {
   m_app->Doc().Settings().finder.countOfMatches = 1;
   ASSERT_TRUE(Find("Kaiku"));
   EXPECT_EQ(View().StationModel()->rowCount(), 4);
-  EXPECT_EQ(m_sink.messages, std::vector<QString>{"\n\n      4 matches found  \n\n"});
+  EXPECT_EQ(m_prompts.messages, std::vector<QString>{"\n\n      4 matches found  \n\n"});
   ASSERT_TRUE(Find("Satama", false, true));
-  EXPECT_EQ(m_sink.messages.back(), "\n\n      1 match found  \n\n");
+  EXPECT_EQ(m_prompts.messages.back(), "\n\n      1 match found  \n\n");
   EXPECT_TRUE(Commands().PartialOptions().matchCase);
 
   // Cancel keeps the list; the boxes are remembered all the same.

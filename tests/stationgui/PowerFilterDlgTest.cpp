@@ -16,6 +16,7 @@
 #include "stations/PowerFilter.h"
 #include "stations/gui/PowerFilterDlg.h"
 #include "stations/gui/SelectCountriesDlg.h"
+#include "support/FakePrompts.h"
 
 namespace farlo {
 namespace {
@@ -47,10 +48,11 @@ class PowerFilterDlgTest : public ::testing::Test {
 
   CMemorySettingsStore store;
   CConfig config{store};
+  test::CFakePrompts prompts;
 };
 
 TEST_F(PowerFilterDlgTest, ShowsTheTwentyTwoRangesAndTheStoredChoice) {
-  CPowerFilterDlg dlg(config);
+  CPowerFilterDlg dlg(config, prompts);
   EXPECT_EQ(dlg.windowTitle(), "Power filter");
   for (int i = 0; i < kPowerRangeCount; ++i) {
     ASSERT_NE(Range(dlg, i), nullptr) << i;
@@ -65,12 +67,12 @@ TEST_F(PowerFilterDlgTest, ShowsTheTwentyTwoRangesAndTheStoredChoice) {
 
   // A stored index outside the ranges shows the first.
   config.WriteIntSetting(setting::PwrFilterNbr, 40);
-  CPowerFilterDlg odd(config);
+  CPowerFilterDlg odd(config, prompts);
   EXPECT_TRUE(Range(odd, 0)->isChecked());
 }
 
 TEST_F(PowerFilterDlgTest, OkStoresRangeSwitchAndCountriesTogether) {
-  CPowerFilterDlg dlg(config);
+  CPowerFilterDlg dlg(config, prompts);
   Range(dlg, 17)->click();
   dlg.findChild<QCheckBox*>(QStringLiteral("checkNoPower"))->click();
   SetCountries(dlg, false);
@@ -87,7 +89,7 @@ TEST_F(PowerFilterDlgTest, OkStoresRangeSwitchAndCountriesTogether) {
 
 TEST_F(PowerFilterDlgTest, CancelStoresNothingEvenAfterSettingCountries) {
   const int writes = store.WriteCount();
-  CPowerFilterDlg dlg(config);
+  CPowerFilterDlg dlg(config, prompts);
   Range(dlg, 3)->click();
   SetCountries(dlg, true);
   dlg.reject();

@@ -44,7 +44,7 @@ TEST_F(SampleLists, PartOfASampleNameFoundByPartialFindIsSelected) {
                                             dlg.findChild<QLineEdit*>("editText")->setText("grensesang");
                                             dlg.accept();
                                           }));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
   EXPECT_EQ(SelectedText(), "Radio Grensesang,Halden");
 }
 
@@ -56,8 +56,8 @@ TEST_F(SampleLists, CreateLocationListLeavesEveryListLoadable) {
   Frame().MenuAction("Create Location List")->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(progressSeen);
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_TRUE(m_sink.messages[0].contains(" with a locator")) << m_sink.messages[0].toStdString();
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_TRUE(m_prompts.messages[0].contains(" with a locator")) << m_prompts.messages[0].toStdString();
   EXPECT_EQ(LoadedCounts(), before);
   EXPECT_TRUE(fs::exists(Folder() / "ListFiles" / "Coordinates.txt"));
   EXPECT_GT(View().StationModel()->rowCount(), 0);

@@ -14,7 +14,6 @@
 
 #include "StationWindowsFixture.h"
 #include "config/SettingIds.h"
-#include "config/gui/SetupDialogs.h"
 #include "geo/Coordinates.h"
 #include "geo/CountryTable.h"
 #include "stations/gui/CountryInfoDlg.h"
@@ -32,14 +31,13 @@ using test::StationWindows;
 
 class StationCommandsTest : public StationWindows {
  protected:
-  ~StationCommandsTest() override { SetOpenListChooser({}); }
   // Open Station List, choosing `name` (empty: the dialog is cancelled).
   void OpenList(const std::string& name) {
-    SetOpenListChooser([&](QWidget*, const QString& folder, const QString& filter) {
+    m_prompts.openFile = [&](QWidget*, const QString& /*caption*/, const QString& folder, const QString& filter) {
       chosenFolder = folder;
       chosenFilter = filter;
       return name.empty() ? QString() : folder + "/" + QString::fromStdString(name);
-    });
+    };
     Frame().MenuAction("Open &Station List")->trigger();
     QApplication::processEvents();
   }
@@ -67,16 +65,16 @@ TEST_F(StationCommandsTest, OpenStationListShowsTheCountryAndSwitchesToAllFilesW
   EXPECT_EQ(Frame().PaneText(kPaneActiveList), "Lists: All files");
   EXPECT_EQ(View().StationModel()->rowCount(), 2);
   EXPECT_EQ(SelectedText(), "Radio Sol,Stockholm");
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 
   OpenList("XYZ.lst.txt");
-  EXPECT_EQ(m_sink.messages, std::vector<QString>{"\n\nCountry not supported      \n\n"});
+  EXPECT_EQ(m_prompts.messages, std::vector<QString>{"\n\nCountry not supported      \n\n"});
   EXPECT_EQ(View().StationModel()->rowCount(), 2);
 
   // A country of the table whose list is not loaded.
   OpenList("NOR.lst.txt");
-  EXPECT_TRUE(m_sink.messages.back().startsWith("\n\n    List not found: no stations of Norway (NOR) are loaded;"))
-      << m_sink.messages.back().toStdString();
+  EXPECT_TRUE(m_prompts.messages.back().startsWith("\n\n    List not found: no stations of Norway (NOR) are loaded;"))
+      << m_prompts.messages.back().toStdString();
 }
 
 TEST_F(StationCommandsTest, CreateLocationListShowsItsProgressAndLeavesEveryListLoadable) {
@@ -107,8 +105,8 @@ TEST_F(StationCommandsTest, CreateLocationListShowsItsProgressAndLeavesEveryList
   EXPECT_TRUE(phases.contains("Writing Database Files")) << phases.join(",").toStdString();
   EXPECT_GE(maxSteps, 2);
   // One message says what was done and where the coordinates file is.
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  const QString& summary = m_sink.messages[0];
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  const QString& summary = m_prompts.messages[0];
   EXPECT_TRUE(summary.contains(" sites in Coordinates.txt, 2 with a locator")) << summary.toStdString();
   EXPECT_TRUE(summary.contains(QString::fromStdString((Folder() / "ListFiles" / "Coordinates.txt").string())))
       << summary.toStdString();
@@ -181,10 +179,10 @@ TEST_F(StationCommandsTest, MenusTheStationsMenuAndKeysOpenTheirWindows) {
 
   // Alt+S opens the file dialog of Open Station List.
   bool chooserOpened = false;
-  SetOpenListChooser([&](QWidget*, const QString&, const QString&) {
+  m_prompts.openFile = [&](QWidget*, const QString&, const QString&, const QString&) {
     chooserOpened = true;
     return QString();
-  });
+  };
   EXPECT_EQ(opens(key(Qt::Key_S, Qt::AltModifier)), "");
   EXPECT_TRUE(chooserOpened);
 }
@@ -215,18 +213,18 @@ namespace {
 TEST_F(StationCommandsTest, TheFinderPageOpensThePowerFilterDialogOnItsCopy) {
   Start();
   ASSERT_TRUE(m_started);
-  SetSetupDialogRunner([](QDialog& dialog) {
+  m_prompts.runModal = [](QDialog& dialog) {
     auto* dlg = dynamic_cast<CPowerFilterDlg*>(&dialog);
     if (dlg == nullptr) return static_cast<int>(QDialog::Rejected);
     dlg->findChildren<QRadioButton*>().at(5)->click();
     dlg->accept();
     return static_cast<int>(QDialog::Accepted);
-  });
+  };
   PowerFilterSettings copy;
   EXPECT_TRUE(Frame().Host().OpenPowerFilter(&View(), copy));
   EXPECT_EQ(copy.rangeIndex, m_app->Config().ReadIntSetting(setting::PwrFilterNbr));
   EXPECT_EQ(copy.rangeIndex, 5);
-  SetSetupDialogRunner({});
+  m_prompts.runModal = nullptr;
 }
 
 }  // namespace
@@ -243,8 +241,6 @@ TEST(StationCommandsOnAHost, PartialFindShowsAndFocusesTheFoundStationThroughThe
   std::ofstream(context.Folder() / "ListFiles/FIN.lst.txt", std::ios::binary) << test::kFinList;
   std::ofstream(context.Folder() / "ListFiles/SWE.lst.txt", std::ios::binary) << test::kSweList;
   context.Stations().LoadStationLists();
-  test::CRecordingSink sink;
-  SetMessageSink(&sink);
   test::CFakeWindowHost host;
   CStationCommands commands(context.Context(), host, nullptr);
 
@@ -257,10 +253,9 @@ TEST(StationCommandsOnAHost, PartialFindShowsAndFocusesTheFoundStationThroughThe
     dlg->accept();
   });
   ASSERT_TRUE(host.Run(Command::kPartialFind));
-  SetMessageSink(nullptr);
 
   EXPECT_EQ(parent, &host.window) << "the dialog opens over the host's window";
-  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(host.prompts.messages.empty());
   ASSERT_EQ(host.shownResults.size(), 1u);
   const int row = host.shownResults[0].select;
   ASSERT_GE(row, 0);

@@ -83,7 +83,7 @@ TEST_F(StationEditWindow, APowerChangeIsSavedSelectedAndSurvivesARestart) {
     dlg.accept();
     EXPECT_FALSE(dlg.isVisible());
   }));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
   EXPECT_EQ(SelectedText(), "Kaiku Pop,Espoo");
   EXPECT_EQ(View().StationModel()->CellText(View().SelectedRow(), 5).trimmed(), "80.000");
   EXPECT_NE(ReadFile("ListFiles/FIN.lst.txt").find("       H 6203  80.000 KP20LE     Kaiku Pop,Espoo\n"),
@@ -112,7 +112,7 @@ TEST_F(StationEditWindow, BadFieldsAreRefusedWithTheirMessageAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    m_sink.messages.clear();
+    m_prompts.messages.clear();
     bool stayed = false;
     ASSERT_TRUE(EditStation([&](CStationEditDlg& dlg) {
       Edit(dlg, c.field)->setText(c.text);
@@ -120,7 +120,7 @@ TEST_F(StationEditWindow, BadFieldsAreRefusedWithTheirMessageAndWriteNothing) {
       stayed = dlg.isVisible();
     }));
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(m_sink.messages, std::vector<QString>{c.message});
+    EXPECT_EQ(m_prompts.messages, std::vector<QString>{c.message});
     EXPECT_EQ(ReadFile("ListFiles/FIN.lst.txt"), list);
   }
 }
@@ -160,7 +160,7 @@ TEST_F(StationEditWindow, ANewPiOffersTheScopeAndAllChangesEveryStationOfTheText
     Edit(dlg, "editPower")->setText("100.000");
     dlg.accept();
   }));
-  EXPECT_EQ(m_sink.messages,
+  EXPECT_EQ(m_prompts.messages,
             (std::vector<QString>{"\n\n  \"All\" needs the text that the stations to change hold  \n\n",
                                   "\n\n  \"All\" writes only the new PI: save the other changes with \"This station "
                                   "only\" first  \n\n"}));

@@ -1,7 +1,8 @@
 #pragma once
 // A main window for one router or dialog under test, without the program:
 // FakeWindowContext owns the core objects on a throw-away program folder,
-// and CFakeWindowHost records what the window asked of the main window.
+// and CFakeWindowHost records what the window asked of the main window and
+// answers its prompts with a CFakePrompts.
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "rds/RdsDecoder.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationSearch.h"
+#include "support/FakePrompts.h"
 #include "tuner/TunerMonitor.h"
 #include "ui/MainWindowHost.h"
 
@@ -75,6 +77,7 @@ class CFakeWindowHost final : public IMainWindowHost {
   };
 
   QWidget* DialogParent() override { return &window; }
+  IPrompts& Prompts() override { return prompts; }
   void BindCommand(Command id, QObject* /*owner*/, std::function<void()> handler) override {
     commands[id] = std::move(handler);
   }
@@ -109,6 +112,7 @@ class CFakeWindowHost final : public IMainWindowHost {
   void SetTunerRecording(bool on) override { tunerRecording = on; }
 
   QWidget window;
+  CFakePrompts prompts;
   std::map<Command, std::function<void()>> commands;
   int selectedRow = -1;
   int focused = 0;

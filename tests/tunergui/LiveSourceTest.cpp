@@ -85,7 +85,7 @@ class LiveSourceTest : public AppFixture {
     LaunchOptions options;
     options.openPort = true;
     options.tonePlayer = &m_player;
-    m_app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options);
+    m_app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options, &m_prompts);
     m_started = m_app->InitInstance();
     QApplication::processEvents();
     return *m_app;
@@ -117,16 +117,16 @@ TEST_F(LiveSourceTest, ATunerServerShowsItsStationAndTheSignalLevel) {
   EXPECT_EQ(Level()->text(), "Signal 41.5 dBf");
   // The RDS quality counts the reported blocks.
   ASSERT_TRUE(WaitUntil([&] { return !Panel(ctl::kQuality).isEmpty() && Panel(ctl::kQuality) != "0"; }));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST_F(LiveSourceTest, AWrongPasswordNamesTheReasonAndTheProgramRunsOn) {
   TestServer server("secret", StationScript());
   StartOn(ServerSource(server, "guess"));
   ASSERT_TRUE(m_started);
-  ASSERT_TRUE(WaitUntil([&] { return m_sink.messages.size() == std::size_t{1}; }));
-  EXPECT_TRUE(m_sink.messages[0].contains("refused the password")) << m_sink.messages[0].toStdString();
-  EXPECT_TRUE(m_sink.messages[0].contains("127.0.0.1"));
+  ASSERT_TRUE(WaitUntil([&] { return m_prompts.messages.size() == std::size_t{1}; }));
+  EXPECT_TRUE(m_prompts.messages[0].contains("refused the password")) << m_prompts.messages[0].toStdString();
+  EXPECT_TRUE(m_prompts.messages[0].contains("127.0.0.1"));
   EXPECT_TRUE(Frame().SourceText().endsWith(" - failed")) << Frame().SourceText().toStdString();
   EXPECT_FALSE(Level()->isVisible());
   // Still running: the listener's own retune works here.
@@ -142,17 +142,17 @@ TEST_F(LiveSourceTest, AServerThatNeverAnswersOrDoesNotExistIsReported) {
     port = static_cast<quint16>(gone.Address("").port);
   }
   StartOn("xdr://secret@127.0.0.1:" + std::to_string(port));
-  ASSERT_TRUE(WaitUntil([&] { return m_sink.messages.size() == std::size_t{1}; }));
-  EXPECT_TRUE(m_sink.messages[0].contains("Cannot connect to the tuner server at 127.0.0.1"))
-      << m_sink.messages[0].toStdString();
-  EXPECT_TRUE(m_sink.messages[0].contains("Reconnect source"));
+  ASSERT_TRUE(WaitUntil([&] { return m_prompts.messages.size() == std::size_t{1}; }));
+  EXPECT_TRUE(m_prompts.messages[0].contains("Cannot connect to the tuner server at 127.0.0.1"))
+      << m_prompts.messages[0].toStdString();
+  EXPECT_TRUE(m_prompts.messages[0].contains("Reconnect source"));
 }
 
 TEST_F(LiveSourceTest, AMalformedServerAddressIsNamedWithoutItsPassword) {
   StartOn("xdr://hush@127.0.0.1:port");
-  ASSERT_EQ(m_sink.messages.size(), std::size_t{1});
-  EXPECT_TRUE(m_sink.messages[0].contains("tuner server 127.0.0.1:port: ")) << m_sink.messages[0].toStdString();
-  EXPECT_FALSE(m_sink.messages[0].contains("hush"));
+  ASSERT_EQ(m_prompts.messages.size(), std::size_t{1});
+  EXPECT_TRUE(m_prompts.messages[0].contains("tuner server 127.0.0.1:port: ")) << m_prompts.messages[0].toStdString();
+  EXPECT_FALSE(m_prompts.messages[0].contains("hush"));
   EXPECT_FALSE(Frame().SourceText().contains("hush"));
 }
 
@@ -193,7 +193,7 @@ TEST_F(LiveSourceTest, APasswordFromTheEnvironmentIsUsedAndKeptApart) {
   ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
   EXPECT_EQ(m_store.ReadString("Source", "Address"), "127.0.0.1:" + std::to_string(server.Address("").port));
   EXPECT_EQ(m_store.ReadSecret(kSourcePasswordSecret), "secret");
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 }
 #endif
 
@@ -222,7 +222,7 @@ TEST_F(LiveSourceTest, ReconnectingAndClosingWhileConnectedEndCleanly) {
   reconnect->trigger();
   EXPECT_EQ(Frame().PortOpenings(), 2);
   ASSERT_TRUE(WaitUntil([&] { return Level()->isVisible(); }));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
   // Connected: closing joins the network thread and aborts the socket.
   Frame().close();
   m_app.reset();
@@ -267,8 +267,8 @@ TEST_F(LiveSourceTest, AReceiverOnASerialPortIsStartedTunedAndUnplugged) {
 
 TEST_F(LiveSourceTest, AMissingSerialPortIsNamedWithTheSystemsReason) {
   StartOn("xdr-serial:/dev/farlo-no-such-port");
-  ASSERT_EQ(m_sink.messages.size(), std::size_t{1});
-  EXPECT_TRUE(m_sink.messages[0].contains("XDR receiver on /dev/farlo-no-such-port: ")) << m_sink.messages[0].toStdString();
+  ASSERT_EQ(m_prompts.messages.size(), std::size_t{1});
+  EXPECT_TRUE(m_prompts.messages[0].contains("XDR receiver on /dev/farlo-no-such-port: ")) << m_prompts.messages[0].toStdString();
   EXPECT_TRUE(Frame().SourceText().endsWith(" - not open"));
 }
 
@@ -293,7 +293,7 @@ TEST_F(LiveSourceTest, GroupLinesFromANamedPipeArriveAsTheyAreWritten) {
   // The writer goes: the source has ended, the program runs on.
   ::close(writer);
   ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 // A line log on a named pipe: the window comes up before any writer has
@@ -331,7 +331,7 @@ TEST_F(LiveSourceTest, ALineLogOnAPipeWithoutAWriterDoesNotHoldUpTheWindow) {
   ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("PUHE    "); }));
   ::close(writer);
   ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 #ifdef __linux__
@@ -390,10 +390,10 @@ TEST_F(LiveSourceTest, ARecordingThatIsNoPlainFileIsNamedAsSuch) {
   cases.push_back({"capture:" + fifo, "not a plain file"});
 #endif
   for (const Case& c : cases) {
-    m_sink.messages.clear();
+    m_prompts.messages.clear();
     StartOn(c.source);
-    ASSERT_EQ(m_sink.messages.size(), std::size_t{1}) << c.source;
-    EXPECT_TRUE(m_sink.messages[0].contains(c.reason)) << m_sink.messages[0].toStdString();
+    ASSERT_EQ(m_prompts.messages.size(), std::size_t{1}) << c.source;
+    EXPECT_TRUE(m_prompts.messages[0].contains(c.reason)) << m_prompts.messages[0].toStdString();
     EXPECT_TRUE(Frame().SourceText().endsWith(" - not open")) << c.source;
     Frame().close();
     m_app.reset();

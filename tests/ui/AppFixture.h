@@ -1,6 +1,6 @@
 #pragma once
 // A Farlo started on a throw-away program folder with small list files, a
-// memory settings store, a recording message sink and a silent alarm.
+// memory settings store, fake prompts and a silent alarm.
 // Blocks are pushed straight into the decoder's queue, as the reader thread
 // does, and reach the view through the same posted notification.
 
@@ -21,16 +21,10 @@
 #include "rds/RdsDecoder.h"
 #include "ui/FarloApp.h"
 #include "ui/FarloView.h"
-#include "ui/MessageSink.h"
 #include "ui/StationListModel.h"
+#include "support/FakePrompts.h"
 
 namespace farlo::test {
-
-class CRecordingSink final : public IMessageSink {
- public:
-  void Show(QWidget* /*parent*/, const QString& text) override { messages.push_back(text); }
-  std::vector<QString> messages;
-};
 
 class CSilentPlayer final : public ITonePlayer {
  public:
@@ -52,7 +46,6 @@ inline constexpr const char* kSweList =
 class AppFixture : public ::testing::Test {
  protected:
   AppFixture() {
-    SetMessageSink(&m_sink);
     std::filesystem::create_directories(Folder() / "ListFiles");
     WriteFile("ListFiles/FIN.lst.txt", kFinList);
     WriteFile("ListFiles/SWE.lst.txt", kSweList);
@@ -60,7 +53,6 @@ class AppFixture : public ::testing::Test {
   }
   ~AppFixture() override {
     m_app.reset();
-    SetMessageSink(nullptr);
   }
 
   std::filesystem::path Folder() const { return std::filesystem::path(m_dir.path().toStdString()); }
@@ -72,7 +64,7 @@ class AppFixture : public ::testing::Test {
   CFarloApp& Start(LaunchOptions options = {}) {
     if (options.source.empty()) options.openPort = false;
     options.tonePlayer = &m_player;
-    m_app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options);
+    m_app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options, &m_prompts);
     m_started = m_app->InitInstance();
     QApplication::processEvents();
     return *m_app;
@@ -105,7 +97,7 @@ class AppFixture : public ::testing::Test {
 
   QTemporaryDir m_dir;
   CMemorySettingsStore m_store;
-  CRecordingSink m_sink;
+  CFakePrompts m_prompts;
   CSilentPlayer m_player;
   std::unique_ptr<CFarloApp> m_app;
   bool m_started = false;

@@ -34,7 +34,8 @@ class FarloStart : public test::AppFixture {
  protected:
   FarloStart() { m_store.Clear(); }
   std::unique_ptr<CFarloApp> Start() {
-    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), LaunchOptions{{}, false, false, &m_player});
+    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), LaunchOptions{{}, false, false, &m_player},
+                                           &m_prompts);
     EXPECT_TRUE(app->InitInstance());
     QApplication::processEvents();
     return app;
@@ -182,7 +183,7 @@ TEST_F(FarloStart, AtTheDefaultSizeEveryStatusPaneShowsItsWholeText) {
   LaunchOptions options;
   options.source = "/dev/ttyUSB9-not-here";
   options.tonePlayer = &m_player;
-  auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options);
+  auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), options, &m_prompts);
   ASSERT_TRUE(app->InitInstance());
   CMainFrame& frame = *app->Frame();
   frame.showNormal();

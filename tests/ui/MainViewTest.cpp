@@ -28,7 +28,6 @@
 #include "ui/FrequencyDlg.h"
 #include "ui/Launch.h"
 #include "ui/MainFrame.h"
-#include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
 #include "ui/TimerService.h"
 
@@ -55,9 +54,9 @@ TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
   Start();
   EXPECT_FALSE(m_started);
   EXPECT_EQ(m_app->Frame(), nullptr);
-  ASSERT_EQ(m_sink.messages.size(), 1u);
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
   // The program's own text, then where it looked and where the samples are.
-  const QString& text = m_sink.messages[0];
+  const QString& text = m_prompts.messages[0];
   const QString pattern = QDir::toNativeSeparators(QStringLiteral("ListFiles/*.lst.txt"));
   EXPECT_TRUE(text.startsWith("Cannot find StationList -files\n      (" + pattern + ")\n\n")) << text.toStdString();
 #ifndef _WIN32
@@ -72,14 +71,14 @@ TEST_F(AppFixture, AMissingInitialCountryListEndsTheProgramWithItsMessage) {
   m_store.WriteString("Finder\\Files", "InitCountry", "NOR");
   Start();
   EXPECT_FALSE(m_started);
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "\n  Initial CountryFile NOR.lst missing  \n\n");
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_EQ(m_prompts.messages[0], "\n  Initial CountryFile NOR.lst missing  \n\n");
 }
 
 TEST_F(AppFixture, StartShowsTheInitialCountryAtTheStoredFrequency) {
   Start();
   ASSERT_TRUE(m_started);
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
   EXPECT_EQ(View().StationModel()->rowCount(), 5);
   EXPECT_EQ(Panel(ctl::kFrequency), " 94.00");
   EXPECT_EQ(Cell(View(), View().SelectedRow(), 0), " 94.00");
@@ -197,14 +196,14 @@ TEST_F(AppFixture, FindStnSelectsTheRowOfThePiAndReportsAMiss) {
   ASSERT_TRUE(View().FindStn());
   EXPECT_EQ(Cell(View(), View().SelectedRow(), 2), "6202");
   EXPECT_EQ(Cell(View(), View().SelectedRow(), 0), " 94.00");
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 
   QTest::mouseClick(Child<QPushButton>(View(), "button1030"), Qt::LeftButton);
   Receive(0x6FFF, "UNKNOWN ");
   const int selected = View().SelectedRow();
   EXPECT_FALSE(View().FindStn());
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "\n   Match not found      \n");
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_EQ(m_prompts.messages[0], "\n   Match not found      \n");
   EXPECT_EQ(View().SelectedRow(), selected);
 }
 
@@ -324,9 +323,9 @@ TEST_F(AppFixture, AFailedPortLeavesTheQualityTimerOff) {
   LaunchOptions options;
   options.source = (Folder() / "no-such-port").string();
   Start(options);
-  ASSERT_EQ(m_sink.messages.size(), 1u);
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
   // The message names the source and gives the system's reason.
-  const std::string text = m_sink.messages[0].toStdString();
+  const std::string text = m_prompts.messages[0].toStdString();
   EXPECT_EQ(text.rfind("    COM-port opening failed    \n\n", 0), 0u) << text;
   EXPECT_NE(text.find(options.source + ": No such file or directory"), std::string::npos) << text;
   EXPECT_EQ(m_app->Frame()->SourceText(), QString::fromStdString("Source: " + options.source + " - not open"));
@@ -350,7 +349,7 @@ TEST_F(AppFixture, AReplayedCaptureReachesThePanelsThroughTheSerialReader) {
   LaunchOptions options;
   options.source = "hex:" + (Folder() / "session.hex").string();
   Start(options);
-  ASSERT_TRUE(m_sink.messages.empty());
+  ASSERT_TRUE(m_prompts.messages.empty());
   ASSERT_NE(m_app->Frame()->Port(), nullptr);
   EXPECT_TRUE(m_app->Timers().IsActive(RdsTimerId::Quality));
   EXPECT_EQ(m_app->Frame()->SourceText().toStdString(), "Source: replay of " + (Folder() / "session.hex").string());
@@ -390,7 +389,7 @@ TEST_F(AppFixture, TheDemoReplayStartsAgainWhenItsCaptureEnds) {
   clock.start();
   while (m_app->Frame()->PortOpenings() < 3 && clock.elapsed() < 5000) QTest::qWait(20);
   EXPECT_GE(m_app->Frame()->PortOpenings(), 3);
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 }
 
 TEST(DemoSetup, SeedsTheSampleListsOnceAndNamesMissingData) {
@@ -475,21 +474,21 @@ TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
 TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
   Start();
   QString suggested;
-  SetSaveFileChooser([&](QWidget*, const QString& folder, const QString& name, const QString& filter) {
+  m_prompts.saveFile = [&](QWidget*, const QString& folder, const QString& name, const QString& filter) {
     suggested = name;
     EXPECT_EQ(filter, "Text Files (*.prn.txt)");
     return folder + "/report.prn";
-  });
+  };
   View().PrintToFile();
-  SetSaveFileChooser({});
+  m_prompts.saveFile = nullptr;
   EXPECT_EQ(suggested, "FIN.prn.txt");
   const fs::path file = Folder() / "PrintFiles" / "report.prn.txt";
   ASSERT_TRUE(fs::exists(file));
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_TRUE(m_sink.messages[0].contains("report.prn.txt written")) << m_sink.messages[0].toStdString();
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_TRUE(m_prompts.messages[0].contains("report.prn.txt written")) << m_prompts.messages[0].toStdString();
 }
 
 TEST_F(AppFixture, PrintToFileAsksBeforeReplacingAnExistingFile) {
@@ -497,13 +496,13 @@ TEST_F(AppFixture, PrintToFileAsksBeforeReplacingAnExistingFile) {
   const fs::path file = Folder() / "PrintFiles" / "keep.prn.txt";
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << "the listener's own notes\n";
-  SetSaveFileChooser([](QWidget*, const QString& folder, const QString&, const QString&) { return folder + "/keep"; });
+  m_prompts.saveFile = [](QWidget*, const QString& folder, const QString&, const QString&) { return folder + "/keep"; };
   std::vector<QString> questions;
   bool answer = false;
-  SetQuestionAnswerer([&](QWidget*, const QString& text) {
+  m_prompts.answerer = [&](QWidget*, const QString& text) {
     questions.push_back(text);
     return answer;
-  });
+  };
   const auto content = [&file] {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -511,24 +510,25 @@ TEST_F(AppFixture, PrintToFileAsksBeforeReplacingAnExistingFile) {
   View().PrintToFile();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(questions[0].contains("keep.prn.txt already exists")) << questions[0].toStdString();
+  EXPECT_EQ(m_prompts.questions[0].preset, DefaultAnswer::kNo) << "Enter keeps the file";
   EXPECT_EQ(content(), "the listener's own notes\n");
-  EXPECT_TRUE(m_sink.messages.empty());
+  EXPECT_TRUE(m_prompts.messages.empty());
 
   answer = true;
   View().PrintToFile();
-  SetQuestionAnswerer(nullptr);
-  SetSaveFileChooser({});
+  m_prompts.answerer = nullptr;
+  m_prompts.saveFile = nullptr;
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_NE(content(), "the listener's own notes\n");
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_TRUE(m_sink.messages[0].contains("keep.prn.txt written"));
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_TRUE(m_prompts.messages[0].contains("keep.prn.txt written"));
 }
 
 TEST_F(AppFixture, NumberOfDisplayedStationsCountsTheRows) {
   Start();
   View().ShowNumberOfStations();
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0], "\n\n     5 displayed items     \n\n");
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_EQ(m_prompts.messages[0], "\n\n     5 displayed items     \n\n");
 }
 
 TEST_F(AppFixture, ColumnWidthsComeFromTheSettingsAndAreWrittenBack) {

@@ -78,20 +78,18 @@ TEST(StartUpTime, ALargeStationSetStartsToAPaintedWindowInTime) {
   if (folder.isEmpty()) GTEST_SKIP() << "set FARLO_PERF_LISTS to a folder made by gen-station-lists.py";
   CMemorySettingsStore store;
   store.WriteInt("Finder", "ActiveList", 10);
-  test::CRecordingSink sink;
-  SetMessageSink(&sink);
+  test::CFakePrompts prompts;
   test::CSilentPlayer player;
   QElapsedTimer clock;
   clock.start();
   LaunchOptions options;
   options.openPort = false;
   options.tonePlayer = &player;
-  CFarloApp app(store, CProgramFolder(folder.toStdString()), options);
+  CFarloApp app(store, CProgramFolder(folder.toStdString()), options, &prompts);
   ASSERT_TRUE(app.InitInstance());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Frame()));
   app.Frame()->repaint();
   const qint64 ms = clock.elapsed();
-  SetMessageSink(nullptr);
   std::printf("[ figures  ] %d files, start-up to a painted window in %lld ms\n", app.Stations().GetFileCount(),
               static_cast<long long>(ms));
   EXPECT_LT(ms, 1500);

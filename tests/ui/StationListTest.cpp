@@ -31,7 +31,6 @@
 #include "ui/FrequencyDlg.h"
 #include "ui/LiveSource.h"
 #include "ui/MainFrame.h"
-#include "ui/SaveFileChooser.h"
 #include "ui/StationListModel.h"
 
 namespace farlo {
@@ -416,22 +415,22 @@ TEST_F(StationList, FieldsKeepTheirWidthsAndAWiderWindowWidensTheStationTextAndR
 
 TEST_F(StationList, PrintToFileWritesTheListShownWhenTheCommandWasGiven) {
   Start();
-  SetSaveFileChooser([&](QWidget*, const QString& folder, const QString&, const QString&) {
+  m_prompts.saveFile = [&](QWidget*, const QString& folder, const QString&, const QString&) {
     // While the dialog is open, a retune replaces the list.
     View().ShowFrequency(" 99.30");
     EXPECT_EQ(View().StationModel()->rowCount(), 1);
     return folder + "/96.70.prn";
-  });
+  };
   View().PrintToFile();
-  SetSaveFileChooser({});
+  m_prompts.saveFile = nullptr;
   const fs::path file = Folder() / "PrintFiles" / "96.70.prn.txt";
   ASSERT_TRUE(fs::exists(file));
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
   EXPECT_EQ(text.find("E202"), std::string::npos);
-  ASSERT_EQ(m_sink.messages.size(), 1u);
-  EXPECT_EQ(m_sink.messages[0],
+  ASSERT_EQ(m_prompts.messages.size(), 1u);
+  EXPECT_EQ(m_prompts.messages[0],
             "    " + QString::fromStdString(file.string()) + " written      \n\n");
 }
 

@@ -10,9 +10,8 @@
 
 #include "config/SetupRules.h"
 #include "config/SetupStore.h"
-#include "config/gui/SetupDialogs.h"
 #include "logbook/gui/PiBarringDlg.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -48,8 +47,8 @@ CSetupAlarm::CSetupAlarm(DocumentSettings& copy, const SetupServices& services, 
   connect(barring, &QPushButton::clicked, this, [this] {
     CConfig* config = m_services.pending != nullptr ? m_services.pending : m_services.config;
     if (config == nullptr) return;
-    CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, *config, this);
-    RunSetupDialog(dlg);
+    CPiBarringDlg dlg(PiBarringKind::kAudibleAlarm, *config, Prompts(), this);
+    Prompts().RunModal(dlg);
   });
 
   QGroupBox* notes = MakeGroup(0, QStringLiteral("Notes reminder"));
@@ -69,7 +68,7 @@ void CSetupAlarm::Test() {
   const int frequency = CSettingBinder::NumberOf(m_freq);
   if (speed <= 0 || frequency <= 0 || !m_services.testAlarm || !m_services.testAlarm(speed, frequency)) return;
   if (m_services.hasAudioOutput && !m_services.hasAudioOutput()) {
-    ShowMessage(this, QString::fromLatin1(kNoAudioOutputMessage));
+    Prompts().Message(this, QString::fromLatin1(kNoAudioOutputMessage));
   }
 }
 

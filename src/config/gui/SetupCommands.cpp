@@ -50,7 +50,7 @@ CSetupSheet* CSetupCommands::OpenProperties() {
   DocumentSettings settings = m_context.settings;
   // The searches switch to "All files" by themselves; the stored list is the one in force.
   settings.finder.activeList = m_context.config.ReadIntSetting(setting::ActiveList);
-  auto* sheet = new CSetupSheet(settings, Services(), m_host.DialogParent());
+  auto* sheet = new CSetupSheet(settings, Services(), m_host.Prompts(), m_host.DialogParent());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   connect(sheet, &QDialog::accepted, this, [this, sheet] { OnSheetConfirmed(*sheet); });
   sheet->open();

@@ -18,7 +18,7 @@
 #include "geo/CountryTable.h"
 #include "stations/gui/SelectCountriesDlg.h"
 #include "tuner/gui/QuickKeysDlg.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -77,7 +77,7 @@ CSetupFinder::CSetupFinder(DocumentSettings& copy, const SetupServices& services
     if (m_services.openPowerFilter) {
       m_services.openPowerFilter(this, m_copy.powerFilter);
     } else {
-      ShowMessage(this, QString::fromLatin1(kPowerFilterMissingMessage));
+      Prompts().Message(this, QString::fromLatin1(kPowerFilterMissingMessage));
     }
   });
 
@@ -144,13 +144,13 @@ QString CSetupFinder::ListName(int n) const { return m_names[static_cast<std::si
 void CSetupFinder::SetupList(int n) {
   std::string& flags = m_copy.finder.countryLists[static_cast<std::size_t>(n)];
   CSelectCountriesDlg dlg(CSelectCountriesDlg::TitleFor(ListName(n)), flags, this);
-  if (RunSetupDialog(dlg) == QDialog::Accepted) flags = dlg.Flags();
+  if (Prompts().RunModal(dlg) == QDialog::Accepted) flags = dlg.Flags();
 }
 
 void CSetupFinder::EditQuickKeys(int n) {
   auto& set = m_copy.finder.quickKeys[static_cast<std::size_t>(n)];
-  CQuickKeysDlg dlg(ListName(n), set, this);
-  if (RunSetupDialog(dlg) == QDialog::Accepted) set = dlg.Codes();
+  CQuickKeysDlg dlg(ListName(n), set, Prompts(), this);
+  if (Prompts().RunModal(dlg) == QDialog::Accepted) set = dlg.Codes();
 }
 
 void CSetupFinder::Store(CConfig& config) {

@@ -9,8 +9,8 @@
 
 #include "config/SetupRules.h"
 #include "config/SetupStore.h"
-#include "config/gui/SetupDialogs.h"
 #include "logbook/gui/PiBarringDlg.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -60,8 +60,8 @@ CSetupLogging::CSetupLogging(DocumentSettings& copy, const SetupServices& servic
   const auto openBarring = [this](PiBarringKind kind) {
     CConfig* config = m_services.pending != nullptr ? m_services.pending : m_services.config;
     if (config == nullptr) return;
-    CPiBarringDlg dlg(kind, *config, this);
-    RunSetupDialog(dlg);
+    CPiBarringDlg dlg(kind, *config, Prompts(), this);
+    Prompts().RunModal(dlg);
   };
   connect(logBarring, &QPushButton::clicked, this, [=] { openBarring(PiBarringKind::kAutomaticLogging); });
   connect(dumpBarring, &QPushButton::clicked, this, [=] { openBarring(PiBarringKind::kAutomaticScreenDump); });

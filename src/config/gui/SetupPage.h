@@ -19,10 +19,13 @@ namespace farlo {
 
 class CConfig;
 class CTunerRecorder;
+class IPrompts;
 
 // What the pages need from the running program; each may be left empty.
 struct SetupServices {
   CConfig* config = nullptr;
+  // How the pages ask the listener; the sheet sets it from its own.
+  IPrompts* prompts = nullptr;
   // Where the dialogs opened from a page keep what they confirm until the
   // sheet is confirmed; `config` itself when empty.
   CConfig* pending = nullptr;
@@ -55,6 +58,7 @@ class CSetupPage : public QWidget {
   QPushButton* MakeButton(int id, const QString& caption);
   // A group without a control identifier (id 0) gets no object name.
   QGroupBox* MakeGroup(int id, const QString& caption);
+  IPrompts& Prompts() const { return *m_services.prompts; }
 
   DocumentSettings& m_copy;
   const SetupServices& m_services;

@@ -10,8 +10,8 @@
 
 #include "config/SetupRules.h"
 #include "config/SetupStore.h"
-#include "config/gui/SetupDialogs.h"
 #include "stations/gui/SelectCountriesDlg.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -113,7 +113,7 @@ CSetupRDS::CSetupRDS(DocumentSettings& copy, const SetupServices& services, QWid
 
 void CSetupRDS::SetupCountryString() {
   CSelectCountriesDlg dlg(QStringLiteral("Setup RDS Country -string"), m_copy.rds.countryString, this);
-  if (RunSetupDialog(dlg) == QDialog::Accepted) m_copy.rds.countryString = dlg.Flags();
+  if (Prompts().RunModal(dlg) == QDialog::Accepted) m_copy.rds.countryString = dlg.Flags();
 }
 
 void CSetupRDS::Store(CConfig& config) {

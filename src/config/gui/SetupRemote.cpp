@@ -13,9 +13,9 @@
 #include "config/SetupRules.h"
 #include "config/SetupStore.h"
 #include "config/SourceSetting.h"
-#include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
 #include "tuner/gui/RemoteTestDlg.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -142,7 +142,7 @@ void CSetupRemote::UpdateEnabling() {
 void CSetupRemote::OpenRemoteTest() {
   if (m_services.recorder == nullptr || m_services.config == nullptr) return;
   CRemoteTestDlg dlg(*m_services.recorder, *m_services.config, m_services.tunerTest, this);
-  RunSetupDialog(dlg);
+  Prompts().RunModal(dlg);
 }
 
 void CSetupRemote::TrimLabels() {

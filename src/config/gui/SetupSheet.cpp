@@ -11,11 +11,12 @@
 #include "config/gui/SetupRDS.h"
 #include "config/gui/SetupRemote.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
-CSetupSheet::CSetupSheet(const DocumentSettings& settings, const SetupServices& services, QWidget* parent)
+CSetupSheet::CSetupSheet(const DocumentSettings& settings, const SetupServices& services, IPrompts& prompts,
+                         QWidget* parent)
     : QDialog(parent),
       m_copy(settings),
       m_pendingStore(services.config->Store()),
@@ -23,6 +24,7 @@ CSetupSheet::CSetupSheet(const DocumentSettings& settings, const SetupServices& 
       m_services(services),
       m_tabs(new QTabWidget(this)) {
   m_services.pending = &m_pending;
+  m_services.prompts = &prompts;
   setObjectName(QStringLiteral("setupSheet"));
   setWindowTitle(QStringLiteral("Properties"));
   m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -49,7 +51,7 @@ void CSetupSheet::accept() {
   for (CSetupPage* page : m_pages) {
     if (const SetupProblem problem = page->Check()) {
       m_tabs->setCurrentWidget(page);
-      ShowMessage(this, FromCp1252(problem.message));
+      m_services.prompts->Message(this, FromCp1252(problem.message));
       if (problem.widget != nullptr) problem.widget->setFocus();
       return;
     }

@@ -31,8 +31,10 @@ class CSetupSheet : public QDialog {
  public:
   static constexpr int kPageCount = 6;
 
-  // `services.config` must be set; the settings are copied.
-  CSetupSheet(const DocumentSettings& settings, const SetupServices& services, QWidget* parent = nullptr);
+  // `services.config` must be set; the settings are copied. The pages and
+  // the dialogs they open ask through `prompts`.
+  CSetupSheet(const DocumentSettings& settings, const SetupServices& services, IPrompts& prompts,
+              QWidget* parent = nullptr);
 
   // The edited copy (what OK stored).
   const DocumentSettings& Result() const { return m_copy; }

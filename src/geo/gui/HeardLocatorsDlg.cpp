@@ -15,11 +15,6 @@ namespace {
 constexpr int kColumns = 12;
 }
 
-CHeardLocatorsDlg::ShowHook& CHeardLocatorsDlg::Hook() {
-  static ShowHook hook;
-  return hook;
-}
-
 CHeardLocatorsDlg::CHeardLocatorsDlg(std::vector<HeardSquare> squares, OpenMap openMap, QWidget* parent)
     : QDialog(parent), m_squares(std::move(squares)), m_openMap(std::move(openMap)) {
   setWindowTitle(QStringLiteral("Heard locators"));

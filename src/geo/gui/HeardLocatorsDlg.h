@@ -25,10 +25,6 @@ class CHeardLocatorsDlg : public QDialog {
   // The square shown in row `row`, column `column` ("" when none).
   QString Cell(int row, int column) const;
 
-  // Tests: called with the dialog instead of showing it modally.
-  using ShowHook = std::function<void(CHeardLocatorsDlg&)>;
-  static ShowHook& Hook();
-
  private:
   std::vector<HeardSquare> m_squares;
   OpenMap m_openMap;

@@ -1,13 +1,10 @@
 #include "logbook/gui/LogbookCommands.h"
 
-#include <QFileDialog>
-
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "config/Config.h"
 #include "logbook/ScreenDump.h"
 #include "logbook/StationLog.h"
-#include "logbook/gui/LogbookUi.h"
 #include "logbook/gui/NotesDlg.h"
 #include "logbook/gui/PsRtHistoryDlg.h"
 #include "logbook/gui/ScreenDumpArchiveDlg.h"
@@ -17,7 +14,7 @@
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/MainWindowHost.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -34,8 +31,8 @@ CLogbookCommands::CLogbookCommands(const WindowContext& context, IMainWindowHost
 void CLogbookCommands::ChooseAndOpenLog() {
   const std::filesystem::path folder = m_context.folder.DataFolder(kLoggingsFolder);
   const QStringList names =
-      QFileDialog::getOpenFileNames(m_host.DialogParent(), QStringLiteral("Open Log"), QString::fromStdU16String(folder.u16string()),
-                                    QStringLiteral("Logging Files (*.*)"));
+      m_host.Prompts().OpenFiles(m_host.DialogParent(), QStringLiteral("Open Log"),
+                                 QString::fromStdU16String(folder.u16string()), QStringLiteral("Logging Files (*.*)"));
   if (names.isEmpty()) return;
   std::vector<std::filesystem::path> paths;
   paths.reserve(static_cast<std::size_t>(names.size()));
@@ -45,7 +42,7 @@ void CLogbookCommands::ChooseAndOpenLog() {
 
 void CLogbookCommands::OpenLog(const std::vector<std::filesystem::path>& paths) {
   if (paths.size() >= kOpenLogFileLimit) {
-    ShowMessage(m_host.DialogParent(), FromCp1252(kOpenLogTooManyFiles));
+    m_host.Prompts().Message(m_host.DialogParent(), FromCp1252(kOpenLogTooManyFiles));
     return;
   }
   OpenLogWindow(paths, CStationLog::Opening::kChosenFiles);
@@ -59,7 +56,7 @@ void CLogbookCommands::OpenLogWindow(const std::vector<std::filesystem::path>& p
   CStationLogDlg dlg(m_context, m_host, m_host.DialogParent());
   dlg.SetFiles(paths, opening);
   dlg.Load();
-  RunModal(dlg);
+  m_host.Prompts().RunModal(dlg);
 }
 
 void CLogbookCommands::Notes() {
@@ -68,23 +65,23 @@ void CLogbookCommands::Notes() {
   if (row >= 0 && row < m_context.stations.GetResultCount()) {
     code = std::string(EntryField(m_context.stations.GetResultEntry(row), field::kCountry));
   }
-  CNotesDlg dlg(m_context.folder, code, m_host.DialogParent());
-  RunModal(dlg);
+  CNotesDlg dlg(m_context.folder, code, m_host.Prompts(), m_host.DialogParent());
+  m_host.Prompts().RunModal(dlg);
   // OK or Cancel: the index, the markers and the focus as after a settings change.
   m_host.SettingsChanged(SettingsChange::kNotes);
 }
 
 void CLogbookCommands::PsRtHistory() {
   CPsRtHistoryDlg dlg(m_context.decoder.State(), m_context.config, m_host.DialogParent());
-  RunModal(dlg);
+  m_host.Prompts().RunModal(dlg);
 }
 
 void CLogbookCommands::ScreenDumpArchive() {
-  CScreenDumpArchiveDlg dlg(m_context, m_host.DialogParent());
-  RunModal(dlg);
+  CScreenDumpArchiveDlg dlg(m_context, m_host.Prompts(), m_host.DialogParent());
+  m_host.Prompts().RunModal(dlg);
   if (dlg.ChosenDump().empty()) return;
   const DumpShowResult shown = m_context.screenDump.ReadScreenDump(dlg.ChosenDump());
-  if (!shown.message.empty()) ShowMessage(m_host.DialogParent(), FromCp1252(shown.message));
+  if (!shown.message.empty()) m_host.Prompts().Message(m_host.DialogParent(), FromCp1252(shown.message));
   m_host.FocusStationList();
 }
 

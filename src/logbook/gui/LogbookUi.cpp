@@ -1,14 +1,12 @@
 #include "logbook/gui/LogbookUi.h"
 
 #include <QAbstractItemView>
-#include <QDialog>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QFontMetricsF>
 #include <QList>
-#include <QMessageBox>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -18,35 +16,6 @@
 #include "config/SettingFormats.h"
 
 namespace farlo {
-
-namespace {
-
-std::function<bool(QWidget*, const QString&)>& Answerer() {
-  static std::function<bool(QWidget*, const QString&)> answerer;
-  return answerer;
-}
-
-std::function<int(QDialog&)>& Runner() {
-  static std::function<int(QDialog&)> runner;
-  return runner;
-}
-
-}  // namespace
-
-bool AskYesNo(QWidget* parent, const QString& text) {
-  if (Answerer()) return Answerer()(parent, text);
-  return QMessageBox::question(parent, QStringLiteral("Farlo"), text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
-}
-
-void SetQuestionAnswerer(std::function<bool(QWidget*, const QString&)> answerer) { Answerer() = std::move(answerer); }
-
-int RunModal(QDialog& dialog) {
-  if (Runner()) return Runner()(dialog);
-  return dialog.exec();
-}
-
-void SetModalRunner(std::function<int(QDialog&)> runner) { Runner() = std::move(runner); }
 
 namespace {
 

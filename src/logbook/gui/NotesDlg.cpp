@@ -8,14 +8,13 @@
 
 #include "common/Cp1252.h"
 #include "logbook/Notes.h"
-#include "logbook/gui/LogbookUi.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
-CNotesDlg::CNotesDlg(const CProgramFolder& folder, const std::string& countryCode, QWidget* parent)
-    : QDialog(parent), m_folder(folder), m_code(countryCode) {
+CNotesDlg::CNotesDlg(const CProgramFolder& folder, const std::string& countryCode, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_folder(folder), m_code(countryCode) {
   setObjectName(QStringLiteral("NotesDlg"));
   setWindowTitle(FromCp1252(NotesTitle(countryCode)));
   m_edit = new QPlainTextEdit(this);
@@ -51,7 +50,7 @@ bool CNotesDlg::ReadOnly() const { return m_edit->isReadOnly(); }
 bool CNotesDlg::Changed() const { return !ReadOnly() && m_edit->toPlainText() != m_opened; }
 
 void CNotesDlg::reject() {
-  if (Changed() && !AskYesNo(this, QString::fromLatin1(kDiscardNoteChanges))) return;
+  if (Changed() && !m_prompts.Question(this, QString::fromLatin1(kDiscardNoteChanges), DefaultAnswer::kNo)) return;
   QDialog::reject();
 }
 
@@ -66,7 +65,7 @@ void CNotesDlg::accept() {
     // Written, they would come back as '?': the text stays in the editor.
     QString shown;
     for (char32_t c : lost) shown += QString::fromStdU32String(std::u32string(1, c)) + QLatin1Char(' ');
-    ShowMessage(this, QString::fromLatin1(kNoteLosesCharacters).arg(shown.trimmed()));
+    m_prompts.Message(this, QString::fromLatin1(kNoteLosesCharacters).arg(shown.trimmed()));
     return;
   }
   const std::string text = ToCp1252(m_edit->toPlainText());
@@ -74,12 +73,12 @@ void CNotesDlg::accept() {
   // back, so a longer note would lose its end at the next opening.
   const auto stored = text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   if (stored > kMaxNoteBytes) {
-    ShowMessage(this, QString::fromLatin1(kNoteTooLong));
+    m_prompts.Message(this, QString::fromLatin1(kNoteTooLong));
     return;
   }
   if (SaveNote(m_folder, m_code, text) == NoteSaveStatus::kFailed) {
     // The window stays open, so the text typed is not lost.
-    ShowMessage(this, QString::fromLatin1(kNoteNotSaved));
+    m_prompts.Message(this, QString::fromLatin1(kNoteNotSaved));
     return;
   }
   QDialog::accept();

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 
 namespace farlo {
 
+class IPrompts;
 inline constexpr const char* kNoteNotSaved = "\n   The note could not be saved   \n";
 inline constexpr const char* kNoteTooLong = "\n   The note is longer than 65500 characters   \n";
 inline constexpr const char* kNoteShownReadOnly =
@@ -27,7 +28,7 @@ class CNotesDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CNotesDlg(const CProgramFolder& folder, const std::string& countryCode, QWidget* parent = nullptr);
+  CNotesDlg(const CProgramFolder& folder, const std::string& countryCode, IPrompts& prompts, QWidget* parent = nullptr);
 
   QPlainTextEdit* Edit() const { return m_edit; }
   bool ReadOnly() const;
@@ -38,6 +39,7 @@ class CNotesDlg : public QDialog {
   void reject() override;
 
  private:
+  IPrompts& m_prompts;
   CProgramFolder m_folder;
   std::string m_code;
   QPlainTextEdit* m_edit;

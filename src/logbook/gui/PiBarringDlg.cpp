@@ -9,12 +9,12 @@
 
 #include "config/Config.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
-CPiBarringDlg::CPiBarringDlg(PiBarringKind kind, CConfig& config, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_config(config), m_edit(new QPlainTextEdit(this)) {
+CPiBarringDlg::CPiBarringDlg(PiBarringKind kind, CConfig& config, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_kind(kind), m_config(config), m_edit(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("piBarringDlg"));
   setWindowTitle(FromCp1252(PiBarringTitle(kind)));
   m_edit->setObjectName(QStringLiteral("edit1048"));
@@ -53,7 +53,7 @@ void CPiBarringDlg::accept() {
   // Said once per text: OK again on the same text stores what was taken.
   if (!scan.notTaken.empty() && edited != m_warnedText) {
     m_warnedText = edited;
-    ShowMessage(this, FromCp1252(PiBarringNotTakenMessage(scan.notTaken)));
+    m_prompts.Message(this, FromCp1252(PiBarringNotTakenMessage(scan.notTaken)));
     m_edit->setFocus();
     return;
   }

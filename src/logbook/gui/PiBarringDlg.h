@@ -13,13 +13,14 @@ class QPlainTextEdit;
 
 namespace farlo {
 
+class IPrompts;
 class CConfig;
 
 class CPiBarringDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CPiBarringDlg(PiBarringKind kind, CConfig& config, QWidget* parent = nullptr);
+  CPiBarringDlg(PiBarringKind kind, CConfig& config, IPrompts& prompts, QWidget* parent = nullptr);
 
   QPlainTextEdit* Edit() const { return m_edit; }
   void accept() override;
@@ -28,6 +29,7 @@ class CPiBarringDlg : public QDialog {
   // Typed letters become upper case and the text stops at the field's limit.
   void KeepUpperCaseAndLimit();
 
+  IPrompts& m_prompts;
   PiBarringKind m_kind;
   CConfig& m_config;
   QPlainTextEdit* m_edit;

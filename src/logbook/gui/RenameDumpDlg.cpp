@@ -7,11 +7,12 @@
 
 #include "common/FixedColumns.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
-CRenameDumpDlg::CRenameDumpDlg(const std::string& nameText, QWidget* parent) : QDialog(parent) {
+CRenameDumpDlg::CRenameDumpDlg(const std::string& nameText, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts) {
   setObjectName(QStringLiteral("RenameDumpDlg"));
   setWindowTitle(QStringLiteral("Rename Screen Dump"));
   m_edit = new QLineEdit(FromCp1252(std::string(Trim(nameText))), this);
@@ -33,7 +34,7 @@ std::string CRenameDumpDlg::Text() const { return ToCp1252(m_edit->text()); }
 void CRenameDumpDlg::accept() {
   if (m_rename) {
     if (const QString refusal = m_rename(Text()); !refusal.isEmpty()) {
-      ShowMessage(this, refusal);
+      m_prompts.Message(this, refusal);
       return;
     }
   }

@@ -10,11 +10,12 @@ class QLineEdit;
 
 namespace farlo {
 
+class IPrompts;
 class CRenameDumpDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CRenameDumpDlg(const std::string& nameText, QWidget* parent = nullptr);
+  explicit CRenameDumpDlg(const std::string& nameText, IPrompts& prompts, QWidget* parent = nullptr);
   std::string Text() const;  // as typed, Windows-1252
   QLineEdit* Edit() const { return m_edit; }
 
@@ -24,6 +25,7 @@ class CRenameDumpDlg : public QDialog {
   void accept() override;
 
  private:
+  IPrompts& m_prompts;
   QLineEdit* m_edit;
   std::function<QString(const std::string&)> m_rename;
 };

@@ -20,7 +20,7 @@
 #include "platform/QtText.h"
 #include "tuner/gui/FixFrequencyDlg.h"
 #include "ui/MainWindowHost.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -31,8 +31,8 @@ constexpr Qt::Alignment kAlign[kArchiveColumnCount] = {Qt::AlignRight, Qt::Align
 
 }  // namespace
 
-CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(const WindowContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_archive(context.screenDump.Archive()) {
+CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(const WindowContext& context, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_context(context), m_archive(context.screenDump.Archive()) {
   setObjectName(QStringLiteral("ScreenDumpArchiveDlg"));
   setWindowTitle(QStringLiteral("Archived Screen Dumps"));
 
@@ -129,7 +129,7 @@ void CScreenDumpArchiveDlg::Rename() {
   if (row == nullptr) return;
   const int index = static_cast<int>(row - m_rows.data());
   const std::filesystem::path path = row->path;
-  CRenameDumpDlg dlg(row->nameText, this);
+  CRenameDumpDlg dlg(row->nameText, m_prompts, this);
   RenameResult result;
   // The rename is tried on OK, so a refused name keeps the dialog open with
   // the text typed, and the reason is shown.
@@ -145,7 +145,7 @@ void CScreenDumpArchiveDlg::Rename() {
         return result.message.empty() ? QString::fromLatin1(kDumpRenameFailed) : FromCp1252(result.message);
     }
   });
-  if (RunModal(dlg) != QDialog::Accepted || result.status != RenameStatus::kRenamed) return;
+  if (m_prompts.RunModal(dlg) != QDialog::Accepted || result.status != RenameStatus::kRenamed) return;
   DumpArchiveRow& changed = m_rows[static_cast<std::size_t>(index)];
   changed.nameText = result.nameText;
   changed.path = result.path;
@@ -154,7 +154,7 @@ void CScreenDumpArchiveDlg::Rename() {
 
 void CScreenDumpArchiveDlg::Refresh() {
   const ArchiveScanResult result = m_archive.ScanArchive();
-  if (!result.message.empty()) ShowMessage(this, FromCp1252(result.message));
+  if (!result.message.empty()) m_prompts.Message(this, FromCp1252(result.message));
   Fill();
 }
 
@@ -163,16 +163,16 @@ void CScreenDumpArchiveDlg::FixFrequency() {
   if (row == nullptr) return;
   const std::filesystem::path path = row->path;
   CFixFrequencyDlg dlg(row->pi + " " + row->nameText, row->frequency, this);
-  if (RunModal(dlg) != QDialog::Accepted) return;
+  if (m_prompts.RunModal(dlg) != QDialog::Accepted) return;
   const FixFrequencyResult result = m_archive.FixFrequency(path, dlg.FrequencyText());
-  if (!result.message.empty()) ShowMessage(this, FromCp1252(result.message));
+  if (!result.message.empty()) m_prompts.Message(this, FromCp1252(result.message));
   if (result.status == FixFrequencyStatus::kFixed) Fill();
 }
 
 void CScreenDumpArchiveDlg::DeleteSelected() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  if (!AskYesNo(this, FromCp1252(kDeleteSelectedItems))) return;
+  if (!m_prompts.Question(this, FromCp1252(kDeleteSelectedItems), DefaultAnswer::kNo)) return;
   std::vector<std::filesystem::path> paths;
   for (int r : rows) paths.push_back(m_rows[static_cast<std::size_t>(r)].path);
   const std::vector<std::filesystem::path> deleted = m_archive.Delete(paths);

@@ -16,6 +16,7 @@ class QTreeWidget;
 
 namespace farlo {
 
+class IPrompts;
 struct WindowContext;
 
 inline constexpr const char* kInvalidDumpName = "\n   Not a valid name for a file   \n";
@@ -25,7 +26,7 @@ class CScreenDumpArchiveDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CScreenDumpArchiveDlg(const WindowContext& context, QWidget* parent = nullptr);
+  explicit CScreenDumpArchiveDlg(const WindowContext& context, IPrompts& prompts, QWidget* parent = nullptr);
 
   QTreeWidget* List() const { return m_list; }
   QString CountText() const;
@@ -53,6 +54,7 @@ class CScreenDumpArchiveDlg : public QDialog {
   std::vector<int> SelectedRows() const;
   const DumpArchiveRow* FirstSelected() const;
 
+  IPrompts& m_prompts;
   const WindowContext& m_context;
   CDumpArchive& m_archive;
   QTreeWidget* m_list;

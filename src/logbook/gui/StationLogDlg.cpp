@@ -23,7 +23,7 @@
 #include "platform/QtSelection.h"
 #include "platform/QtText.h"
 #include "ui/MainWindowHost.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/ProgressDlg.h"
 
 namespace farlo {
@@ -137,7 +137,7 @@ void CStationLogDlg::Load() {
     QStringList problems;
     for (std::size_t i = 0; i < m_log.Problems().size() && i < kShown; ++i) problems << FromCp1252(m_log.Problems()[i]);
     if (m_log.Problems().size() > kShown) problems << QStringLiteral("(%1 more)").arg(m_log.Problems().size() - kShown);
-    ShowMessage(this, QString::fromLatin1(kLogFilesNotShown).arg(problems.join(QLatin1Char('\n'))));
+    m_host.Prompts().Message(this, QString::fromLatin1(kLogFilesNotShown).arg(problems.join(QLatin1Char('\n'))));
   }
   if (m_log.Mode() == CStationLog::Opening::kToday && m_log.HasRows()) {
     m_table->scrollTo(m_model->index(m_log.RowCount() - 1, 0));
@@ -165,12 +165,12 @@ void CStationLogDlg::SortBy(int column) {
 bool CStationLogDlg::EditRow(int row) {
   if (row < 0 || row >= m_log.RowCount()) return false;
   if (m_log.RowCut(row)) {
-    ShowMessage(this, QString::fromLatin1(kLogRowCut).arg(kMaxLogLineBytes));
+    m_host.Prompts().Message(this, QString::fromLatin1(kLogRowCut).arg(kMaxLogLineBytes));
     return false;
   }
   // The window's rows carry no mismatch to confirm.
-  CStationLogEditDlg dlg(m_log.FullEntryLine(row), 0, true, this);
-  if (RunModal(dlg) != QDialog::Accepted) return false;
+  CStationLogEditDlg dlg(m_log.FullEntryLine(row), 0, true, m_host.Prompts(), this);
+  if (m_host.Prompts().RunModal(dlg) != QDialog::Accepted) return false;
   m_log.EditRow(row, dlg.GetEditLine(), Lookup());
   m_model->RowChanged(row);
   return true;
@@ -179,7 +179,7 @@ bool CStationLogDlg::EditRow(int row) {
 void CStationLogDlg::DeleteSelected() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  if (!AskYesNo(this, FromCp1252(kDeleteQuestion))) return;
+  if (!m_host.Prompts().Question(this, FromCp1252(kDeleteQuestion), DefaultAnswer::kNo)) return;
   m_table->clearSelection();
   m_model->Remove(rows, [this](const std::vector<int>& some) { m_log.DeleteRows(some); });
   RefreshCount();
@@ -187,13 +187,13 @@ void CStationLogDlg::DeleteSelected() {
 
 void CStationLogDlg::PrintToFile() {
   const LogSummaryWrite result = m_log.WriteSummary(m_context.folder, SummaryOwner(m_context.settings));
-  if (result.written) ShowMessage(this, FromCp1252(result.message));
+  if (result.written) m_host.Prompts().Message(this, FromCp1252(result.message));
 }
 
 void CStationLogDlg::ShowMap() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) {
-    ShowMessage(this, FromCp1252(kNoSelectedItems));
+    m_host.Prompts().Message(this, FromCp1252(kNoSelectedItems));
     return;
   }
   std::vector<MapEntry> entries;
@@ -249,7 +249,7 @@ void CStationLogDlg::accept() {
         if (i < result.reasons.size()) name += QStringLiteral(": ") + FromCp1252(result.reasons[i]);
         names << name;
       }
-      ShowMessage(this, QString::fromLatin1(kLogRewriteFailed).arg(names.join(QLatin1Char('\n'))));
+      m_host.Prompts().Message(this, QString::fromLatin1(kLogRewriteFailed).arg(names.join(QLatin1Char('\n'))));
       return;
     }
   }
@@ -257,7 +257,10 @@ void CStationLogDlg::accept() {
 }
 
 void CStationLogDlg::reject() {
-  if (m_log.Changed() && !AskYesNo(this, QString::fromLatin1(kDiscardLogChanges))) return;
+  if (m_log.Changed() &&
+      !m_host.Prompts().Question(this, QString::fromLatin1(kDiscardLogChanges), DefaultAnswer::kNo)) {
+    return;
+  }
   QDialog::reject();
 }
 

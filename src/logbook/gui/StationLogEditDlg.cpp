@@ -11,7 +11,7 @@
 #include "logbook/LogEntry.h"
 #include "platform/QtText.h"
 #include "rds/FrequencyText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -31,8 +31,12 @@ void UpperCaseAsTyped(QLineEdit* edit) {
 }  // namespace
 
 CStationLogEditDlg::CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
-                                       QWidget* parent, const std::string& mismatchText)
-    : QDialog(parent), m_flags(mismatchFlags), m_tunerIsNone(tunerIsNone), m_mismatchText(mismatchText) {
+                                       IPrompts& prompts, QWidget* parent, const std::string& mismatchText)
+    : QDialog(parent),
+      m_prompts(prompts),
+      m_flags(mismatchFlags),
+      m_tunerIsNone(tunerIsNone),
+      m_mismatchText(mismatchText) {
   setObjectName(QStringLiteral("StationLogEditDlg"));
   setWindowTitle(QStringLiteral("Station Log edit"));
   LogEntry e = ParseFullEntryLine(fullEntryLine);
@@ -131,13 +135,13 @@ void CStationLogEditDlg::accept() {
   // A field that cannot make an entry is refused with the reason; the
   // dialog stays open with what was typed.
   if (const QString refusal = Refusal(); !refusal.isEmpty()) {
-    ShowMessage(this, refusal);
+    m_prompts.Message(this, refusal);
     return;
   }
   const std::string_view message = EditDialogOkMessage(m_flags, m_tunerIsNone);
   if (!message.empty()) {
     // The listener has seen the warning; a second OK accepts.
-    ShowMessage(this, FromCp1252(m_mismatchText.empty() ? std::string(message) : m_mismatchText));
+    m_prompts.Message(this, FromCp1252(m_mismatchText.empty() ? std::string(message) : m_mismatchText));
     return;
   }
   QDialog::accept();

@@ -11,6 +11,7 @@ class QLineEdit;
 
 namespace farlo {
 
+class IPrompts;
 class CStationLogEditDlg : public QDialog {
   Q_OBJECT
 
@@ -20,7 +21,7 @@ class CStationLogEditDlg : public QDialog {
   // `mismatchText` names both sides of the flags; it is shown above the
   // fields and, when the flags are asked about, in the warning on OK.
   CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
-                     QWidget* parent = nullptr, const std::string& mismatchText = {});
+                     IPrompts& prompts, QWidget* parent = nullptr, const std::string& mismatchText = {});
 
   // The fields as an edit line, the frequency normalised first.
   std::string GetEditLine() const;
@@ -46,6 +47,7 @@ class CStationLogEditDlg : public QDialog {
   QLineEdit* m_id;
   QLineEdit* m_station;
   QLineEdit* m_notes;
+  IPrompts& m_prompts;
   int m_flags;
   bool m_tunerIsNone;
   std::string m_mismatchText;

@@ -13,20 +13,9 @@
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/MainWindowHost.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
-
-namespace {
-
-CMapCommands::ShowHook& Hook() {
-  static CMapCommands::ShowHook hook;
-  return hook;
-}
-
-}  // namespace
-
-void CMapCommands::SetShowHook(ShowHook hook) { Hook() = std::move(hook); }
 
 CMapCommands::CMapCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner)
     : QObject(owner), m_context(context), m_host(host) {
@@ -58,15 +47,11 @@ int CMapCommands::Open(MapMode mode, const std::vector<MapEntry>& entries, QWidg
                      : QStringLiteral("\n\nThe map picture: %1").arg(
                            QString::fromStdU16String((folder / kWorldMapFile).u16string()));
     }
-    if (!message.isEmpty()) ShowMessage(parent, message);
+    if (!message.isEmpty()) m_host.Prompts().Message(parent, message);
     return opening.result;
   }
-  CMapWindow window(m_map, opening, m_context.config, settings.map, parent);
-  if (Hook()) {
-    Hook()(window);
-  } else {
-    window.exec();
-  }
+  CMapWindow window(m_map, opening, m_context.config, settings.map, m_host.Prompts(), parent);
+  m_host.Prompts().RunModal(window);
   // The "Map" search area needs marked squares; without any it falls back.
   if (mode == MapMode::kAreaSelection) m_host.SettingsChanged(SettingsChange::kMapAreas);
   return mapresult::kOk;
@@ -91,11 +76,7 @@ void CMapCommands::ShowHeardLocators() {
         Open(MapMode::kStationCount, entries, parent);
       },
       m_host.DialogParent());
-  if (CHeardLocatorsDlg::Hook()) {
-    CHeardLocatorsDlg::Hook()(dlg);
-  } else {
-    dlg.exec();
-  }
+  m_host.Prompts().RunModal(dlg);
 }
 
 }  // namespace farlo

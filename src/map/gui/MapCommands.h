@@ -45,10 +45,6 @@ class CMapCommands : public QObject {
   // How long loading and checking the picture took at start-up.
   std::chrono::nanoseconds LoadTime() const { return m_loadTime; }
 
-  // Tests: called with the prepared window instead of showing it modally.
-  using ShowHook = std::function<void(CMapWindow&)>;
-  static void SetShowHook(ShowHook hook);
-
  private:
   const WindowContext& m_context;
   IMainWindowHost& m_host;

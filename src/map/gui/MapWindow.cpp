@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -18,16 +17,11 @@
 #include "config/SettingIds.h"
 #include "map/WorldMap.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
 namespace {
-
-CMapWindow::Question& QuestionHandler() {
-  static CMapWindow::Question handler;
-  return handler;
-}
 
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -37,11 +31,10 @@ constexpr int kPanelLeft = 752;
 
 }  // namespace
 
-void CMapWindow::SetQuestionHandler(Question question) { QuestionHandler() = std::move(question); }
-
 CMapWindow::CMapWindow(const CWorldMap& map, const MapOpening& opening, CConfig& config, MapSettings& lists,
-                       QWidget* parent)
+                       IPrompts& prompts, QWidget* parent)
     : QDialog(parent),
+      m_prompts(prompts),
       m_map(map),
       m_config(config),
       m_lists(lists),
@@ -260,7 +253,7 @@ void CMapWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!m_selectionValid && !m_corruptionShown) {
     m_corruptionShown = true;
-    QTimer::singleShot(0, this, [this] { ShowMessage(this, QString::fromLatin1(kSelectedAreasCorrupted)); });
+    QTimer::singleShot(0, this, [this] { m_prompts.Message(this, QString::fromLatin1(kSelectedAreasCorrupted)); });
   }
 }
 
@@ -359,27 +352,24 @@ void CMapWindow::ChooseList(int index) {
 
 void CMapWindow::LoadList() {
   if (m_listChoice < 0) {
-    ShowMessage(this, QString::fromLatin1(kListNotSelected));
+    m_prompts.Message(this, QString::fromLatin1(kListNotSelected));
     return;
   }
   if (!m_selection.Read(m_config.ReadStringSetting(setting::MapList(m_listChoice))))
-    ShowMessage(this, QString::fromLatin1(kSelectedAreasCorrupted));
+    m_prompts.Message(this, QString::fromLatin1(kSelectedAreasCorrupted));
   UpdateClearButton();
   update();
 }
 
 void CMapWindow::SaveList() {
   if (m_listChoice < 0) {
-    ShowMessage(this, QString::fromLatin1(kListNotSelected));
+    m_prompts.Message(this, QString::fromLatin1(kListNotSelected));
     return;
   }
   if (!m_config.ReadStringSetting(setting::MapList(m_listChoice)).empty()) {
     const QString text =
         QStringLiteral("%1 not empty\n\n    Overwrite?").arg(m_names[static_cast<std::size_t>(m_listChoice)]->text());
-    const bool yes = QuestionHandler() ? QuestionHandler()(this, text)
-                                       : QMessageBox::question(this, QStringLiteral("Farlo"), text,
-                                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (!yes) return;
+    if (!m_prompts.Question(this, text, DefaultAnswer::kYes)) return;
   }
   const std::string text = m_selection.Write();
   m_config.WriteStringSetting(setting::MapList(m_listChoice), text);

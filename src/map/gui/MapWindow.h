@@ -23,6 +23,7 @@ class QRadioButton;
 
 namespace farlo {
 
+class IPrompts;
 class CConfig;
 class CWorldMap;
 struct MapSettings;
@@ -38,12 +39,7 @@ class CMapWindow : public QDialog {
   // the stored selection and list names at once; only "OK" in the
   // area-selection mode stores anything.
   CMapWindow(const CWorldMap& map, const MapOpening& opening, CConfig& config, MapSettings& lists,
-             QWidget* parent = nullptr);
-
-  // Asks a Yes/No question; a test installs its own answer (nullptr: a
-  // message box).
-  using Question = std::function<bool(QWidget* parent, const QString& text)>;
-  static void SetQuestionHandler(Question question);
+             IPrompts& prompts, QWidget* parent = nullptr);
 
   MapMode Mode() const { return m_mode; }
   const ViewWindow& View() const { return m_view; }
@@ -88,6 +84,7 @@ class CMapWindow : public QDialog {
   void PaintCircle(QPainter& painter, ClientPoint pixel, const QColor& colour) const;
   void PaintLegend(QPainter& painter) const;
 
+  IPrompts& m_prompts;
   const CWorldMap& m_map;
   CConfig& m_config;
   MapSettings& m_lists;

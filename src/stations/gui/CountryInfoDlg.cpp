@@ -10,7 +10,7 @@
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -18,8 +18,9 @@ namespace {
 constexpr const char* kTitles[kCountryInfoColumns] = {"Abbr", "Country", "PI", "ECC", "Lines"};
 }  // namespace
 
-CCountryInfoDlg::CCountryInfoDlg(const CStationDatabase& db, CConfig& config, QWidget* parent)
+CCountryInfoDlg::CCountryInfoDlg(const CStationDatabase& db, CConfig& config, IPrompts& prompts, QWidget* parent)
     : QDialog(parent),
+      m_prompts(prompts),
       m_db(db),
       m_config(config),
       m_list(new QTreeWidget(this)),
@@ -104,7 +105,7 @@ void CCountryInfoDlg::Open(QTreeWidgetItem* item) {
   // listener choose another.
   const std::string missing = CountryListMissingText(m_db, code);
   if (!missing.empty()) {
-    ShowMessage(this, FromCp1252(missing));
+    m_prompts.Message(this, FromCp1252(missing));
     return;
   }
   m_chosen = code;

@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 
 namespace farlo {
 
+class IPrompts;
 class CConfig;
 class CStationDatabase;
 
@@ -25,7 +26,7 @@ class CCountryInfoDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CCountryInfoDlg(const CStationDatabase& db, CConfig& config, QWidget* parent = nullptr);
+  CCountryInfoDlg(const CStationDatabase& db, CConfig& config, IPrompts& prompts, QWidget* parent = nullptr);
 
   // The code of the double-clicked line; empty when the window was closed
   // otherwise.
@@ -40,6 +41,7 @@ class CCountryInfoDlg : public QDialog {
   void Fill();
   void Open(QTreeWidgetItem* item);
 
+  IPrompts& m_prompts;
   const CStationDatabase& m_db;
   CConfig& m_config;
   QTreeWidget* m_list;

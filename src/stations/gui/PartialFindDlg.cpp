@@ -8,13 +8,15 @@
 #include <QListWidget>
 
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
 CPartialFindDlg::CPartialFindDlg(CStationDatabase& db, const std::string& entry, const std::string& frequency,
-                                 const PartialFindOptions& options, bool countOfMatches, QWidget* parent)
+                                 const PartialFindOptions& options, bool countOfMatches, IPrompts& prompts,
+                                 QWidget* parent)
     : QDialog(parent),
+      m_prompts(prompts),
       m_db(db),
       m_countOfMatches(countOfMatches),
       m_frequency(new QLineEdit(this)),
@@ -92,7 +94,7 @@ void CPartialFindDlg::accept() {
   if (!outcome.search.Found()) {
     // A refusal or nothing found: the text can be corrected. An empty text
     // says nothing.
-    if (!outcome.message.empty()) ShowMessage(this, FromCp1252(outcome.message));
+    if (!outcome.message.empty()) m_prompts.Message(this, FromCp1252(outcome.message));
     m_text->setFocus();
     return;
   }

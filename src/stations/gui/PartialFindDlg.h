@@ -17,6 +17,7 @@ class QListWidgetItem;
 
 namespace farlo {
 
+class IPrompts;
 class CStationDatabase;
 
 class CPartialFindDlg : public QDialog {
@@ -26,7 +27,8 @@ class CPartialFindDlg : public QDialog {
   // `entry` is the selected station (may be empty), `frequency` the text the
   // frequency field starts with, `options` the check boxes as last left.
   CPartialFindDlg(CStationDatabase& db, const std::string& entry, const std::string& frequency,
-                  const PartialFindOptions& options, bool countOfMatches, QWidget* parent = nullptr);
+                  const PartialFindOptions& options, bool countOfMatches, IPrompts& prompts,
+                  QWidget* parent = nullptr);
 
   // The check boxes as they are now (to remember for the next use).
   PartialFindOptions Options() const;
@@ -39,6 +41,7 @@ class CPartialFindDlg : public QDialog {
  private:
   void Choose(QListWidgetItem* item);
 
+  IPrompts& m_prompts;
   CStationDatabase& m_db;
   bool m_countOfMatches;
   QLineEdit* m_frequency;

@@ -16,6 +16,7 @@
 #include "geo/CountryTable.h"
 #include "stations/PowerFilter.h"
 #include "stations/gui/SelectCountriesDlg.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -25,8 +26,12 @@ namespace {
 constexpr int kColumnStarts[] = {0, 5, 11, 16, kPowerRangeCount};
 }  // namespace
 
-CPowerFilterDlg::CPowerFilterDlg(CConfig& config, QWidget* parent)
-    : QDialog(parent), m_config(config), m_ranges(new QButtonGroup(this)), m_noPower(new QCheckBox(this)) {
+CPowerFilterDlg::CPowerFilterDlg(CConfig& config, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      m_prompts(prompts),
+      m_config(config),
+      m_ranges(new QButtonGroup(this)),
+      m_noPower(new QCheckBox(this)) {
   setObjectName(QStringLiteral("powerFilterDlg"));
   setWindowTitle(QStringLiteral("Power filter"));
   setAccessibleName(windowTitle());
@@ -80,7 +85,7 @@ PowerFilterSettings CPowerFilterDlg::Settings() const {
 
 void CPowerFilterDlg::SetCountries() {
   CSelectCountriesDlg dlg(CSelectCountriesDlg::TitleFor(QStringLiteral("Power filtered countries")), m_countries, this);
-  if (dlg.exec() == QDialog::Accepted) m_countries = dlg.Flags();
+  if (m_prompts.RunModal(dlg) == QDialog::Accepted) m_countries = dlg.Flags();
 }
 
 void CPowerFilterDlg::accept() {

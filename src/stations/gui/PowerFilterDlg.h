@@ -15,13 +15,14 @@ class QCheckBox;
 
 namespace farlo {
 
+class IPrompts;
 class CConfig;
 
 class CPowerFilterDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CPowerFilterDlg(CConfig& config, QWidget* parent = nullptr);
+  CPowerFilterDlg(CConfig& config, IPrompts& prompts, QWidget* parent = nullptr);
 
   // The three settings as the dialog shows them (after OK: as stored).
   PowerFilterSettings Settings() const;
@@ -33,6 +34,7 @@ class CPowerFilterDlg : public QDialog {
  private:
   void SetCountries();
 
+  IPrompts& m_prompts;
   CConfig& m_config;
   QButtonGroup* m_ranges;
   QCheckBox* m_noPower;

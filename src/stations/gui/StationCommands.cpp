@@ -1,6 +1,6 @@
 #include "stations/gui/StationCommands.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -10,7 +10,6 @@
 #include "config/Config.h"
 #include "config/DocumentSettings.h"
 #include "config/SetupRules.h"
-#include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
 #include "stations/CountryInfo.h"
 #include "stations/LocationList.h"
@@ -23,22 +22,12 @@
 #include "stations/gui/StationEditDlg.h"
 #include "tuner/TunerMonitor.h"
 #include "ui/MainWindowHost.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 #include "ui/ProgressDlg.h"
 
 namespace farlo {
 
 namespace {
-
-OpenListChooserFn& Chooser() {
-  static OpenListChooserFn chooser;
-  return chooser;
-}
-
-QString ChooseListFile(QWidget* parent, const QString& folder, const QString& filter) {
-  if (Chooser()) return Chooser()(parent, folder, filter);
-  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Station List"), folder, filter);
-}
 
 // "All files|*.lst.txt||" as a Qt filter: "All files (*.lst.txt)".
 QString QtFilter(std::string_view filter) {
@@ -52,8 +41,6 @@ QString QtFilter(std::string_view filter) {
 
 }  // namespace
 
-void SetOpenListChooser(OpenListChooserFn chooser) { Chooser() = std::move(chooser); }
-
 CStationCommands::CStationCommands(const WindowContext& context, IMainWindowHost& host, QObject* owner)
     : QObject(owner), m_context(context), m_host(host) {
   setObjectName(QStringLiteral("stationCommands"));
@@ -65,7 +52,9 @@ CStationCommands::CStationCommands(const WindowContext& context, IMainWindowHost
   m_host.BindCommand(Command::kPowerFilter, this, [this] { PowerFilter(); });
 }
 
-void CStationCommands::ShowText(const std::string& text) { ShowMessage(m_host.DialogParent(), FromCp1252(text)); }
+void CStationCommands::ShowText(const std::string& text) {
+  m_host.Prompts().Message(m_host.DialogParent(), FromCp1252(text));
+}
 
 void CStationCommands::AfterActiveListChange(unsigned changes) {
   if ((changes & change::kActiveList) == 0) return;
@@ -81,7 +70,8 @@ void CStationCommands::AfterActiveListChange(unsigned changes) {
 void CStationCommands::OpenStationList() {
   const std::filesystem::path folder = m_context.folder.DataFolder(kListFilesFolder);
   const QString chosen =
-      ChooseListFile(m_host.DialogParent(), QString::fromStdU16String(folder.u16string()), QtFilter(kOpenListFilter));
+      m_host.Prompts().OpenFile(m_host.DialogParent(), QStringLiteral("Open Station List"),
+                                QString::fromStdU16String(folder.u16string()), QtFilter(kOpenListFilter));
   if (chosen.isEmpty()) return;
   const std::string name = ToCp1252(QFileInfo(chosen).fileName());
   CStationDatabase& db = m_context.stations;
@@ -102,8 +92,8 @@ void CStationCommands::OpenStationList() {
 // ------------------------------------------------------------ Country Info
 
 void CStationCommands::CountryInfo() {
-  CCountryInfoDlg dlg(m_context.stations, m_context.config, m_host.DialogParent());
-  if (dlg.exec() != QDialog::Accepted || dlg.ChosenCode().empty()) return;
+  CCountryInfoDlg dlg(m_context.stations, m_context.config, m_host.Prompts(), m_host.DialogParent());
+  if (m_host.Prompts().RunModal(dlg) != QDialog::Accepted || dlg.ChosenCode().empty()) return;
   const std::string& code = dlg.ChosenCode();
   if (const std::string missing = CountryListMissingText(m_context.stations, code); !missing.empty()) {
     ShowText(missing);
@@ -121,8 +111,8 @@ void CStationCommands::PartialFind() {
   const std::string frequency =
       entry.empty() ? m_context.tuner.FrequencyText() : std::string(EntryField(entry, field::kFrequency));
   CPartialFindDlg dlg(db, entry, frequency, m_partialOptions, m_context.settings.finder.countOfMatches != 0,
-                      m_host.DialogParent());
-  const int answer = dlg.exec();
+                      m_host.Prompts(), m_host.DialogParent());
+  const int answer = m_host.Prompts().RunModal(dlg);
   m_partialOptions = dlg.Options();
   if (answer != QDialog::Accepted) return;
   m_host.ShowSearchResult(dlg.Outcome().search);
@@ -133,15 +123,15 @@ void CStationCommands::PartialFind() {
 // ------------------------------------------------------------ Power filter
 
 void CStationCommands::PowerFilter() {
-  CPowerFilterDlg dlg(m_context.config, m_host.DialogParent());
-  if (dlg.exec() == QDialog::Accepted) m_context.settings.powerFilter = dlg.Settings();
+  CPowerFilterDlg dlg(m_context.config, m_host.Prompts(), m_host.DialogParent());
+  if (m_host.Prompts().RunModal(dlg) == QDialog::Accepted) m_context.settings.powerFilter = dlg.Settings();
   m_host.FocusStationList();
 }
 
 bool CStationCommands::EditPowerFilter(QWidget* parent, PowerFilterSettings& filter) {
   // The page's copy takes what the dialog stored at its own OK.
-  CPowerFilterDlg dlg(m_context.config, parent);
-  if (RunSetupDialog(dlg) != QDialog::Accepted) return false;
+  CPowerFilterDlg dlg(m_context.config, m_host.Prompts(), parent);
+  if (m_host.Prompts().RunModal(dlg) != QDialog::Accepted) return false;
   filter = dlg.Settings();
   return true;
 }
@@ -158,8 +148,8 @@ void CStationCommands::StationEdit() {
   context.summer = s.rds.dst != 0;
   context.now = m_context.clock.Now();
   CStationEditDlg dlg(db, OpenStationEdit(m_context.folder, db.GetResultEntry(row), context),
-                      m_context.clock, context.summer, m_host.DialogParent());
-  if (dlg.exec() != QDialog::Accepted) return;
+                      m_context.clock, context.summer, m_host.Prompts(), m_host.DialogParent());
+  if (m_host.Prompts().RunModal(dlg) != QDialog::Accepted) return;
   if (dlg.Outcome().entryChanged) {
     // The shown rows were brought up to date in place; the edited one is
     // selected again. Reception may have replaced the list while the dialog

@@ -19,12 +19,6 @@ class IMainWindowHost;
 struct PowerFilterSettings;
 struct WindowContext;
 
-// The open dialog of "Open Station List", replaceable so tests choose a file
-// without a modal dialog: (parent, folder, filter) -> chosen path, empty when
-// cancelled.
-using OpenListChooserFn = std::function<QString(QWidget*, const QString&, const QString&)>;
-void SetOpenListChooser(OpenListChooserFn chooser);  // empty: the dialog again
-
 class CStationCommands : public QObject {
   Q_OBJECT
 

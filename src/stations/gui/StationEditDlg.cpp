@@ -13,7 +13,7 @@
 
 #include "geo/LocalTime.h"
 #include "platform/QtText.h"
-#include "ui/MessageSink.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -22,8 +22,8 @@ constexpr int kLocalTimeRefreshMs = 500;
 }  // namespace
 
 CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData opened, const IClock& clock, bool summer,
-                                 QWidget* parent)
-    : QDialog(parent), m_db(db), m_data(std::move(opened)), m_clock(clock), m_summer(summer) {
+                                 IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_db(db), m_data(std::move(opened)), m_clock(clock), m_summer(summer) {
   setObjectName(QStringLiteral("stationEditDlg"));
   setWindowTitle(QStringLiteral("Station Edit"));
   setAccessibleName(windowTitle());
@@ -177,19 +177,19 @@ void CStationEditDlg::accept() {
   StationEditFields fields = Fields();
   const std::string problem = CheckStationEditFields(m_data.fields, fields);
   if (!problem.empty()) {
-    ShowMessage(this, FromCp1252(problem));
+    m_prompts.Message(this, FromCp1252(problem));
     return;
   }
   const bool all = scope && m_all->isChecked();
   const std::string scopeText = ToCp1252(m_scopeText->text());
   const std::string scopeProblem = CheckEditScope(m_data.fields, fields, all, scopeText);
   if (!scopeProblem.empty()) {
-    ShowMessage(this, FromCp1252(scopeProblem));
+    m_prompts.Message(this, FromCp1252(scopeProblem));
     return;
   }
   StationEditOutcome outcome = ApplyStationEdit(m_db, m_data, fields, scopeText, all);
   const std::string message = StationEditMessage(outcome);
-  if (!message.empty()) ShowMessage(this, FromCp1252(message));
+  if (!message.empty()) m_prompts.Message(this, FromCp1252(message));
   // The station itself could not be saved: the edit stays for another try or
   // Cancel.
   if (outcome.entryChanged && outcome.save.status != EditSaveStatus::kSaved) return;

@@ -19,6 +19,7 @@ class QTimer;
 
 namespace farlo {
 
+class IPrompts;
 class IClock;
 
 class CStationEditDlg : public QDialog {
@@ -26,7 +27,7 @@ class CStationEditDlg : public QDialog {
 
  public:
   CStationEditDlg(CStationDatabase& db, StationEditData opened, const IClock& clock, bool summer,
-                  QWidget* parent = nullptr);
+                  IPrompts& prompts, QWidget* parent = nullptr);
 
   // After OK: what was saved.
   const StationEditOutcome& Outcome() const { return m_outcome; }
@@ -42,6 +43,7 @@ class CStationEditDlg : public QDialog {
   void OnPiChanged();
   void RefreshLocalTime();
 
+  IPrompts& m_prompts;
   CStationDatabase& m_db;
   StationEditData m_data;
   const IClock& m_clock;

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/gui/SetupDialogs.h"
 #include "platform/QtText.h"
 #include "tuner/gui/SelectQuickKeyDlg.h"
+#include "ui/Prompts.h"
 
 namespace farlo {
 
@@ -20,8 +20,8 @@ constexpr int kFirstButton = 1700;
 constexpr int kColumns = 10;
 }  // namespace
 
-CQuickKeysDlg::CQuickKeysDlg(const QString& title, const CodeSet& codes, QWidget* parent)
-    : QDialog(parent), m_codes(codes) {
+CQuickKeysDlg::CQuickKeysDlg(const QString& title, const CodeSet& codes, IPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_codes(codes) {
   setObjectName(QStringLiteral("quickKeysDlg"));
   setWindowTitle(title);
   auto* group = new QGroupBox(QStringLiteral("Quick keys"), this);
@@ -70,7 +70,7 @@ void CQuickKeysDlg::OnKey(int k, bool ctrlHeld) {
     code.clear();
   } else {
     CSelectQuickKeyDlg dlg(code, this);
-    if (RunSetupDialog(dlg) != QDialog::Accepted) return;
+    if (m_prompts.RunModal(dlg) != QDialog::Accepted) return;
     code = dlg.Code();
   }
   m_buttons[static_cast<std::size_t>(k)]->setText(FromCp1252(code));

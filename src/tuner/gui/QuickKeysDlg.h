@@ -14,13 +14,14 @@ class QPushButton;
 
 namespace farlo {
 
+class IPrompts;
 class CQuickKeysDlg : public QDialog {
   Q_OBJECT
 
  public:
   using CodeSet = std::array<std::string, setting::QuickKeySlots>;
 
-  CQuickKeysDlg(const QString& title, const CodeSet& codes, QWidget* parent = nullptr);
+  CQuickKeysDlg(const QString& title, const CodeSet& codes, IPrompts& prompts, QWidget* parent = nullptr);
 
   // The codes as edited (handed back on OK; the caller drops them on Cancel).
   const CodeSet& Codes() const { return m_codes; }
@@ -32,6 +33,7 @@ class CQuickKeysDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  IPrompts& m_prompts;
   CodeSet m_codes;
   std::array<QPushButton*, setting::QuickKeySlots> m_buttons{};
   Qt::KeyboardModifiers m_clickModifiers;
