@@ -16,7 +16,7 @@
 #include "common/Clock.h"
 #include "common/FixedColumns.h"
 #include "logbook/LogStation.h"
-#include "stationdb/StationFixture.h"
+#include "stations/StationFixture.h"
 #include "stations/StationSearch.h"
 
 namespace farlo::testing {

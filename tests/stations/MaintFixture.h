@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "common/AtomicFile.h"
-#include "stationdb/StationFixture.h"
+#include "stations/StationFixture.h"
 
 namespace farlo::testing {
 

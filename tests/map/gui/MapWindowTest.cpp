@@ -436,7 +436,7 @@ namespace {
 
 // Pictures of the three modes for the documentation, taken only when
 // FARLO_MAP_SHOTS names a folder:
-//   FARLO_MAP_SHOTS=docs build/dev/tests/mapgui/mapgui_tests --gtest_filter='*Pictures*'
+//   FARLO_MAP_SHOTS=docs build/dev/tests/map/gui/mapgui_tests --gtest_filter='*Pictures*'
 TEST_F(MapFixture, PicturesOfTheThreeModes) {
   const QByteArray folder = qgetenv("FARLO_MAP_SHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "FARLO_MAP_SHOTS not set";
