@@ -63,10 +63,16 @@ void WriteStationLists(const fs::path& folder) {
     for (int i = 0; i < count; ++i) {
       const int khz = 87500 + (i * 20500 / count) / 100 * 100;
       const int n = written + i;
-      char locator[7] = {lon[n % 18], lon[(n / 18) % 18], static_cast<char>('0' + n % 10),
-                         static_cast<char>('0' + (n / 10) % 10), 0, 0, 0};
-      text += Format("%6s H %04X %7.3f %-6s     Radio %d,Town %d\r\n", Format("%d.%02d", khz / 1000, khz % 1000 / 10).c_str(),
-                     0x1000 + n % 0xE000, 1.0 + n % 50, locator, n % 97, n);
+      char locator[7] = {lon[n % 18],
+                         lon[(n / 18) % 18],
+                         static_cast<char>('0' + n % 10),
+                         static_cast<char>('0' + (n / 10) % 10),
+                         0,
+                         0,
+                         0};
+      text += Format("%6s H %04X %7.3f %-6s     Radio %d,Town %d\r\n",
+                     Format("%d.%02d", khz / 1000, khz % 1000 / 10).c_str(), 0x1000 + n % 0xE000, 1.0 + n % 50, locator,
+                     n % 97, n);
     }
     std::ofstream(folder / "ListFiles" / (code + ".lst.txt"), std::ios::binary) << text;
     written += count;
@@ -91,7 +97,8 @@ std::vector<fs::path> WriteDayFiles(const fs::path& folder, const CStationDataba
       e.utc = Format("%02d%02d.%02d", i / 3600 % 24, i / 60 % 60, i % 60);
       const int file = n % db.GetFileCount();
       const CEntryList& entries = db.GetFileEntries(file);
-      const std::string_view station = entries.At(static_cast<int>((static_cast<long long>(n) * 7919) % entries.Size()));
+      const std::string_view station =
+          entries.At(static_cast<int>((static_cast<long long>(n) * 7919) % entries.Size()));
       e.frequency = std::string(EntryField(station, field::kFrequency));
       e.pi = std::string(EntryField(station, field::kPi));
       e.ps = "RADIO   ";

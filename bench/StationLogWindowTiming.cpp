@@ -147,11 +147,11 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const qint64 painted = timer.elapsed();
   std::printf("rows: %d\n", dlg.Log().RowCount());
-  std::printf("open (load %lld ms) to painted window: %lld ms (processor %lld ms)\n",
-              static_cast<long long>(loaded), static_cast<long long>(painted), CpuMs() - cpu);
+  std::printf("open (load %lld ms) to painted window: %lld ms (processor %lld ms)\n", static_cast<long long>(loaded),
+              static_cast<long long>(painted), CpuMs() - cpu);
 
-  for (const int column : {farlo::logcol::kFreq, farlo::logcol::kStation, farlo::logcol::kDistance,
-                           farlo::logcol::kDate}) {
+  for (const int column :
+       {farlo::logcol::kFreq, farlo::logcol::kStation, farlo::logcol::kDistance, farlo::logcol::kDate}) {
     cpu = CpuMs();
     timer.restart();
     dlg.SortBy(column);

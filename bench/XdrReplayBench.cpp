@@ -45,8 +45,8 @@ void BM_ReplayXdrLog(benchmark::State& state) {
     replay.Replay(log, farlo::ReplayInput::kXdr);
     benchmark::DoNotOptimize(replay.State().piText);
   }
-  state.counters["lines_per_s"] =
-      benchmark::Counter(static_cast<double>(kLines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["lines_per_s"] = benchmark::Counter(
+      static_cast<double>(kLines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReplayXdrLog)->Unit(benchmark::kMillisecond);
 

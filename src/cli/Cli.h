@@ -32,7 +32,7 @@ using CliHandler = int (*)(const std::vector<std::string>& args, CliStreams& io)
 
 struct CliCommand {
   const char* name;
-  const char* usage;    // one line, shown by "farlo-cli help"
+  const char* usage;  // one line, shown by "farlo-cli help"
   CliHandler run;
 };
 

@@ -110,8 +110,7 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
       o.replay.settings.fullPs = 1;
     } else if (a == "--events") {
       o.events = true;
-    } else if (a == "--input" || a == "--format" || a == "--validity-on" || a == "--validity-off" ||
-               a == "--start") {
+    } else if (a == "--input" || a == "--format" || a == "--validity-on" || a == "--validity-off" || a == "--start") {
       if (i + 1 >= args.size()) {
         err << "farlo-cli decode: " << a << " needs a value\n";
         return false;
@@ -184,7 +183,8 @@ bool RunReplay(CRdsReplay& replay, const DecodeOptions& o, std::istream& stdinSt
     err << "farlo-cli decode: error reading " << name << '\n';
     return false;
   }
-  for (const std::string& note : ReplayInputNotes(replay.Stats())) err << "farlo-cli decode: " << name << ": " << note << '\n';
+  for (const std::string& note : ReplayInputNotes(replay.Stats()))
+    err << "farlo-cli decode: " << name << ": " << note << '\n';
   const std::string nothing = ReplayNothingUsed(replay.Stats(), used);
   if (!nothing.empty()) {
     err << "farlo-cli decode: nothing to decode in " << name << ": " << nothing << '\n';

@@ -175,7 +175,6 @@ class CEventPrinter final : public ICaptureReplayObserver {
     }
   }
 
-
  private:
   std::string Time() const { return CClockHelper(m_clock).UtcTimeDot(); }
 

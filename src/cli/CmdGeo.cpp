@@ -27,7 +27,6 @@ namespace farlo::cli {
 
 namespace {
 
-
 int Usage(std::ostream& err, const char* usage) {
   err << "usage: farlo-cli " << usage << '\n';
   return 2;
@@ -97,7 +96,8 @@ int RunDistance(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 2) return Usage(io.err, "distance FROM TO   (coordinate texts or locators)");
   std::string from;
   std::string to;
-  if (const std::string problem = ReadPlace(args[0], from); !problem.empty()) return NoPlace(io.err, "distance", problem);
+  if (const std::string problem = ReadPlace(args[0], from); !problem.empty())
+    return NoPlace(io.err, "distance", problem);
   if (const std::string problem = ReadPlace(args[1], to); !problem.empty()) return NoPlace(io.err, "distance", problem);
   return PrintLine(io.out, GetDistance(from, to));
 }
@@ -108,7 +108,8 @@ int RunBearing(const std::vector<std::string>& args, CliStreams& io) {
   if (args.size() != 2) return Usage(io.err, "bearing FROM TO   (coordinate texts or locators)");
   std::string from;
   std::string to;
-  if (const std::string problem = ReadPlace(args[0], from); !problem.empty()) return NoPlace(io.err, "bearing", problem);
+  if (const std::string problem = ReadPlace(args[0], from); !problem.empty())
+    return NoPlace(io.err, "bearing", problem);
   if (const std::string problem = ReadPlace(args[1], to); !problem.empty()) return NoPlace(io.err, "bearing", problem);
   return PrintLine(io.out, GetBearing(from, to));
 }
@@ -166,7 +167,8 @@ int RunGuess(const std::vector<std::string>& args, CliStreams& io) {
   if (!SplitArgs(args, {"--pi", "--ecc", "--ct", "--mode", "--flags"}, {"--dst"}, "guess", p, io.err)) {
     return Usage(io.err, usage);
   }
-  if (!p.positional.empty()) return BadArgument(io.err, "guess", "unexpected argument '" + p.positional[0] + "'", usage);
+  if (!p.positional.empty())
+    return BadArgument(io.err, "guess", "unexpected argument '" + p.positional[0] + "'", usage);
   if (!p.values.count("--pi")) return BadArgument(io.err, "guess", "--pi is needed", usage);
   std::uint32_t pi = 0;
   if (!ParseHex(p.values["--pi"], 0xFFFF, pi)) {

@@ -54,15 +54,15 @@ int Usage(std::ostream& err) {
 // source, junk, line ends alone) is a failure with its reason.
 int Report(const CRdsReplay& replay, const std::string& source, int seconds, CliStreams& io) {
   const ReplayStats& stats = replay.Stats();
-  const std::string nothing = stats.bytes == 0
-                                  ? "it sent nothing in " + std::to_string(seconds) +
-                                        (seconds == 1 ? " second" : " seconds")
-                                  : ReplayNothingUsed(stats, ReplayInput::kXdr);
+  const std::string nothing =
+      stats.bytes == 0 ? "it sent nothing in " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds")
+                       : ReplayNothingUsed(stats, ReplayInput::kXdr);
   if (!nothing.empty()) {
     io.err << "farlo-cli listen: nothing usable from " << source << ": " << nothing << '\n';
     return 1;
   }
-  for (const std::string& note : ReplayInputNotes(stats)) io.err << "farlo-cli listen: " << source << ": " << note << '\n';
+  for (const std::string& note : ReplayInputNotes(stats))
+    io.err << "farlo-cli listen: " << source << ": " << note << '\n';
   WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);
   return 0;
 }
@@ -112,8 +112,7 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
     return 0;
   }
   if (parsed.positional.size() != 1) {
-    io.err << "farlo-cli listen: " << (parsed.positional.empty() ? "the source is missing" : "only one source")
-           << '\n';
+    io.err << "farlo-cli listen: " << (parsed.positional.empty() ? "the source is missing" : "only one source") << '\n';
     return Usage(io.err);
   }
   int seconds = 10;

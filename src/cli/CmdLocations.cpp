@@ -85,7 +85,8 @@ int RunLocations(const std::vector<std::string>& args, CliStreams& io) {
              << ", locators completed: " << r.completed << '\n';
     }
     io.out << "sites with a locator: " << r.located << '\n';
-    for (const std::string& line : r.unread) io.err << "farlo-cli locations: " << kCoordinatesFileName << ' ' << line << '\n';
+    for (const std::string& line : r.unread)
+      io.err << "farlo-cli locations: " << kCoordinatesFileName << ' ' << line << '\n';
     io.out << "list files rewritten:";
     for (const std::string& f : r.rewritten) io.out << ' ' << f;
     if (r.rewritten.empty()) io.out << " none";

@@ -82,7 +82,8 @@ int RunLogSummary(const std::vector<std::string>& args, CliStreams& io) {
   CMemorySettingsStore store;
   CConfig config(store);
   auto folder = values.find("--folder");
-  const CProgramFolder program = folder != values.end() ? CProgramFolder(ArgumentPath(folder->second)) : CProgramFolder();
+  const CProgramFolder program =
+      folder != values.end() ? CProgramFolder(ArgumentPath(folder->second)) : CProgramFolder();
   CStationDatabase stations(program, config);
   // Without station lists the summary is still made, only without distances.
   const bool haveLists = stations.LoadStationLists().Ok();

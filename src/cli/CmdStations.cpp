@@ -210,7 +210,8 @@ int RunPartial(const std::vector<std::string>& args, CliStreams& io) {
       "  --freq FREQ  the frequency field of the dialog (chooses the station selected)\n"
       "  --count      also print the count of matches, as \"Show count of matches\" does";
   ParsedArgs p;
-  if (!SplitStationArgs(args, {"--freq"}, {"--match-case", "--remove-spaces", "--pi", "--count"}, "partial", p, io.err)) {
+  if (!SplitStationArgs(args, {"--freq"}, {"--match-case", "--remove-spaces", "--pi", "--count"}, "partial", p,
+                        io.err)) {
     return Usage(io.err, usage);
   }
   if (!CountArguments(p, 1, "TEXT", "partial", io.err)) return Usage(io.err, usage);

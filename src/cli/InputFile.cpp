@@ -29,6 +29,8 @@ std::filesystem::path ArgumentPath(const std::string& argument) {
   return std::filesystem::path(std::u8string(argument.begin(), argument.end()));
 }
 
-std::string InputName(const std::string& path) { return path == "-" ? std::string("standard input") : "'" + path + "'"; }
+std::string InputName(const std::string& path) {
+  return path == "-" ? std::string("standard input") : "'" + path + "'";
+}
 
 }  // namespace farlo::cli

@@ -88,12 +88,12 @@ class CClockHelper {
 
   const ClockReading& Reading() const { return m_now; }
 
-  std::string UtcDate() const;      // "%04d%02d%02d"
-  std::string LocalDate() const;    // "%04d%02d%02d"
-  std::string UtcTime() const;      // "%02d%02d%02d"
-  std::string LocalTime() const;    // "%02d%02d%02d"
-  std::string UtcTimeDot() const;   // "%02d%02d.%02d", the 7-character form
-  std::string LocalTimeDot() const; // "%02d%02d.%02d"
+  std::string UtcDate() const;       // "%04d%02d%02d"
+  std::string LocalDate() const;     // "%04d%02d%02d"
+  std::string UtcTime() const;       // "%02d%02d%02d"
+  std::string LocalTime() const;     // "%02d%02d%02d"
+  std::string UtcTimeDot() const;    // "%02d%02d.%02d", the 7-character form
+  std::string LocalTimeDot() const;  // "%02d%02d.%02d"
   // UTC shifted by a number of hours that may carry a fraction (+5.5, -3.5):
   // whole hours go to the hour, the fraction times 60 (truncated) to the
   // minutes, minutes borrow across the hour, hours wrap into 0..23.

@@ -17,8 +17,8 @@ constexpr std::array<CommandRow, static_cast<std::size_t>(kCount)> kRows = {{
     {kStationEdit, "stationEdit", "Station &Edit", "Station Edit", "Ctrl+E", kWin, kMenus, "Station &Edit",
      rule::kNeedsStation},
     {kCountryInfo, "countryInfo", "&Country Info", nullptr, "Alt+C", kWin, kMenus, "&Country List", rule::kAlways},
-    {kOpenStationList, "openStationList", "Open &Station List", nullptr, "Alt+S", kWin, kMenus,
-     "Open &Station List", rule::kAlways},
+    {kOpenStationList, "openStationList", "Open &Station List", nullptr, "Alt+S", kWin, kMenus, "Open &Station List",
+     rule::kAlways},
     {kAfEntry, "afEntry", nullptr, nullptr, "Ctrl+A", kWin, kActions, "&AF", rule::kAlways},
     {kClearRds, "clearRds", nullptr, nullptr, "Ctrl+C", kWin, kActions, "&Clear RDS", rule::kAlways},
     {kFrequencyEntry, "frequencyEntry", nullptr, nullptr, "Ctrl+F", kWin, kActions, "&Frequency", rule::kAlways},
@@ -30,22 +30,18 @@ constexpr std::array<CommandRow, static_cast<std::size_t>(kCount)> kRows = {{
     {kFindStn, "findStn", nullptr, nullptr, "Ctrl+S", kWin, kActions, "Find &Stn", rule::kAlways},
     {kPartialFind, "partialFind", "&Partial Find", "&Partial Find", "Ctrl+P", kWin, kActions, "&Partial Find",
      rule::kAlways},
-    {kPowerFilter, "powerFilter", nullptr, "Po&wer Filter", "Ctrl+O", kWin, kActions, "Po&wer Filter",
-     rule::kAlways},
-    {kShowOnMap, "showOnMap", "&Show on map", "Show on map", "Ctrl+M", kWin, kActions, "Show on &map",
-     rule::kAlways},
+    {kPowerFilter, "powerFilter", nullptr, "Po&wer Filter", "Ctrl+O", kWin, kActions, "Po&wer Filter", rule::kAlways},
+    {kShowOnMap, "showOnMap", "&Show on map", "Show on map", "Ctrl+M", kWin, kActions, "Show on &map", rule::kAlways},
     {kNotes, "notes", "Notes", "Notes", "Ctrl+N", kWin, kActions, "&Notes", rule::kAlways},
     {kRecentLoggings, "recentLoggings", "&Recent loggings", "&Recent loggings", "Ctrl+R", kWin, kActions,
      "&Recent loggings", rule::kAlways},
-    {kNextOnList, "nextOnList", nullptr, nullptr, "Space", kList, kActions, "Next on list (no tuner)",
-     rule::kAlways},
+    {kNextOnList, "nextOnList", nullptr, nullptr, "Space", kList, kActions, "Next on list (no tuner)", rule::kAlways},
     {kTuneTo, "tuneTo", nullptr, nullptr, "Enter", kList, kActions, "Tune to (no tuner)", rule::kAlways},
     {kOpenLog, "openLog", "Open Log", nullptr, nullptr, kWin, kNone, nullptr, rule::kAlways},
     {kPrintToFile, "printToFile", "Print to file", nullptr, nullptr, kWin, kNone, nullptr, rule::kAlways},
     {kCreateLocationList, "createLocationList", "Create Location List", nullptr, nullptr, kWin, kNone, nullptr,
      rule::kAlways},
-    {kReconnectSource, "reconnectSource", "&Reconnect source", nullptr, nullptr, kWin, kNone, nullptr,
-     rule::kAlways},
+    {kReconnectSource, "reconnectSource", "&Reconnect source", nullptr, nullptr, kWin, kNone, nullptr, rule::kAlways},
     {kExit, "exit", "E&xit", nullptr, nullptr, kWin, kNone, nullptr, rule::kAlways},
     {kPsRtHistory, "psRtHistory", "PS && RT history", nullptr, nullptr, kWin, kNone, nullptr, rule::kAlways},
     {kHeardLocators, "heardLocators", "Heard locators", nullptr, nullptr, kWin, kNone, nullptr, rule::kAlways},
@@ -66,12 +62,11 @@ constexpr bool RowsInIdOrder() {
 static_assert(RowsInIdOrder(), "each command's row sits at its id");
 
 constexpr Command kSeparator = kCount;
-constexpr std::array kFileMenu = {kOpenStationList, kOpenLog,        kPrintToFile, kCreateLocationList,
+constexpr std::array kFileMenu = {kOpenStationList, kOpenLog,         kPrintToFile, kCreateLocationList,
                                   kSeparator,       kReconnectSource, kExit};
 constexpr std::array kEditMenu = {kStationEdit};
-constexpr std::array kViewMenu = {kNotes,          kPartialFind,  kCountryInfo,      kShowOnMap,
-                                  kRecentLoggings, kPsRtHistory,  kHeardLocators,    kScreenDumpArchive,
-                                  kNumberOfStations};
+constexpr std::array kViewMenu = {kNotes,       kPartialFind,   kCountryInfo,       kShowOnMap,       kRecentLoggings,
+                                  kPsRtHistory, kHeardLocators, kScreenDumpArchive, kNumberOfStations};
 constexpr std::array kLoggingMenu = {kLogStation, kScreenDump};
 constexpr std::array kOptionsMenu = {kProperties};
 constexpr std::array kHelpMenu = {kHotKeys, kAbout};

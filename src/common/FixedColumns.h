@@ -41,7 +41,8 @@ std::string ToUpperAscii(std::string_view text);
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
-std::string Format(const char* format, ...);
+std::string
+Format(const char* format, ...);
 
 // Splits a whole file's text into lines. Accepts LF and CRLF endings (a lone
 // CR inside a line is kept); the last line need not end with a line break.

@@ -87,8 +87,7 @@ DocumentSettings LoadDocumentSettings(CConfig& config) {
   d.rds.showCr = readFlag(s::ShowCR);
   d.rds.showLf = readFlag(s::ShowLF);
   d.rds.dst = readFlag(s::DST);
-  d.rds.qualityInterval =
-      readInt(s::QualityInterval, ClampQualityInterval(INT_MIN), ClampQualityInterval(INT_MAX));
+  d.rds.qualityInterval = readInt(s::QualityInterval, ClampQualityInterval(INT_MIN), ClampQualityInterval(INT_MAX));
   d.rds.qualityAvgOn = readFlag(s::QualityAvgOn);
   d.rds.portName = readString(s::COMport);
   d.rds.countryString = readFlags(s::CountryString);
@@ -96,8 +95,7 @@ DocumentSettings LoadDocumentSettings(CConfig& config) {
   // 4. Tuner record.
   d.tuner.tunerType = kTunerTypeNames[static_cast<std::size_t>(TunerTypeIndex(readString(s::TunerType)))];
   d.tuner.keepRds = readFlag(s::KeepRDS) != 0;
-  d.tuner.keepRdsWindowIndex =
-      readInt(s::KeepRDSfreqDiff, 0, static_cast<int>(kKeepRdsWindowTexts.size()) - 1);
+  d.tuner.keepRdsWindowIndex = readInt(s::KeepRDSfreqDiff, 0, static_cast<int>(kKeepRdsWindowTexts.size()) - 1);
   d.tuner.antennaALabel = std::string(Trim(readString(s::AntA)));
   d.tuner.antennaBLabel = std::string(Trim(readString(s::AntB)));
   d.tuner.showFmMode = readFlag(s::ShowFMmode) != 0;

@@ -45,17 +45,17 @@ struct MapSettings {
 };
 
 struct PowerFilterSettings {
-  int rangeIndex = 0;      // PwrFilterNbr, 0..21
-  int showNoPower = 0;     // PwrFilterNoPwr
-  std::string countryList; // countries the filter applies to
+  int rangeIndex = 0;       // PwrFilterNbr, 0..21
+  int showNoPower = 0;      // PwrFilterNoPwr
+  std::string countryList;  // countries the filter applies to
 
   bool operator==(const PowerFilterSettings&) const = default;
 };
 
 struct AlarmSettings {
   int sidetoneOn = 0;
-  int sidetoneSpeed = 60;   // characters per minute
-  int sidetoneFreq = 500;   // Hz
+  int sidetoneSpeed = 60;  // characters per minute
+  int sidetoneFreq = 500;  // Hz
   int noteReminder = 1;
   PiBarringList piBarring;  // AlarmPIbarring
 

@@ -43,7 +43,11 @@ class CMemorySettingsStore final : public ISettingsStore {
   // For tests: how many values were written, and whether one exists.
   int WriteCount() const { return m_writes; }
   bool Contains(std::string_view section, std::string_view key) const;
-  void Clear() { m_ints.clear(); m_strings.clear(); m_writes = 0; }
+  void Clear() {
+    m_ints.clear();
+    m_strings.clear();
+    m_writes = 0;
+  }
 
  private:
   using Key = std::pair<std::string, std::string>;

@@ -34,7 +34,8 @@ struct Tables {
     ints[static_cast<std::size_t>(id)] = SettingDef{id, SettingType::Int, section, key, def, {}};
   }
   void Str(int id, const char* section, std::string key, std::string def) {
-    strings[static_cast<std::size_t>(id)] = SettingDef{id, SettingType::String, section, std::move(key), 0, std::move(def)};
+    strings[static_cast<std::size_t>(id)] =
+        SettingDef{id, SettingType::String, section, std::move(key), 0, std::move(def)};
   }
 };
 
@@ -78,7 +79,7 @@ Tables BuildTables() {
   t.Int(s::ShowBearingAndDistance, "Finder", "ShowBearingAndDistance", 1);
   t.Int(s::FindAFsAllLists, "Finder", "FindAFsAllLists", 1);
   t.Int(s::FindStnAllLists, "Finder", "FindStnAllLists", 1);
-  static const char* const listNames[s::CountryListCount] = {"List1", "List2", "List3", "List4", "List5",
+  static const char* const listNames[s::CountryListCount] = {"List1", "List2", "List3", "List4",  "List5",
                                                              "List6", "List7", "List8", "List 9", "All countries"};
   for (int i = 0; i < s::CountryListCount; ++i) {
     t.Str(s::CountryList(i), "Finder", "CountryList" + std::to_string(i), allCountries);
@@ -88,8 +89,8 @@ Tables BuildTables() {
   t.Str(s::InitCountry, "Finder\\Files", "InitCountry", "FIN");
   for (int set = 0; set < s::QuickKeySets; ++set) {
     for (int slot = 0; slot < s::QuickKeySlots; ++slot) {
-      t.Str(s::QuickKey(set, slot), "Finder\\Files",
-            "QuickKey" + std::to_string(set) + "_" + std::to_string(slot), kDefaultQuickKeys[slot]);
+      t.Str(s::QuickKey(set, slot), "Finder\\Files", "QuickKey" + std::to_string(set) + "_" + std::to_string(slot),
+            kDefaultQuickKeys[slot]);
     }
   }
 

@@ -82,8 +82,9 @@ bool CheckSourceSetting(std::string_view source, std::string& error) {
     return spec.error.empty();
   }
   if (spec.kind == SourceKind::kXdrSerial && !spec.target.empty()) return true;
-  error = "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0) or "
-          "xdr://[password@]host[:port]";
+  error =
+      "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0) or "
+      "xdr://[password@]host[:port]";
   return false;
 }
 

@@ -111,7 +111,7 @@ std::string_view MismatchMessage(int flags);
 
 // What the cross-checks of an interactive Log Station compared.
 struct MismatchDetail {
-  std::string listedFrequency;   // of the selected row; empty without one
+  std::string listedFrequency;  // of the selected row; empty without one
   std::string listedPi;
   std::string currentFrequency;  // the receiver's
   std::string receivedPi;

@@ -72,8 +72,8 @@ NoteRead OpenNote(const CProgramFolder& folder, std::string_view code) {
   if (!in) return read;
   const std::uintmax_t size = fs::file_size(path, ec);
   read.fileBytes = ec ? 0 : size;
-  std::string raw(static_cast<std::size_t>(std::min<std::uintmax_t>(ec ? kMaxNoteShownBytes : size, kMaxNoteShownBytes)),
-                  '\0');
+  std::string raw(
+      static_cast<std::size_t>(std::min<std::uintmax_t>(ec ? kMaxNoteShownBytes : size, kMaxNoteShownBytes)), '\0');
   in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
   raw.resize(static_cast<std::size_t>(in.gcount()));
   read.overLimit = read.fileBytes > kMaxNoteBytes || raw.size() > kMaxNoteBytes;

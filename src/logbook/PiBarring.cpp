@@ -80,8 +80,8 @@ PiBarringScan ScanPiBarring(std::string_view edited) {
   };
   while (i < edited.size()) {
     const std::string_view four = i + 3 < edited.size() ? edited.substr(i, 4) : std::string_view();
-    const bool entry = !four.empty() && IsUpperHex(four[0]) && IsUpperHex(four[1]) && IsUpperHex(four[2]) &&
-                       IsUpperHex(four[3]);
+    const bool entry =
+        !four.empty() && IsUpperHex(four[0]) && IsUpperHex(four[1]) && IsUpperHex(four[2]) && IsUpperHex(four[3]);
     if (entry && taken < kPiBarringEntries) {
       scan.stored += four;
       scan.stored += ' ';

@@ -213,7 +213,9 @@ std::string ExactField(std::string_view line, DumpColumn c) {
 }
 
 // A right-aligned field of variable width (PTY name, CT, language, ...).
-std::string TrimmedField(std::string_view line, DumpColumn c) { return StateText(Trim(Column(line, c.start, c.width))); }
+std::string TrimmedField(std::string_view line, DumpColumn c) {
+  return StateText(Trim(Column(line, c.start, c.width)));
+}
 
 std::string RawField(std::string_view line, DumpColumn c) { return std::string(Column(line, c.start, c.width)); }
 
@@ -415,9 +417,7 @@ DumpReadStatus ParseBody(CLineReader& reader, const ScreenDumpHeader& header, Sc
 
 // A text as it goes into a file: shown form (one '&' for "&&"), and never a
 // line break inside a record.
-std::string FileText(std::string_view stateText) {
-  return OneLine(ShownText(stateText));
-}
+std::string FileText(std::string_view stateText) { return OneLine(ShownText(stateText)); }
 
 // "%<width>s" of the shown text, cut to the width so the columns after it
 // stay where readers look for them.
@@ -530,14 +530,14 @@ struct SharedField {
 };
 
 constexpr SharedField<std::string> kSharedTexts[] = {
-    {&Snap::piText, &State::piText, 1},         {&Snap::countryText, &State::countryText, 1},
-    {&Snap::basedOn, &State::basedOn, 1},       {&Snap::diText, &State::diText, 2},
-    {&Snap::msText, &State::msText, 2},         {&Snap::ptyName, &State::ptyName, 2},
-    {&Snap::taText, &State::taText, 2},         {&Snap::tpText, &State::tpText, 2},
-    {&Snap::afText, &State::afText, 3},         {&Snap::ctText, &State::ctText, 4},
-    {&Snap::eccText, &State::eccText, 4},       {&Snap::languageText, &State::languageText, 4},
-    {&Snap::psText, &State::psText, 4},         {&Snap::psTime, &State::psTime, 4},
-    {&Snap::rtText, &State::rtText, 4},         {&Snap::rtTime, &State::rtTime, 4},
+    {&Snap::piText, &State::piText, 1},   {&Snap::countryText, &State::countryText, 1},
+    {&Snap::basedOn, &State::basedOn, 1}, {&Snap::diText, &State::diText, 2},
+    {&Snap::msText, &State::msText, 2},   {&Snap::ptyName, &State::ptyName, 2},
+    {&Snap::taText, &State::taText, 2},   {&Snap::tpText, &State::tpText, 2},
+    {&Snap::afText, &State::afText, 3},   {&Snap::ctText, &State::ctText, 4},
+    {&Snap::eccText, &State::eccText, 4}, {&Snap::languageText, &State::languageText, 4},
+    {&Snap::psText, &State::psText, 4},   {&Snap::psTime, &State::psTime, 4},
+    {&Snap::rtText, &State::rtText, 4},   {&Snap::rtTime, &State::rtTime, 4},
 };
 constexpr SharedField<std::uint32_t> kSharedCodes[] = {
     {&Snap::afChangeBits, &State::afChangeBits, 3},

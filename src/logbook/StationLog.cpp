@@ -267,8 +267,7 @@ void CStationLog::Load(const StationLookup& lookup, const std::function<void(int
         if (read.skippedLines > 0) {
           m_problems.push_back(Format("%s: %d line%s not taken, the first line %d: control characters%s",
                                       path.string().c_str(), read.skippedLines, read.skippedLines == 1 ? "" : "s",
-                                      read.firstSkippedLine,
-                                      read.entries.empty() ? " (not a day file: binary?)" : ""));
+                                      read.firstSkippedLine, read.entries.empty() ? " (not a day file: binary?)" : ""));
         }
         if (read.cutLines > 0) {
           m_problems.push_back(Format("%s: line %d is %d characters long; its row shows the first %d%s",

@@ -93,9 +93,7 @@ std::string_view LineEndOf(std::string_view raw) {
   return {};
 }
 
-bool OnlyBlank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool OnlyBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 void AppendRows(std::string& content, std::vector<const LogRow*>& rows) {
   if (rows.empty()) return;

@@ -36,8 +36,8 @@ bool CWin32SerialDevice::Open(const std::string& portName) {
   }
   // "COM10" and above are no DOS device names: only the device namespace
   // form "\\.\COM10" reaches them, and it works for COM1 to COM9 as well.
-  const bool plainComName = portName.size() > 3 && portName.compare(0, 3, "COM") == 0 &&
-                            portName.find('\\') == std::string::npos;
+  const bool plainComName =
+      portName.size() > 3 && portName.compare(0, 3, "COM") == 0 && portName.find('\\') == std::string::npos;
   const std::string deviceName = plainComName ? "\\\\.\\" + portName : portName;
   m_port = CreateFileA(deviceName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);

@@ -44,9 +44,7 @@ std::string CXdrTcpClient::Sha1Hex(std::string_view bytes) {
   return hash.toHex().toStdString();
 }
 
-QString CXdrTcpClient::Where() const {
-  return QString::fromStdString(xdr::ServerAddressText(m_address));
-}
+QString CXdrTcpClient::Where() const { return QString::fromStdString(xdr::ServerAddressText(m_address)); }
 
 void CXdrTcpClient::Open(const xdr::ServerAddress& address, int timeoutMs) {
   m_address = address;
@@ -96,7 +94,8 @@ void CXdrTcpClient::OnReadyRead() {
     }
     const QByteArray line = m_pending.left(end);
     m_pending.remove(0, end + 1);
-    const std::string answer = m_login->OnLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    const std::string answer =
+        m_login->OnLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
     if (!answer.empty()) m_socket->write(answer.data(), static_cast<qint64>(answer.size()));
     if (m_login->GetState() == xdr::CLogin::State::kRefused) {
       Fail(QStringLiteral("The tuner server at %1 refused the password").arg(Where()));

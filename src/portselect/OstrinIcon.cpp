@@ -52,8 +52,8 @@ QPixmap ProgramPixmap(int size) {
   painter.setBrush(Qt::NoBrush);
   for (const qreal radius : {s * 0.17, s * 0.30}) {
     const QRectF box(cx - radius, top - radius, 2 * radius, 2 * radius);
-    painter.drawArc(box, -40 * 16, 80 * 16);   // right side
-    painter.drawArc(box, 140 * 16, 80 * 16);   // left side
+    painter.drawArc(box, -40 * 16, 80 * 16);  // right side
+    painter.drawArc(box, 140 * 16, 80 * 16);  // left side
   }
   painter.end();
   return pixmap;

@@ -16,7 +16,8 @@ constexpr int kComItems = 4;
 // Device names of one family ("ttyUSB") with their numbers, in number order.
 QStringList Family(const QDir& dir, const QString& prefix, int firstNumber) {
   std::vector<std::pair<int, QString>> found;
-  const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+  const QStringList names =
+      dir.entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
     bool ok = false;
     const int number = name.mid(prefix.size()).toInt(&ok);

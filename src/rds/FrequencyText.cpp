@@ -12,8 +12,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool ParseDecimal(std::string_view digits, double& value) {
   if (digits.empty()) return false;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                         std::chars_format::fixed);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
   return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(value);
 }
 
@@ -44,7 +43,8 @@ FrequencyCheck CheckFrequencyText(std::string_view typed) {
   // The unit may be written after the number.
   if (trimmed.size() >= 3) {
     const std::string_view unit = trimmed.substr(trimmed.size() - 3);
-    if ((unit[0] == 'M' || unit[0] == 'm') && (unit[1] == 'H' || unit[1] == 'h') && (unit[2] == 'z' || unit[2] == 'Z')) {
+    if ((unit[0] == 'M' || unit[0] == 'm') && (unit[1] == 'H' || unit[1] == 'h') &&
+        (unit[2] == 'z' || unit[2] == 'Z')) {
       trimmed.remove_suffix(3);
       while (!trimmed.empty() && IsBlank(trimmed.back())) trimmed.remove_suffix(1);
     }

@@ -60,9 +60,7 @@ inline constexpr std::size_t kLanguageCount = 128;
 std::string_view LanguageName(unsigned code);
 // Whether the decoder accepts a language code: the assigned ones, 0 to 43,
 // 64 and 69 to 127.
-constexpr bool IsAcceptedLanguageCode(unsigned code) {
-  return code <= 43 || code == 64 || (code >= 69 && code <= 127);
-}
+constexpr bool IsAcceptedLanguageCode(unsigned code) { return code <= 43 || code == 64 || (code >= 69 && code <= 127); }
 
 // AF codes 1 to 204 are FM frequencies: 87.5 MHz + code x 0.1 MHz.
 constexpr bool IsAfFrequency(unsigned code) { return code >= 1 && code <= 204; }

@@ -30,10 +30,10 @@ namespace farlo {
 struct CaptureItem {
   enum class Kind : std::uint8_t { kBit, kChunk, kPause, kFail };
   Kind kind = Kind::kBit;
-  std::uint8_t bit = 0;             // kBit
-  std::uint32_t pauseMs = 0;        // kPause
+  std::uint8_t bit = 0;                 // kBit
+  std::uint32_t pauseMs = 0;            // kPause
   const std::uint8_t* bytes = nullptr;  // kChunk: valid until the next call
-  std::size_t count = 0;            // kChunk: bytes kept
+  std::size_t count = 0;                // kChunk: bytes kept
 };
 
 // Reads a capture item by item from a stream, holding at most one chunk:

@@ -337,8 +337,8 @@ class CReplayHost final : public IRdsNotifications,
 
 }  // namespace
 
-CaptureReplayStats ReplayCapture(std::istream& capture, CRdsDecoder& decoder, CTunerMonitor& tuner,
-                                 CManualClock& clock, const CaptureReplayOptions& options) {
+CaptureReplayStats ReplayCapture(std::istream& capture, CRdsDecoder& decoder, CTunerMonitor& tuner, CManualClock& clock,
+                                 const CaptureReplayOptions& options) {
   CaptureReplayStats stats;
   CReplayHost host(decoder, tuner, clock, options.observer);
 

@@ -122,16 +122,16 @@ struct CaptureReplayOptions {
 };
 
 struct CaptureReplayStats {
-  bool started = false;      // the reader thread ran
-  bool portFailed = false;   // the capture ended at an "e" line
+  bool started = false;     // the reader thread ran
+  bool portFailed = false;  // the capture ended at an "e" line
   std::uint64_t bits = 0;
   std::uint64_t chunks = 0;
   std::uint64_t pauses = 0;
   std::uint64_t skippedLines = 0;
   std::uint64_t firstSkippedLine = 0;  // line number, 0 for none
-  bool readFailed = false;   // the stream failed before its end
+  bool readFailed = false;             // the stream failed before its end
   std::uint64_t blocksQueued = 0;
-  double seconds = 0.0;      // capture time
+  double seconds = 0.0;  // capture time
 };
 
 // Replays a capture into the decoder and the tuner. The decoder's settings
@@ -139,7 +139,7 @@ struct CaptureReplayStats {
 // taken over for the replay and left pointing at the tuner, the clock and
 // the country identification only. The clock starts where the caller set
 // it and moves with the capture; the validity-off timer runs on it.
-CaptureReplayStats ReplayCapture(std::istream& capture, CRdsDecoder& decoder, CTunerMonitor& tuner,
-                                 CManualClock& clock, const CaptureReplayOptions& options = {});
+CaptureReplayStats ReplayCapture(std::istream& capture, CRdsDecoder& decoder, CTunerMonitor& tuner, CManualClock& clock,
+                                 const CaptureReplayOptions& options = {});
 
 }  // namespace farlo

@@ -357,9 +357,15 @@ ReplayInput CRdsReplay::Replay(std::string_view text, ReplayInput input) {
 
 void CRdsReplay::TakeText(std::string_view text, ReplayInput input) {
   switch (input) {
-    case ReplayInput::kHex: TakeHexText(text); break;
-    case ReplayInput::kXdr: TakeXdrText(text); break;
-    default: TakeBitText(text); break;
+    case ReplayInput::kHex:
+      TakeHexText(text);
+      break;
+    case ReplayInput::kXdr:
+      TakeXdrText(text);
+      break;
+    default:
+      TakeBitText(text);
+      break;
   }
 }
 

@@ -46,7 +46,6 @@ enum class ReplayInput {
   kXdr,  // a line log of an XDR receiver or tuner server (never detected)
 };
 
-
 enum class HexLineKind {
   kGroup,
   kNote,   // blank, or a comment starting with '%' or '#'
@@ -101,24 +100,24 @@ class IReplayObserver {
 };
 
 struct ReplayStats {
-  std::uint64_t bytes = 0;          // characters read, of either format
-  std::uint64_t bits = 0;           // bits taken
-  std::uint64_t lines = 0;          // hex lines read
-  std::uint64_t groupLines = 0;     // hex group lines taken
-  std::uint64_t noteLines = 0;      // blank and comment lines; XDR reports of no use here
-  std::uint64_t xdrReports = 0;     // XDR frequency, signal and PI reports
-  std::uint64_t skippedLines = 0;   // other hex lines: not groups, or too long
+  std::uint64_t bytes = 0;             // characters read, of either format
+  std::uint64_t bits = 0;              // bits taken
+  std::uint64_t lines = 0;             // hex lines read
+  std::uint64_t groupLines = 0;        // hex group lines taken
+  std::uint64_t noteLines = 0;         // blank and comment lines; XDR reports of no use here
+  std::uint64_t xdrReports = 0;        // XDR frequency, signal and PI reports
+  std::uint64_t skippedLines = 0;      // other hex lines: not groups, or too long
   std::uint64_t firstSkippedLine = 0;  // its line number (1 is the first), 0 for none
-  std::uint64_t timedLines = 0;     // group lines whose stamp set the clock
-  std::uint64_t badTimes = 0;       // stamps of impossible dates or times, not used
+  std::uint64_t timedLines = 0;        // group lines whose stamp set the clock
+  std::uint64_t badTimes = 0;          // stamps of impossible dates or times, not used
   std::uint64_t firstBadTimeLine = 0;
-  std::uint64_t blocks = 0;         // blocks found by the synchroniser or delivered from group lines
+  std::uint64_t blocks = 0;  // blocks found by the synchroniser or delivered from group lines
   // Blocks of group lines that say nothing: C and D of a line whose B was
   // lost.
   std::uint64_t unsequencedBlocks = 0;
   std::uint64_t decodedBlocks = 0;  // blocks the decoder took (none while ValidityOn is 0)
   std::uint64_t stationsLost = 0;
-  bool readFailed = false;          // the stream failed before its end
+  bool readFailed = false;  // the stream failed before its end
 };
 
 class CRdsReplay {

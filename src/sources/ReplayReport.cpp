@@ -133,11 +133,12 @@ std::vector<std::string> ReplayInputNotes(const ReplayStats& stats) {
                     count(stats.firstSkippedLine) + ")");
   }
   if (stats.badTimes == 1) {
-    notes.push_back("did not use 1 time stamp that is not a real date and time (line " +
-                    count(stats.firstBadTimeLine) + ")");
+    notes.push_back("did not use 1 time stamp that is not a real date and time (line " + count(stats.firstBadTimeLine) +
+                    ")");
   } else if (stats.badTimes > 1) {
-    notes.push_back("did not use " + count(stats.badTimes) + " time stamps that are not real dates and times (first: line " +
-                    count(stats.firstBadTimeLine) + ")");
+    notes.push_back("did not use " + count(stats.badTimes) +
+                    " time stamps that are not real dates and times (first: line " + count(stats.firstBadTimeLine) +
+                    ")");
   }
   return notes;
 }

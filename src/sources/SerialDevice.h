@@ -26,8 +26,8 @@ inline constexpr std::uint32_t kDsr = 0x0010;     // the DSR line changed
 }  // namespace serialevent
 
 struct SerialWait {
-  bool ok = false;          // false: stopped, or the port failed (an adapter pulled out)
-  std::uint32_t events = 0; // serialevent bits; 0 when the wait ended for a mask change
+  bool ok = false;           // false: stopped, or the port failed (an adapter pulled out)
+  std::uint32_t events = 0;  // serialevent bits; 0 when the wait ended for a mask change
 };
 
 struct SerialRead {

@@ -74,8 +74,8 @@ class CSerialPort {
   CRdsDecoder* m_decoder;
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_readerFailed{false};
-  bool m_open = false;           // user-interface thread only
-  std::mutex m_maskMutex;        // one read-modify-write of the event mask at a time
+  bool m_open = false;     // user-interface thread only
+  std::mutex m_maskMutex;  // one read-modify-write of the event mask at a time
   CBlockSync m_sync;
   CTunerWordParser m_parser;
   std::thread m_reader;

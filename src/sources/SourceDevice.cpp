@@ -75,7 +75,9 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
     return result;
   }
   if (!ec && !std::filesystem::is_regular_file(status)) {
-    result.error = kind == SourceKind::kHexReplay || kind == SourceKind::kHexStream ? "not a plain file" : "not a plain file (groups from a pipe are read with hex:PATH)";
+    result.error = kind == SourceKind::kHexReplay || kind == SourceKind::kHexStream
+                       ? "not a plain file"
+                       : "not a plain file (groups from a pipe are read with hex:PATH)";
     return result;
   }
   errno = 0;
@@ -89,7 +91,8 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
     *stream << file.rdbuf();
     result.input = std::move(stream);
   } else {
-    result.input = std::make_unique<std::istringstream>(kind == SourceKind::kBitReplay ? BitsToCapture(file) : HexGroupsToCapture(file));
+    result.input = std::make_unique<std::istringstream>(kind == SourceKind::kBitReplay ? BitsToCapture(file)
+                                                                                       : HexGroupsToCapture(file));
   }
   result.device = std::make_unique<CCaptureDevice>(*result.input, true, hooks);
   result.portName = path;

@@ -20,13 +20,13 @@ namespace farlo {
 struct SourceDevice {
   std::unique_ptr<std::istream> input;  // must outlive the device
   std::unique_ptr<ISerialDevice> device;
-  std::string portName;                 // what OpenAndStart gets
-  std::string description;              // for the listener: "COM1 (/dev/ttyS0)", "replay of FILE"
+  std::string portName;     // what OpenAndStart gets
+  std::string description;  // for the listener: "COM1 (/dev/ttyS0)", "replay of FILE"
   bool replay = false;
   // False for replays of groups or bits, which carry no tuner words: the
   // frequency shown is then only what the listener typed.
   bool knowsFrequency = true;
-  std::string error;                    // non-empty: the source could not be used
+  std::string error;  // non-empty: the source could not be used
 };
 
 // `source` empty: the system port named `storedPortName` (the COMport setting).

@@ -13,9 +13,8 @@ struct Prefix {
 };
 
 constexpr Prefix kPrefixes[] = {
-    {"capture:", SourceKind::kCaptureReplay}, {"bits:", SourceKind::kBitReplay},
-    {"hex:", SourceKind::kHexReplay},         {"xdr-serial:", SourceKind::kXdrSerial},
-    {"xdr-file:", SourceKind::kXdrFile},
+    {"capture:", SourceKind::kCaptureReplay}, {"bits:", SourceKind::kBitReplay},   {"hex:", SourceKind::kHexReplay},
+    {"xdr-serial:", SourceKind::kXdrSerial},  {"xdr-file:", SourceKind::kXdrFile},
 };
 
 constexpr std::string_view kServerPrefix = "xdr://";

@@ -69,11 +69,20 @@ Report ParseSignal(std::string_view rest) {
   Report r;
   r.kind = ReportKind::kSignal;
   switch (rest[0]) {
-    case 'm': break;
-    case 's': r.stereo = true; break;
-    case 'M': r.forced = true; break;
-    case 'S': r.stereo = true; r.forced = true; break;
-    default: return MalformedReport();
+    case 'm':
+      break;
+    case 's':
+      r.stereo = true;
+      break;
+    case 'M':
+      r.forced = true;
+      break;
+    case 'S':
+      r.stereo = true;
+      r.forced = true;
+      break;
+    default:
+      return MalformedReport();
   }
   std::string_view number = rest.substr(1);
   number = number.substr(0, number.find(','));

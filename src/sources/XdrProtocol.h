@@ -50,13 +50,13 @@ enum class ReportKind { kNone, kFrequency, kSignal, kPi, kGroup, kIgnored, kMalf
 
 struct Report {
   ReportKind kind = ReportKind::kNone;
-  std::int32_t khz = 0;        // kFrequency
-  double level = 0.0;          // kSignal, dBf
-  bool stereo = false;         // kSignal
-  bool forced = false;         // kSignal: mono or stereo forced by the listener
-  std::uint16_t pi = 0;        // kPi
-  int piDoubt = 0;             // kPi: the number of '?' marks
-  HexGroup group;              // kGroup: blocks within the accepted class
+  std::int32_t khz = 0;             // kFrequency
+  double level = 0.0;               // kSignal, dBf
+  bool stereo = false;              // kSignal
+  bool forced = false;              // kSignal: mono or stereo forced by the listener
+  std::uint16_t pi = 0;             // kPi
+  int piDoubt = 0;                  // kPi: the number of '?' marks
+  HexGroup group;                   // kGroup: blocks within the accepted class
   std::array<int, 4> errorClass{};  // kGroup: per block A B C D, 3 when unknown
 };
 

@@ -20,11 +20,11 @@ inline constexpr std::string_view kListNotFoundMessage = "\n\n    List not found
 std::string CountryListMissingText(const CStationDatabase& db, std::string_view code);
 
 namespace countryinfo {
-inline constexpr int kCode = 0;     // "Abbr"
-inline constexpr int kName = 1;     // "Country"
-inline constexpr int kPi = 2;       // "PI"
-inline constexpr int kEcc = 3;      // "ECC"
-inline constexpr int kLines = 4;    // "Lines": its header does not sort
+inline constexpr int kCode = 0;   // "Abbr"
+inline constexpr int kName = 1;   // "Country"
+inline constexpr int kPi = 2;     // "PI"
+inline constexpr int kEcc = 3;    // "ECC"
+inline constexpr int kLines = 4;  // "Lines": its header does not sort
 }  // namespace countryinfo
 
 struct CountryInfoLine {

@@ -31,7 +31,8 @@ std::vector<std::string> ListFileNames(const fs::path& folder) {
       folder,
       [&names](const FolderEntry& entry) {
         std::string name;
-        if (entry.regularFile && AsciiFileName(entry.path, name) && IsListFileName(name)) names.push_back(std::move(name));
+        if (entry.regularFile && AsciiFileName(entry.path, name) && IsListFileName(name))
+          names.push_back(std::move(name));
         return true;
       },
       ec);
@@ -346,8 +347,8 @@ LocationListResult CreateLocationList(CStationDatabase& db, const LocationListPr
 std::string LocationListSummary(const LocationListResult& result) {
   const std::u8string utf8 = result.coordinatesFile.u8string();
   const std::string where = Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-  std::string text = Format("\n  %d sites in Coordinates.txt, %d with a locator  \n", result.coordinatesLines,
-                            result.located);
+  std::string text =
+      Format("\n  %d sites in Coordinates.txt, %d with a locator  \n", result.coordinatesLines, result.located);
   text += Format("  %d new sites added, %d list files given locators  \n", result.added,
                  static_cast<int>(result.rewritten.size()));
   if (!result.unread.empty()) {

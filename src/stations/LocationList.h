@@ -122,11 +122,12 @@ struct LocationListResult {
   // list file that could not be read back); each was left exactly as it was.
   std::vector<std::string> failed;
   std::vector<std::string> failureReasons;  // why, one per entry of `failed`
-  LoadResult reload;  // the lists loaded again at the end
+  LoadResult reload;                        // the lists loaded again at the end
   bool Ok() const { return status == LocationListStatus::kDone && failed.empty(); }
 };
 
-inline constexpr std::string_view kLocationNoListsMessage = "\n\n  No station list in ListFiles; nothing was done  \n\n";
+inline constexpr std::string_view kLocationNoListsMessage =
+    "\n\n  No station list in ListFiles; nothing was done  \n\n";
 inline constexpr std::string_view kLocationCoordinatesUnreadableMessage =
     "\n\n  Coordinates.txt cannot be read; no file was changed  \n\n";
 inline constexpr std::string_view kLocationNotWrittenMessage = "\n\n  Not written, each left as it was:  %s  \n\n";

@@ -65,8 +65,7 @@ std::string ListFileProblem(std::string_view name, std::string_view text, int st
   if (IsBinaryListText(text)) {
     const std::size_t nul = text.find('\0');
     const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
-    return file + ": not a station list (binary data, a NUL byte in line " + std::to_string(line) +
-           "); not loaded";
+    return file + ": not a station list (binary data, a NUL byte in line " + std::to_string(line) + "); not loaded";
   }
   if (HasCrOnlyLines(text)) {
     return file + ": no stations read, its lines end in CR alone; save it with LF or CR LF line ends";
@@ -90,7 +89,7 @@ std::string ListFileProblem(std::string_view name, std::string_view text, int st
 std::string LoadProblemsMessage(const LoadResult& result) {
   if (result.problems.empty()) return {};
   std::string text = result.problems.size() == 1 ? "A station list file was not read:\n\n"
-                                                  : "Some station list files were not read:\n\n";
+                                                 : "Some station list files were not read:\n\n";
   for (const std::string& p : result.problems) text += "  " + p + "\n";
   text += "\nThe other lists are loaded.";
   return text;
@@ -289,7 +288,8 @@ std::vector<char> CStationDatabase::ActiveFiles() const {
   const int list = GetActiveList();
   if (list == kAllFilesList) return active;
   const std::string flags = m_settings.CountryListFlags(list);
-  for (std::size_t i = 0; i < m_files.size(); ++i) active[i] = static_cast<char>(IsCountryFlagged(flags, m_files[i].countryRow));
+  for (std::size_t i = 0; i < m_files.size(); ++i)
+    active[i] = static_cast<char>(IsCountryFlagged(flags, m_files[i].countryRow));
   return active;
 }
 

@@ -149,8 +149,7 @@ std::optional<std::string> NormalisePower(std::string_view text) {
 std::string CheckStationEditFields(const StationEditFields& opened, StationEditFields& edited) {
   if (edited.pi != opened.pi) {
     const std::string pi = ToUpperAscii(Trim(edited.pi));
-    const bool hex = pi.size() == kEditPiLength &&
-                     pi.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+    const bool hex = pi.size() == kEditPiLength && pi.find_first_not_of("0123456789ABCDEF") == std::string::npos;
     if (!pi.empty() && !hex) return std::string(kEditBadPiMessage);
     edited.pi = pi;
   }

@@ -91,19 +91,19 @@ std::string FormatLine(std::string_view entry, const LineField (&fields)[N]) {
   return out;
 }
 
-constexpr LineField kDisplayLine[] = {
-    {field::kFrequency, 6, false, " "},   {field::kCountry, 3, false, " "}, {field::kPower, 7, false, " "},
-    {field::kPolarisation, 1, false, " "}, {field::kPi, 4, false, " "},     {field::kSquare, 4, false, "   "},
-    {field::kStatus, 1, false, "   "}};
+constexpr LineField kDisplayLine[] = {{field::kFrequency, 6, false, " "}, {field::kCountry, 3, false, " "},
+                                      {field::kPower, 7, false, " "},     {field::kPolarisation, 1, false, " "},
+                                      {field::kPi, 4, false, " "},        {field::kSquare, 4, false, "   "},
+                                      {field::kStatus, 1, false, "   "}};
 
-constexpr LineField kListFileLine[] = {
-    {field::kFrequency, 6, false, " "}, {field::kPolarisation, 1, false, " "}, {field::kPi, 4, false, " "},
-    {field::kPower, 7, false, " "},     {field::kLocator, 6, false, " "},      {field::kStatus, 1, false, "   "}};
+constexpr LineField kListFileLine[] = {{field::kFrequency, 6, false, " "}, {field::kPolarisation, 1, false, " "},
+                                       {field::kPi, 4, false, " "},        {field::kPower, 7, false, " "},
+                                       {field::kLocator, 6, false, " "},   {field::kStatus, 1, false, "   "}};
 
-constexpr LineField kLocatorListLine[] = {
-    {field::kFrequency, 6, false, " "},    {field::kCountry, 3, false, " "}, {field::kPower, 7, false, " "},
-    {field::kPolarisation, 1, false, " "}, {field::kPi, 4, false, " "},      {field::kLocator, 6, true, " "},
-    {field::kStatus, 1, false, "   "}};
+constexpr LineField kLocatorListLine[] = {{field::kFrequency, 6, false, " "}, {field::kCountry, 3, false, " "},
+                                          {field::kPower, 7, false, " "},     {field::kPolarisation, 1, false, " "},
+                                          {field::kPi, 4, false, " "},        {field::kLocator, 6, true, " "},
+                                          {field::kStatus, 1, false, "   "}};
 
 }  // namespace
 

@@ -19,9 +19,7 @@ constexpr std::size_t kLastIgnored = 35;
 // the largest station sets.
 constexpr int kDirectoryBits = 16;
 
-char Compared(std::string_view text, std::size_t c) {
-  return c >= kFirstIgnored && c <= kLastIgnored ? ' ' : text[c];
-}
+char Compared(std::string_view text, std::size_t c) { return c >= kFirstIgnored && c <= kLastIgnored ? ' ' : text[c]; }
 
 // FNV-1a of the text as compared.
 std::uint64_t ComparedHash(std::string_view text) {
@@ -61,13 +59,12 @@ CStationMatchIndex::CStationMatchIndex(const CStationDatabase& stations) : m_sta
   for (int f = 0; f < stations.GetFileCount(); ++f) {
     const CEntryList& entries = stations.GetFileEntries(f);
     for (int i = 0; i < entries.Size(); ++i) {
-      m_slots.push_back(Slot{ComparedHash(TrimRight(entries.At(i))), static_cast<std::uint32_t>(f),
-                             static_cast<std::uint32_t>(i)});
+      m_slots.push_back(
+          Slot{ComparedHash(TrimRight(entries.At(i))), static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
     }
   }
-  std::sort(m_slots.begin(), m_slots.end(), [](const Slot& a, const Slot& b) {
-    return SlotLess(a.hash, a.file, a.entry, b.hash, b.file, b.entry);
-  });
+  std::sort(m_slots.begin(), m_slots.end(),
+            [](const Slot& a, const Slot& b) { return SlotLess(a.hash, a.file, a.entry, b.hash, b.file, b.entry); });
   m_directory.assign((std::size_t{1} << kDirectoryBits) + 1, 0);
   for (const Slot& slot : m_slots) ++m_directory[(slot.hash >> (64 - kDirectoryBits)) + 1];
   for (std::size_t i = 1; i < m_directory.size(); ++i) m_directory[i] += m_directory[i - 1];

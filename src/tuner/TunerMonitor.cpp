@@ -70,12 +70,14 @@ RetuneKeepRules CTunerMonitor::KeepRules() const {
   return rules;
 }
 
-std::string CTunerMonitor::SetTunerFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds, bool notify) {
+std::string CTunerMonitor::SetTunerFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds,
+                                             bool notify) {
   ChangeFrequency(text, lookup, clearRds, notify);
   return FrequencyText();
 }
 
-std::uint32_t CTunerMonitor::ChangeFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds, bool notify) {
+std::uint32_t CTunerMonitor::ChangeFrequency(const std::string& text, FrequencyLookup lookup, bool clearRds,
+                                             bool notify) {
   {
     std::lock_guard lock(m_mutex);
     if (m_frozen || text.empty() || text == m_state.frequencyText) return 0;

@@ -14,9 +14,7 @@ std::string_view TunerTypeName(TunerModel model) {
   return i < kTunerTypeNames.size() ? kTunerTypeNames[i] : kTunerTypeNames[0];
 }
 
-bool IsSony(TunerModel model) {
-  return model == TunerModel::kSonySe520 || HasSonyStatusLines(model);
-}
+bool IsSony(TunerModel model) { return model == TunerModel::kSonySe520 || HasSonyStatusLines(model); }
 
 bool HasSonyStatusLines(TunerModel model) {
   return model == TunerModel::kSonySe700 || model == TunerModel::kSonySa3es || model == TunerModel::kSonySa5es;

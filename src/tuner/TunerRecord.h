@@ -11,12 +11,12 @@ namespace farlo {
 
 // Settings of the `Remote` section, edited on the "Remote" setup page.
 struct TunerRecord {
-  std::string tunerType = "None";  // one of the six TunerType names
-  int onFrequencyDelayMs = 500;    // OnFreqTimer, 100..9999
-  bool keepRds = false;            // KeepRDS
-  int keepRdsWindowIndex = 1;      // KeepRDSfreqDiff: window of 25 * (index + 1) kHz
-  std::string antennaALabel = "H"; // AntA, trimmed
-  std::string antennaBLabel = "V"; // AntB, trimmed
+  std::string tunerType = "None";   // one of the six TunerType names
+  int onFrequencyDelayMs = 500;     // OnFreqTimer, 100..9999
+  bool keepRds = false;             // KeepRDS
+  int keepRdsWindowIndex = 1;       // KeepRDSfreqDiff: window of 25 * (index + 1) kHz
+  std::string antennaALabel = "H";  // AntA, trimmed
+  std::string antennaBLabel = "V";  // AntB, trimmed
   bool showFmMode = true;
   bool showAntenna = true;
   bool showFilter = true;
@@ -29,10 +29,10 @@ struct TunerRecord {
 // as LastFMmode, LastAntenna, LastFilter and LastAttenuator.
 struct TunerState {
   std::string frequencyText = " 87.50";  // 6 characters, MHz with two decimals
-  int fmMode = 0;      // 0 "Mono", 1 "Stereo"
-  int antenna = 0;     // 0 antenna A, 1 antenna B
-  int filter = 1;      // 0 "Narrow", 1 "Wide"
-  int attenuator = 1;  // 0 shown as "On", 1 shown as "Off"
+  int fmMode = 0;                        // 0 "Mono", 1 "Stereo"
+  int antenna = 0;                       // 0 antenna A, 1 antenna B
+  int filter = 1;                        // 0 "Narrow", 1 "Wide"
+  int attenuator = 1;                    // 0 shown as "On", 1 shown as "Off"
 
   bool operator==(const TunerState&) const = default;
 };
@@ -61,10 +61,10 @@ bool IsSony(TunerModel model);
 bool HasSonyStatusLines(TunerModel model);
 
 // Panel texts; value 0 gives the first text, anything else the second.
-std::string_view FmModeText(int fmMode);          // "Mono" / "Stereo"
+std::string_view FmModeText(int fmMode);                          // "Mono" / "Stereo"
 std::string AntennaText(const TunerRecord& record, int antenna);  // antenna A / B label
-std::string_view FilterText(int filter);          // "Narrow" / "Wide"
-std::string_view AttenuatorText(int attenuator);  // "On" / "Off"
+std::string_view FilterText(int filter);                          // "Narrow" / "Wide"
+std::string_view AttenuatorText(int attenuator);                  // "On" / "Off"
 
 // Whether the main view shows a state panel for the configured model.
 bool FmModeShown(const TunerRecord& record);

@@ -75,7 +75,8 @@ std::vector<TunerRecorderRow> CTunerRecorder::RowsFrom(std::size_t first) const 
   }
   std::vector<TunerRecorderRow> rows;
   rows.reserve(raw.size());
-  for (const RawRow& r : raw) rows.push_back({ChunkHexText(r.bytes.data(), r.count), ChunkBitText(r.bytes.data(), r.count)});
+  for (const RawRow& r : raw)
+    rows.push_back({ChunkHexText(r.bytes.data(), r.count), ChunkBitText(r.bytes.data(), r.count)});
   return rows;
 }
 

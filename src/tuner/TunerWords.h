@@ -22,10 +22,10 @@ std::uint32_t ReverseBits(std::uint32_t value, int bits);
 std::optional<std::int32_t> DecodeSonyFrequency(const std::uint8_t* bytes);
 
 struct SonyStatus {
-  int fmMode = 0;      // 1 stereo
-  int antenna = 0;     // 1 antenna B
-  int filter = 0;      // 1 wide
-  int attenuator = 0;  // 1 shown as "Off"
+  int fmMode = 0;         // 1 stereo
+  int antenna = 0;        // 1 antenna B
+  int filter = 0;         // 1 wide
+  int attenuator = 0;     // 1 shown as "Off"
   bool hasLines = false;  // antenna, filter and attenuator were read
 };
 

@@ -16,8 +16,8 @@ namespace farlo {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Farlo"));
   auto* icon = new QLabel(this);
-  const QIcon appIcon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                            : QApplication::windowIcon();
+  const QIcon appIcon =
+      QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : QApplication::windowIcon();
   icon->setPixmap(appIcon.pixmap(32, 32));
   auto* text = new QLabel(QString::fromLatin1(CFarloApp::kVersionText), this);
   text->setObjectName(QStringLiteral("versionText"));
@@ -41,11 +41,10 @@ QSize MinimumSizeForTitle(const QWidget* window, QSize content) {
   QFont titleFont = window->font();
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-  const int button = std::max(kTitleBarButtonWidth,
-                              window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+  const int button =
+      std::max(kTitleBarButtonWidth, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
   const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 4 * button;
   return {std::max(content.width(), titleWidth), content.height()};
 }
-
 
 }  // namespace farlo

@@ -13,8 +13,8 @@ namespace {
 std::size_t Index(Command id) { return static_cast<std::size_t>(id); }
 
 QKeySequence KeyOf(const CommandRow& row) {
-  return row.key == nullptr ? QKeySequence() : QKeySequence::fromString(QString::fromLatin1(row.key),
-                                                                        QKeySequence::PortableText);
+  return row.key == nullptr ? QKeySequence()
+                            : QKeySequence::fromString(QString::fromLatin1(row.key), QKeySequence::PortableText);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ bool CFarloApp::InitInstance() {
   const LoadResult loaded = m_stations.LoadStationLists();
   if (!loaded.Ok()) {
     m_prompts->Message(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder,
-                                          SampleDataFolder(QCoreApplication::applicationDirPath())));
+                                                   SampleDataFolder(QCoreApplication::applicationDirPath())));
     return false;
   }
 

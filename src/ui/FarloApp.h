@@ -29,9 +29,9 @@ class ISettingsStore;
 
 // What the command line chose.
 struct LaunchOptions {
-  std::string source;        // empty: the stored port; see sources/SourceDevice.h
-  bool loopReplay = false;   // start a replay again when it ends (the demo)
-  bool openPort = true;      // false: no reader at all (tests that push blocks)
+  std::string source;                 // empty: the stored port; see sources/SourceDevice.h
+  bool loopReplay = false;            // start a replay again when it ends (the demo)
+  bool openPort = true;               // false: no reader at all (tests that push blocks)
   ITonePlayer* tonePlayer = nullptr;  // nullptr: the sound card
   // How long an XDR receiver on a serial port needs after its reset.
   std::chrono::milliseconds serialResetTime{2500};

@@ -13,8 +13,7 @@ void CFarloDoc::OnNewDocument() {
   m_settings = LoadDocumentSettings(m_config);
   m_tuner.SetRecord(m_settings.tuner);
   m_tuner.SetState(m_settings.tunerState);
-  m_tuner.SetAutoFunctions(
-      {.autoLog = m_settings.logging.autoLog != 0, .autoDump = m_settings.logging.autoDump != 0});
+  m_tuner.SetAutoFunctions({.autoLog = m_settings.logging.autoLog != 0, .autoDump = m_settings.logging.autoDump != 0});
 }
 
 void CFarloDoc::ReplaceSettings(const DocumentSettings& settings) {
@@ -24,8 +23,7 @@ void CFarloDoc::ReplaceSettings(const DocumentSettings& settings) {
   m_settings.tunerState = startState;
   m_settings.searchArea = searchArea;
   m_tuner.SetRecord(m_settings.tuner);
-  m_tuner.SetAutoFunctions(
-      {.autoLog = m_settings.logging.autoLog != 0, .autoDump = m_settings.logging.autoDump != 0});
+  m_tuner.SetAutoFunctions({.autoLog = m_settings.logging.autoLog != 0, .autoDump = m_settings.logging.autoDump != 0});
 }
 
 }  // namespace farlo

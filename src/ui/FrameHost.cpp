@@ -23,8 +23,8 @@ CFrameHost::CFrameHost(CFarloApp& app, CMainFrame& frame)
     : QObject(&frame),
       m_app(app),
       m_frame(frame),
-      m_context{app.Config(),   app.Doc().Settings(), app.Doc().ProgramFolder(), app.Doc().Tuner(), app.Stations(),
-                app.Decoder(),  app.Clock(),          app.ScreenDump(),          app.Sidetone()} {
+      m_context{app.Config(),  app.Doc().Settings(), app.Doc().ProgramFolder(), app.Doc().Tuner(), app.Stations(),
+                app.Decoder(), app.Clock(),          app.ScreenDump(),          app.Sidetone()} {
   setObjectName(QStringLiteral("frameHost"));
   m_stations = new CStationCommands(m_context, *this, this);
   new CSetupCommands(m_context, *this, this);

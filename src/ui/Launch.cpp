@@ -96,7 +96,8 @@ fs::path SampleDataFolder(const QString& applicationDir) {
 }
 
 QString NoStationListsText(const fs::path& listFolder, const fs::path& dataFolder) {
-  QString text = QString::fromLatin1(kNoStationListsMessage.data(), static_cast<qsizetype>(kNoStationListsMessage.size()));
+  QString text =
+      QString::fromLatin1(kNoStationListsMessage.data(), static_cast<qsizetype>(kNoStationListsMessage.size()));
   // The folder pattern with this system's separator, as the paths below.
   text.replace(QStringLiteral("ListFiles\\*"), QDir::toNativeSeparators(QStringLiteral("ListFiles/*")));
   text += QStringLiteral("\n\nSearched: ") + QString::fromStdU16String(listFolder.u16string());

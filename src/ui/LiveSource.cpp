@@ -77,23 +77,27 @@ class CXdrServerSource final : public CLiveSource {
     m_client->moveToThread(&m_thread);
     // The client goes with its thread, on that thread.
     connect(&m_thread, &QThread::finished, m_client, &QObject::deleteLater);
-    connect(m_client, &CXdrTcpClient::BytesReceived, m_client,
-            [this](const QByteArray& bytes) {
-              m_receiver.TakeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-            },
-            Qt::DirectConnection);
-    connect(m_client, &CXdrTcpClient::Authorised, m_client,
-            [this] { m_authorised.store(true, std::memory_order_release); }, Qt::DirectConnection);
-    connect(m_client, &CXdrTcpClient::Failed, m_client,
-            [this](const QString& reason) {
-              m_authorised.store(false, std::memory_order_release);
-              emit Failed(reason);  // queued: the frame lives on the window's thread
-            },
-            Qt::DirectConnection);
+    connect(
+        m_client, &CXdrTcpClient::BytesReceived, m_client,
+        [this](const QByteArray& bytes) {
+          m_receiver.TakeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        },
+        Qt::DirectConnection);
+    connect(
+        m_client, &CXdrTcpClient::Authorised, m_client, [this] { m_authorised.store(true, std::memory_order_release); },
+        Qt::DirectConnection);
+    connect(
+        m_client, &CXdrTcpClient::Failed, m_client,
+        [this](const QString& reason) {
+          m_authorised.store(false, std::memory_order_release);
+          emit Failed(reason);  // queued: the frame lives on the window's thread
+        },
+        Qt::DirectConnection);
     m_thread.start();
     CXdrTcpClient* client = m_client;
     const xdr::ServerAddress address = m_address;
-    QMetaObject::invokeMethod(client, [client, address] { client->Open(address); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        client, [client, address] { client->Open(address); }, Qt::QueuedConnection);
     return true;
   }
 
@@ -102,7 +106,8 @@ class CXdrServerSource final : public CLiveSource {
     CXdrTcpClient* client = m_client;
     m_client = nullptr;
     // Closing on the client's thread aborts the socket; no signal follows.
-    QMetaObject::invokeMethod(client, [client] { client->Close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        client, [client] { client->Close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
     m_authorised.store(false, std::memory_order_release);
@@ -113,7 +118,8 @@ class CXdrServerSource final : public CLiveSource {
     if (m_client == nullptr || !m_authorised.load(std::memory_order_acquire)) return false;
     CXdrTcpClient* client = m_client;
     const QByteArray bytes = QByteArray::fromStdString(xdr::TuneCommand(khz));
-    QMetaObject::invokeMethod(client, [client, bytes] { client->Send(bytes); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        client, [client, bytes] { client->Send(bytes); }, Qt::QueuedConnection);
     return true;
   }
   bool HasSignal() const override { return m_receiver.HasSignal(); }
@@ -140,7 +146,8 @@ class CStreamSource : public CLiveSource {
  protected:
   explicit CStreamSource(std::string path) : m_reader(std::move(path)) {}
   bool OpenInput(IStreamConsumer& consumer, std::string& error) {
-    return m_reader.Open(consumer, [this] { emit Ended(); }, error);
+    return m_reader.Open(
+        consumer, [this] { emit Ended(); }, error);
   }
   const std::string& Path() const { return m_reader.Path(); }
 
@@ -215,10 +222,14 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
     case SourceKind::kXdrServer:
       xdr::TakePasswordFromEnvironment(spec.server);
       return std::make_unique<CXdrServerSource>(spec.server, links);
-    case SourceKind::kXdrSerial: return std::make_unique<CXdrSerialSource>(spec.target, links);
-    case SourceKind::kXdrFile: return std::make_unique<CXdrFileSource>(spec.target, links);
-    case SourceKind::kHexStream: return std::make_unique<CHexStreamSource>(spec.target, links);
-    default: break;
+    case SourceKind::kXdrSerial:
+      return std::make_unique<CXdrSerialSource>(spec.target, links);
+    case SourceKind::kXdrFile:
+      return std::make_unique<CXdrFileSource>(spec.target, links);
+    case SourceKind::kHexStream:
+      return std::make_unique<CHexStreamSource>(spec.target, links);
+    default:
+      break;
   }
   error = "not a live source";
   return nullptr;

@@ -98,7 +98,6 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
 
 // Any source: the kinds above, or the serial port path (a port, a replayed
 // capture, bits or hex groups; see sources/SourceDevice.h) behind the same class.
-std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links,
-                                          std::string& error);
+std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links, std::string& error);
 
 }  // namespace farlo

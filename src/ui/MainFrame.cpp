@@ -231,7 +231,7 @@ void CMainFrame::ShowOpenFailure() {
   ShowSource("not open");
   // Which source, and the system's reason, below the message itself.
   m_app.Prompts().Message(this, QString::fromLatin1(kPortFailedMessage) + QStringLiteral("\n\n") +
-                        QString::fromStdString(m_sourceName + ": " + m_sourceFailure));
+                                    QString::fromStdString(m_sourceName + ": " + m_sourceFailure));
 }
 
 std::string CMainFrame::ChosenSource() const {
@@ -320,10 +320,11 @@ bool CMainFrame::OpenChosenSource() {
     return false;
   }
   const int generation = ++m_liveGeneration;
-  connect(source.get(), &CLiveSource::Failed, this,
-          [this, generation](const QString& reason) { OnLiveFailed(generation, reason); }, Qt::QueuedConnection);
-  connect(source.get(), &CLiveSource::Ended, this, [this, generation] { OnLiveEnded(generation); },
-          Qt::QueuedConnection);
+  connect(
+      source.get(), &CLiveSource::Failed, this,
+      [this, generation](const QString& reason) { OnLiveFailed(generation, reason); }, Qt::QueuedConnection);
+  connect(
+      source.get(), &CLiveSource::Ended, this, [this, generation] { OnLiveEnded(generation); }, Qt::QueuedConnection);
   const bool opened = source->Open(error);
   m_sourceName = source->Description();
   if (!opened) {

@@ -119,9 +119,9 @@ class CMainFrame : public QMainWindow {
   QLabel* m_sourcePane = nullptr;
   std::string m_sourceFailure;  // why the source could not be opened
   QTimer* m_paneTimer = nullptr;
-  std::string m_sourceName;      // the source as the status bar names it; "" before one was chosen
+  std::string m_sourceName;  // the source as the status bar names it; "" before one was chosen
   std::unique_ptr<CLiveSource> m_live;
-  int m_liveGeneration = 0;      // a late signal of a source already replaced is ignored
+  int m_liveGeneration = 0;  // a late signal of a source already replaced is ignored
   SourceStatus m_sourceStatus = SourceStatus::kNotOpen;
   QRect m_createdRect;
   int m_portOpenings = 0;

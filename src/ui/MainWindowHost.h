@@ -33,28 +33,28 @@ struct SearchResult;
 // The core objects of the running program, for as long as the main window
 // lives.
 struct WindowContext {
-  CConfig& config;                 // the stored settings
-  DocumentSettings& settings;      // the working copies the program runs on
-  const CProgramFolder& folder;    // where the data folders are
-  CTunerMonitor& tuner;            // the current frequency and the tuner recorder
-  CStationDatabase& stations;      // the lists and the shown search result
-  CRdsDecoder& decoder;            // what is received
+  CConfig& config;               // the stored settings
+  DocumentSettings& settings;    // the working copies the program runs on
+  const CProgramFolder& folder;  // where the data folders are
+  CTunerMonitor& tuner;          // the current frequency and the tuner recorder
+  CStationDatabase& stations;    // the lists and the shown search result
+  CRdsDecoder& decoder;          // what is received
   const IClock& clock;
-  CScreenDump& screenDump;         // the dumps and the one shown
-  CSidetone& sidetone;             // the alarm
+  CScreenDump& screenDump;  // the dumps and the one shown
+  CSidetone& sidetone;      // the alarm
 };
 
 // What changed, for the main window to show it at once.
 enum class SettingsChange {
-  kQualityLayout,   // the RDS page: the quality panels
-  kFinder,          // bearing and distance, quick keys, power filter
-  kTunerPanels,     // the tuner record: its four panels
-  kNotesReminder,   // the alarms page
-  kOwnLocation,     // bearing and distance from a new own locator
-  kQuickKeys,       // the active list: the quick keys' countries
-  kNotes,           // the note index and the selected row's markers
-  kMapAreas,        // the squares marked on the map
-  kStatusPanes,     // the status bar's panes
+  kQualityLayout,  // the RDS page: the quality panels
+  kFinder,         // bearing and distance, quick keys, power filter
+  kTunerPanels,    // the tuner record: its four panels
+  kNotesReminder,  // the alarms page
+  kOwnLocation,    // bearing and distance from a new own locator
+  kQuickKeys,      // the active list: the quick keys' countries
+  kNotes,          // the note index and the selected row's markers
+  kMapAreas,       // the squares marked on the map
+  kStatusPanes,    // the status bar's panes
 };
 
 class IMainWindowHost {

@@ -59,8 +59,7 @@ class CPortSource final : public CLiveSource {
 
 }  // namespace
 
-std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links,
-                                          std::string& error) {
+std::unique_ptr<CLiveSource> CreateSource(const std::string& source, const LiveSourceLinks& links, std::string& error) {
   if (IsLiveSource(source)) return CreateLiveSource(source, links, error);
   return std::make_unique<CPortSource>(source, links);
 }

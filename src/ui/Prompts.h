@@ -27,8 +27,7 @@ class IPrompts {
   // Runs a dialog modally (its own event loop) and returns its result code.
   virtual int RunModal(QDialog& dialog) = 0;
   // The full path of one existing file, empty when cancelled.
-  virtual QString OpenFile(QWidget* parent, const QString& caption, const QString& folder,
-                           const QString& filter) = 0;
+  virtual QString OpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) = 0;
   // The full paths of one or more existing files, empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter) = 0;
@@ -46,8 +45,7 @@ class CQtPrompts final : public IPrompts {
   bool Question(QWidget* parent, const QString& text, DefaultAnswer preset) override;
   int RunModal(QDialog& dialog) override;
   QString OpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
-  QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& filter) override;
+  QStringList OpenFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
   QString SaveFile(QWidget* parent, const QString& folder, const QString& name, const QString& filter) override;
 };
 

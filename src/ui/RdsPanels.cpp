@@ -39,8 +39,8 @@ namespace {
 
 constexpr std::size_t kEonColumns = 7;
 // The typical widest text of each column.
-constexpr std::array<const char*, kEonColumns> kEonSamples = {"100.00", "FFFF", "WWWWWWWW", "Pop M", "00 00:00", "1",
-                                                               "1"};
+constexpr std::array<const char*, kEonColumns> kEonSamples = {"100.00",   "FFFF", "WWWWWWWW", "Pop M",
+                                                              "00 00:00", "1",    "1"};
 
 QString Number(std::uint32_t value) { return QString::number(value); }
 

@@ -134,8 +134,8 @@ bool CStationBrowser::PowerFilterShown() const { return !m_powerLabel->text().is
 void CStationBrowser::SelectAndShow(int row, RowRefinement refinement) {
   const int n = m_app.Stations().GetResultCount();
   m_stationList->setUpdatesEnabled(false);
-  row = RefineSelectedRow(m_app.Stations(), row, refinement, m_app.Doc().FrequencyText(),
-                          m_app.Decoder().State().piText);
+  row =
+      RefineSelectedRow(m_app.Stations(), row, refinement, m_app.Doc().FrequencyText(), m_app.Decoder().State().piText);
   if (row >= 0 && row < n) {
     const int rowHeight = std::max(1, m_stationList->verticalHeader()->defaultSectionSize());
     const int perPage = std::max(1, m_stationList->viewport()->height() / rowHeight);
@@ -148,8 +148,8 @@ void CStationBrowser::SelectAndShow(int row, RowRefinement refinement) {
       bar->setValue(row - 5);
     }
     const QModelIndex index = m_model->index(row, 0);
-    m_stationList->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_stationList->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
     // No row: neither the selection nor what is shown of a row may stay
     // with a station that is not the one received.

@@ -7,8 +7,13 @@ namespace farlo {
 
 const std::array<StatusPaneSpec, kPaneCount>& StatusPaneSpecs() {
   static const std::array<StatusPaneSpec, kPaneCount> specs = {{
-      {105, "Display Type"},  {106, "Audible Alarm"}, {102, "Auto Log"},  {103, "Auto Dump"},
-      {104, "RDS Validity"}, {107, "PwrFilter"},     {101, "Active List"},
+      {105, "Display Type"},
+      {106, "Audible Alarm"},
+      {102, "Auto Log"},
+      {103, "Auto Dump"},
+      {104, "RDS Validity"},
+      {107, "PwrFilter"},
+      {101, "Active List"},
   }};
   return specs;
 }

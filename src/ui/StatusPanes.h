@@ -8,8 +8,16 @@
 
 namespace farlo {
 
-enum StatusPane { kPaneDisplayType, kPaneAlarm, kPaneAutoLog, kPaneAutoDump, kPaneValidity, kPanePowerFilter,
-                  kPaneActiveList, kPaneCount };
+enum StatusPane {
+  kPaneDisplayType,
+  kPaneAlarm,
+  kPaneAutoLog,
+  kPaneAutoDump,
+  kPaneValidity,
+  kPanePowerFilter,
+  kPaneActiveList,
+  kPaneCount
+};
 
 // Each pane is as wide as the text it shows (measured with the status
 // bar's font when the text is set), so every text is seen whole.
@@ -23,9 +31,9 @@ const std::array<StatusPaneSpec, kPaneCount>& StatusPaneSpecs();
 struct StatusInputs {
   const DocumentSettings* settings = nullptr;
   bool dumpShown = false;
-  std::string powerLow;   // bounds of the last power-filter search
+  std::string powerLow;  // bounds of the last power-filter search
   std::string powerHigh;
-  int activeList = 0;     // -1 none, 0..9 country lists, 10 all files
+  int activeList = 0;  // -1 none, 0..9 country lists, 10 all files
 };
 
 std::array<std::string, kPaneCount> StatusPaneTexts(const StatusInputs& in);

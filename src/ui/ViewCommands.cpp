@@ -77,8 +77,8 @@ void CFarloView::PrintToFile() {
   // What is shown now; live reception may change the list while the dialog is open.
   const std::string text = FormatPrintFile(db.GetResult());
   const std::filesystem::path folder = PrintFilesFolder(m_doc.ProgramFolder());
-  const QString chosen = m_app.Prompts().SaveFile(this, QString::fromStdU16String(folder.u16string()),
-                                                  FromCp1252(name), QStringLiteral("Text Files (*.prn.txt)"));
+  const QString chosen = m_app.Prompts().SaveFile(this, QString::fromStdU16String(folder.u16string()), FromCp1252(name),
+                                                  QStringLiteral("Text Files (*.prn.txt)"));
   if (chosen.isEmpty()) return;
   // The dialog cannot ask itself: the file written is the chosen name with
   // ".prn.txt", not the name the dialog checked.
@@ -116,13 +116,11 @@ LogStationContext CFarloView::LogContext() {
   return context;
 }
 
-void CFarloView::LogStationCommand() {
-  LogStation(ReceivedPi(), SelectedRow(), LogMode::kInteractive, LogContext());
-}
+void CFarloView::LogStationCommand() { LogStation(ReceivedPi(), SelectedRow(), LogMode::kInteractive, LogContext()); }
 
 void CFarloView::ScreenDumpCommand() {
-  const DumpWriteResult result = m_app.ScreenDump().WriteScreenDump(
-      ReceivedPi(), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
+  const DumpWriteResult result =
+      m_app.ScreenDump().WriteScreenDump(ReceivedPi(), DumpMode::kCommand, m_doc.Settings().logging.autoDump != 0);
   if (!result.message.empty()) ShowMessageText(result.message);
 }
 
@@ -143,7 +141,8 @@ void CFarloView::BindCommands(CCommandBinder& commands) {
   commands.Bind(Command::kScreenDump, this, &CFarloView::ScreenDumpCommand);
   commands.Bind(Command::kLogStation, this, &CFarloView::LogStationCommand);
   commands.Bind(Command::kFrequencyEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText()); });
-  commands.Bind(Command::kAfEntry, this, [this] { FrequencyEntry(m_doc.FrequencyText(), FrequencyEntryStart::kAfList); });
+  commands.Bind(Command::kAfEntry, this,
+                [this] { FrequencyEntry(m_doc.FrequencyText(), FrequencyEntryStart::kAfList); });
   commands.Bind(Command::kHotKeys, this, &CFarloView::ShowHotKeys);
   commands.Bind(Command::kFindStn, this, [this] {
     if (m_browser->FindStnEnabled()) FindStn();
@@ -206,7 +205,9 @@ std::string CFarloView::StationPs() const { return m_app.Decoder().State().psTex
 
 bool CFarloView::TunerIsNone() const { return m_doc.TunerIsNone(); }
 
-void CFarloView::SetTunerFrequency(const std::string& frequencyText) { TuneTo(frequencyText, FrequencyLookup::kAtOnce, false); }
+void CFarloView::SetTunerFrequency(const std::string& frequencyText) {
+  TuneTo(frequencyText, FrequencyLookup::kAtOnce, false);
+}
 
 void CFarloView::TuneTo(const std::string& frequencyText, FrequencyLookup lookup, bool clearRds) {
   CMainFrame* frame = m_app.Frame();

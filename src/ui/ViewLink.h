@@ -46,7 +46,7 @@ class CViewLink final : public QObject,
 
   // ITunerNotifications
   void PostRetune(const RetuneRequest& request) override;  // any thread
-  void PostFrequency(FrequencyLookup lookup) override;              // any thread
+  void PostFrequency(FrequencyLookup lookup) override;     // any thread
   void PostTunerState(std::uint32_t which) override;       // any thread
   // (OnStationLost is shared with the decoder's.)
 

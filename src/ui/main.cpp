@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   // settings of its own.
   farlo::CProgramFolder folder = farlo::CProgramFolder::FromEnvironment(std::getenv("FARLO_HOME"));
   if (line.demo) {
-    const farlo::DemoSetup demo = farlo::PrepareDemo(farlo::SampleDataFolder(QApplication::applicationDirPath()),
-                                                     farlo::DefaultDemoFolder());
+    const farlo::DemoSetup demo =
+        farlo::PrepareDemo(farlo::SampleDataFolder(QApplication::applicationDirPath()), farlo::DefaultDemoFolder());
     if (!demo.error.empty()) {
       std::fprintf(stderr, "farlo: --demo: %s\n", demo.error.c_str());
       return 1;

@@ -35,9 +35,8 @@ Result RunCapture(const std::vector<std::string>& args, const std::string& input
 // Station 6201 with PS "CAPTURED", then the tuner tunes to 94.10 MHz with a
 // Kenwood word and sends nothing else; a Sony status word follows.
 std::string Capture() {
-  std::string text = "# from a listener\nb " +
-                     test::ToAscii(test::RepeatGroup({0x6201, 0x0408, 0xE0CD, 0x4341}, 4)) + "\n" +
-                     "x 94 18 00 00\n";
+  std::string text = "# from a listener\nb " + test::ToAscii(test::RepeatGroup({0x6201, 0x0408, 0xE0CD, 0x4341}, 4)) +
+                     "\n" + "x 94 18 00 00\n";
   for (int seg = 1; seg < 4; ++seg) {
     const char* ps = "CAPTURED";
     const test::Group g{0x6201, static_cast<std::uint16_t>(0x0408 | seg), 0xE0CD,

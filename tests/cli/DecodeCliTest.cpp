@@ -245,7 +245,8 @@ TEST(DecodeCli, ReadsTheLogsOfRdsTools) {
   // The dump carries the log's own time, unless a start is given.
   const Result dump = RunDecode({"--format", "dump"}, std::string(test::kRealRdsLog));
   EXPECT_EQ(dump.out.substr(0, dump.out.find('\r')), "D3A3 190504 201523.txt");
-  const Result started = RunDecode({"--format", "dump", "--start", "2024-03-15T14:32:00"}, std::string(test::kRealRdsLog));
+  const Result started =
+      RunDecode({"--format", "dump", "--start", "2024-03-15T14:32:00"}, std::string(test::kRealRdsLog));
   EXPECT_EQ(started.out.substr(0, 17), "D3A3 240315 14320");
 }
 
@@ -326,7 +327,8 @@ TEST(DecodeXdr, ARetuneDropsTheStationAndBadLinesAreCounted) {
 
   // Text whose lines begin with letters the protocol ignores ("A", "F",
   // "I", "M"...) is no receiver's log either.
-  for (const std::string& text : {std::string("hello\nworld\n"), std::string("# Farlo\n\nAbout\nFeatures\nInstall\nMore\n")}) {
+  for (const std::string& text :
+       {std::string("hello\nworld\n"), std::string("# Farlo\n\nAbout\nFeatures\nInstall\nMore\n")}) {
     const Result nothing = RunDecode({"--input", "xdr"}, text);
     EXPECT_EQ(nothing.code, 1) << text;
     EXPECT_EQ(nothing.out, "") << text;

@@ -107,13 +107,19 @@ TEST(GeoCli, TextThatIsNoPlaceIsRefusedWithTheReason) {
 }
 
 TEST(GeoCli, OwnLocationPrintsUtf8OrTheWindows1252Bytes) {
-  ExpectPrints({"ownlocation", "60 45N  24 10E"}, "KP20CS [60\u00B0" "45'N  24\u00B0" "10'E]");
+  ExpectPrints({"ownlocation", "60 45N  24 10E"},
+               "KP20CS [60\u00B0"
+               "45'N  24\u00B0"
+               "10'E]");
   ExpectPrints({"ownlocation", "60 45N  24 10E", "--encoding", "cp1252"}, FormatOwnLocation("60 45N  24 10E"));
   ExpectPrints({"--encoding", "cp1252", "ownlocation", "60 45N  24 10E"},
                "KP20CS [60\xB0"
                "45'N  24\xB0"
                "10'E]");
-  ExpectPrints({"ownlocation", "60 45N  24 10E", "--encoding", "UTF-8"}, "KP20CS [60\u00B0" "45'N  24\u00B0" "10'E]");
+  ExpectPrints({"ownlocation", "60 45N  24 10E", "--encoding", "UTF-8"},
+               "KP20CS [60\u00B0"
+               "45'N  24\u00B0"
+               "10'E]");
   const Result bad = RunGeoCli({"ownlocation", "60 45N  24 10E", "--encoding", "latin9"});
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("--encoding: unknown encoding 'latin9'"), std::string::npos);

@@ -173,9 +173,8 @@ TEST_F(ImportHexCli, DecodeAsDumpPrintsExactlyTheFileImportWrites) {
   std::ostringstream out;
   std::ostringstream err;
   CliStreams io{none, out, err};
-  ASSERT_EQ(RunCli({"decode", "--input", "hex", "--format", "dump", "--start", "2024-03-15T14:32:00", m_log.string()},
-                   io),
-            0)
+  ASSERT_EQ(
+      RunCli({"decode", "--input", "hex", "--format", "dump", "--start", "2024-03-15T14:32:00", m_log.string()}, io), 0)
       << err.str();
   EXPECT_EQ(out.str(), written);
 }

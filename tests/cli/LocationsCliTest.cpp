@@ -112,8 +112,10 @@ TEST_F(LocationsCli, NothingIsReportedAddedToACoordinatesFileNotWritten) {
 TEST_F(LocationsCli, NoListsAndUsageErrors) {
   EXPECT_EQ(Run({"locations", "--folder", m_root.string()}), 1);
   EXPECT_EQ(m_out, "Location List\n");
-  EXPECT_EQ(m_err, "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\nfarlo-cli: no station list (XXX.lst.txt) in " +
-                       (fs::absolute(m_root) / "ListFiles").lexically_normal().string() + "\n");
+  EXPECT_EQ(
+      m_err,
+      "Cannot find StationList -files\n      (ListFiles\\*.lst.txt)\nfarlo-cli: no station list (XXX.lst.txt) in " +
+          (fs::absolute(m_root) / "ListFiles").lexically_normal().string() + "\n");
   EXPECT_EQ(Run({"locations", "extra"}), 2);
   EXPECT_EQ(Run({"locations", "--folder"}), 2);
   EXPECT_EQ(Run({"locations", "--bogus", "x"}), 2);

@@ -50,7 +50,8 @@ TEST_F(LogSummaryCli, PrintsTheSummaryWithDistancesFromTheFolder) {
   const Result r = RunLogCli({"log-summary", "--folder", root.string(), Day("20061026"), Day("20061025")});
   ASSERT_EQ(r.code, 0) << r.err;
   // The degree signs as UTF-8; "--encoding cp1252" keeps the file's bytes.
-  EXPECT_EQ(r.out, "FM loggings 2006 10 25 - 2006 10 26    Kestila " + Cp1252ToUtf8(FormatOwnLocation("60 45N  24 10E")) +
+  EXPECT_EQ(r.out, "FM loggings 2006 10 25 - 2006 10 26    Kestila " +
+                       Cp1252ToUtf8(FormatOwnLocation("60 45N  24 10E")) +
                        "\n\n"
                        " 94.00 25.10. 2215-  FIN: Yle Radio Suomi,Lahti. fading. PI 6201, PS \"YLE1    \". (104 km).\n"
                        "101.10 26.10. 0905-  ???: Unid. PI 62C1. \n");
@@ -94,9 +95,7 @@ TEST_F(LogSummaryCli, UsageAndFilesThatAreNotDayFiles) {
 // that it is incomplete.
 TEST_F(LogSummaryCli, FilesThatGiveNoRowsAreNamedWithTheReason) {
   std::filesystem::create_directories(Day("20061027"));  // a folder named as a day file
-  {
-    std::ofstream big(Day("20061028"), std::ios::binary);
-  }
+  { std::ofstream big(Day("20061028"), std::ios::binary); }
   std::filesystem::resize_file(Day("20061028"), 33u * 1024u * 1024u);  // too large (sparse)
   std::string binary;
   for (int i = 0; i < 4000; ++i) binary += static_cast<char>((i * 37 + 11) % 256);

@@ -30,13 +30,10 @@ TEST(ClockHelper, ShiftedTimeWrapsHoursAndBorrowsMinutes) {
     const char* expected;
   };
   const Case cases[] = {
-      {22, 30, 3.0, "01:30"},   // hours wrap past 24
-      {12, 45, 5.5, "18:15"},   // half hour carries into the next hour
-      {0, 10, -3.5, "20:40"},   // borrow an hour, wrap below 0
-      {10, 0, -2.5, "07:30"},
-      {23, 59, 0.0, "23:59"},
-      {1, 0, -10.0, "15:00"},
-      {12, 40, 12.75, "01:25"},
+      {22, 30, 3.0, "01:30"},  // hours wrap past 24
+      {12, 45, 5.5, "18:15"},  // half hour carries into the next hour
+      {0, 10, -3.5, "20:40"},  // borrow an hour, wrap below 0
+      {10, 0, -2.5, "07:30"}, {23, 59, 0.0, "23:59"}, {1, 0, -10.0, "15:00"}, {12, 40, 12.75, "01:25"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShiftTimeText(c.hour, c.minute, c.offset), c.expected) << c.hour << ":" << c.minute << " " << c.offset;

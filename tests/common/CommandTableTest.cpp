@@ -48,14 +48,10 @@ TEST(CommandTable, RulesGreyACommandOnlyInTheirOwnState) {
     bool allowed;
   };
   const Case cases[] = {
-      {Command::kLogStation, {false, false, false}, true},
-      {Command::kLogStation, {true, true, true}, false},
-      {Command::kScreenDump, {false, true, false}, true},
-      {Command::kScreenDump, {false, false, false}, false},
-      {Command::kScreenDump, {true, true, true}, false},
-      {Command::kStationEdit, {true, false, true}, true},
-      {Command::kStationEdit, {false, true, false}, false},
-      {Command::kNotes, {true, false, false}, true},
+      {Command::kLogStation, {false, false, false}, true},  {Command::kLogStation, {true, true, true}, false},
+      {Command::kScreenDump, {false, true, false}, true},   {Command::kScreenDump, {false, false, false}, false},
+      {Command::kScreenDump, {true, true, true}, false},    {Command::kStationEdit, {true, false, true}, true},
+      {Command::kStationEdit, {false, true, false}, false}, {Command::kNotes, {true, false, false}, true},
       {Command::kShowOnMap, {true, false, false}, true},
   };
   for (const Case& c : cases) {

@@ -115,7 +115,8 @@ TEST_F(TempFolder, AFolderIsListedWithItsEntriesAtAnyDepth) {
           EXPECT_EQ(entry.path.parent_path(), folder);
           const std::string name = entry.path.filename().string();
           if (name == "a" + std::string(23, 'a')) return true;  // the deep chain inside m_root
-          seen.push_back(name + (entry.directory ? "/" : "") + (entry.regularFile ? ":" + std::to_string(entry.size) : ""));
+          seen.push_back(name + (entry.directory ? "/" : "") +
+                         (entry.regularFile ? ":" + std::to_string(entry.size) : ""));
           return true;
         },
         ec))
@@ -125,9 +126,11 @@ TEST_F(TempFolder, AFolderIsListedWithItsEntriesAtAnyDepth) {
   }
   int visits = 0;
   std::error_code ec;
-  EXPECT_TRUE(ForEachFolderEntry(deep, [&](const FolderEntry&) { return ++visits < 2; }, ec));
+  EXPECT_TRUE(ForEachFolderEntry(
+      deep, [&](const FolderEntry&) { return ++visits < 2; }, ec));
   EXPECT_EQ(visits, 2) << "the listing stops when told";
-  EXPECT_FALSE(ForEachFolderEntry(m_root / "missing", [](const FolderEntry&) { return true; }, ec));
+  EXPECT_FALSE(ForEachFolderEntry(
+      m_root / "missing", [](const FolderEntry&) { return true; }, ec));
   EXPECT_TRUE(ec);
   // Not left to remove_all: MinGW's runtime lists the deep folders with its
   // own listing, the one that goes wrong there.
@@ -154,12 +157,13 @@ TEST_F(TempFolder, FarloHomeNamesTheProgramFolderWhenSet) {
   };
   const std::string absolute = m_root.string();
   const Case cases[] = {
-      {nullptr, here},                    // not set
-      {"", here},                         // set but empty
-      {absolute.c_str(), m_root},         // a folder of its own
-      {"Farlo", here / "Farlo"},          // relative: below the current directory
+      {nullptr, here},             // not set
+      {"", here},                  // set but empty
+      {absolute.c_str(), m_root},  // a folder of its own
+      {"Farlo", here / "Farlo"},   // relative: below the current directory
   };
-  for (const Case& c : cases) EXPECT_EQ(CProgramFolder::FromEnvironment(c.value).Root(), c.root) << (c.value ? c.value : "unset");
+  for (const Case& c : cases)
+    EXPECT_EQ(CProgramFolder::FromEnvironment(c.value).Root(), c.root) << (c.value ? c.value : "unset");
   EXPECT_EQ(fs::current_path(), here);
 }
 
@@ -196,11 +200,11 @@ TEST_F(TempFolder, ARewriteFollowsLinksAndKeepsTheFilesMode) {
     fs::path file;
     fs::perms mode;
   };
-  for (const Case& c : {Case{m_root / "link.txt", real, fs::perms::owner_read | fs::perms::owner_write},
-                        Case{real, real, fs::perms::owner_read | fs::perms::owner_write},
-                        Case{open, open,
-                             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                 fs::perms::others_read}}) {
+  for (const Case& c :
+       {Case{m_root / "link.txt", real, fs::perms::owner_read | fs::perms::owner_write},
+        Case{real, real, fs::perms::owner_read | fs::perms::owner_write},
+        Case{open, open,
+             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read}}) {
     SCOPED_TRACE(c.name.string());
     ASSERT_TRUE(ReplaceFileContent(c.name, "day.tmp", "new " + c.name.filename().string()));
     std::string text;
@@ -344,9 +348,7 @@ TEST_F(TempFolder, ReadingAFolderOrAMissingFileIsFalse) {
   EXPECT_FALSE(ReadWholeFile(m_root, text));
   EXPECT_EQ(text, "");
   EXPECT_FALSE(ReadWholeFile(m_root / "missing.txt", text));
-  {
-    std::ofstream(m_root / "big.txt", std::ios::binary) << std::string(200000, 'x');
-  }
+  { std::ofstream(m_root / "big.txt", std::ios::binary) << std::string(200000, 'x'); }
   ASSERT_TRUE(ReadWholeFile(m_root / "big.txt", text));
   EXPECT_EQ(text, std::string(200000, 'x'));
 }

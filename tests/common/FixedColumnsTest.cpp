@@ -51,9 +51,8 @@ TEST(FixedColumns, HexDigitsOfEitherCaseAndNothingBesideThem) {
     int value;
   };
   // The neighbours of each digit range are the ones an off-by-one accepts.
-  const Case cases[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15}, {'/', -1},
-                        {':', -1}, {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {' ', -1}, {-1, -1},
-                        {0xC1, -1}};
+  const Case cases[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15}, {'/', -1}, {':', -1},
+                        {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {' ', -1}, {-1, -1},  {0xC1, -1}};
   for (const Case& k : cases) EXPECT_EQ(HexDigitValue(k.c), k.value) << k.c;
 }
 

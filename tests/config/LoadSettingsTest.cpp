@@ -70,7 +70,7 @@ TEST_F(LoadSettings, ClampsTrimmingAndUpperCasing) {
   }
 
   store.WriteString("Remote", "AntA", "  Loop \t");
-  store.WriteString("Finder\\Files", "QuickKey3_0", "SWE");   // slot 0 is never read
+  store.WriteString("Finder\\Files", "QuickKey3_0", "SWE");  // slot 0 is never read
   store.WriteString("Finder\\Files", "QuickKey3_1", "swe");
   store.WriteString("Finder\\Files", "InitCountry", "nor");
   const DocumentSettings d = LoadDocumentSettings(config);

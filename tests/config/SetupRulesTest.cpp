@@ -56,14 +56,18 @@ TEST(SetupRules, ClearedBoxesAreNamedWithTheirReason) {
     const char* note;
   };
   const Case cases[] = {
-      {{true, true, false, false, false}, LoggingCheck::kAutoLog,
+      {{true, true, false, false, false},
+       LoggingCheck::kAutoLog,
        "Cross-checking switched off: an automatic log cannot stop to ask"},
       {{true, false, false, false, false}, LoggingCheck::kAutoLog, ""},  // nothing was on
-      {{true, false, true, false, false}, LoggingCheck::kPiCheck,
+      {{true, false, true, false, false},
+       LoggingCheck::kPiCheck,
        "Automatic logging switched off: a cross-check stops to ask"},
-      {{false, false, false, true, true}, LoggingCheck::kAutoDump,
+      {{false, false, false, true, true},
+       LoggingCheck::kAutoDump,
        "Notification switched off: an automatic dump cannot stop for a notice"},
-      {{false, false, false, true, true}, LoggingCheck::kNotification,
+      {{false, false, false, true, true},
+       LoggingCheck::kNotification,
        "Automatic ScreenDump switched off: a notification stops for a notice"},
   };
   for (const Case& c : cases) {

@@ -70,28 +70,26 @@ TEST_P(LocatorToCoordinatesTable, Centre) {
   EXPECT_EQ(LocatorToCoordinates(GetParam().locator), GetParam().coordinates);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocatorToCoordinatesTable,
-                         ::testing::Values(LocatorCase{"KP11", "61 30N  23 00E"},    // square centre
-                                           LocatorCase{" KP11 ", "61 30N  23 00E"},  // trimmed
-                                           LocatorCase{"KP11  ", "61 30N  23 00E"},  // as held in a station entry
-                                           LocatorCase{"KP", "65 00N  30 00E"},      // field centre
-                                           LocatorCase{"KP1", "65 00N  30 00E"},     // below 4 characters: field
-                                           LocatorCase{"KP11A", "61 30N  23 00E"},   // below 6 characters: square
-                                           LocatorCase{"K", ""}, LocatorCase{" K ", ""}, LocatorCase{"", ""},
-                                           // no place: nothing, never a point off the grid
-                                           LocatorCase{"ZZ99zz", ""}, LocatorCase{"SA00", ""},
-                                           LocatorCase{"KPX0", ""}, LocatorCase{"KP20YA", ""},
-                                           // the written form: lower-case subsquare letters
-                                           LocatorCase{"KP20le", "60 11N  24 57E"},
-                                           LocatorCase{"KP20LE", "60 11N  24 57E"},
-                                           LocatorCase{"KP20CS", "60 46N  24 12E"},  // subsquare centre
-                                           LocatorCase{"FF11", "38 30S  77 00W"},    // south and west
-                                           LocatorCase{"PM95", "35 30N 139 00E"},    // three longitude digits
-                                           LocatorCase{"JJ00AA", "00 01N  00 02E"},
-                                           LocatorCase{"II99XX", "00 01S  00 02W"},
-                                           LocatorCase{"RR99XX", "89 58N 179 57E"},
-                                           LocatorCase{"AA00AA", "89 58S 179 57W"},
-                                           LocatorCase{"JN05", "45 30N  01 00E"}));  // only position 7 is blanked
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocatorToCoordinatesTable,
+    ::testing::Values(LocatorCase{"KP11", "61 30N  23 00E"},    // square centre
+                      LocatorCase{" KP11 ", "61 30N  23 00E"},  // trimmed
+                      LocatorCase{"KP11  ", "61 30N  23 00E"},  // as held in a station entry
+                      LocatorCase{"KP", "65 00N  30 00E"},      // field centre
+                      LocatorCase{"KP1", "65 00N  30 00E"},     // below 4 characters: field
+                      LocatorCase{"KP11A", "61 30N  23 00E"},   // below 6 characters: square
+                      LocatorCase{"K", ""}, LocatorCase{" K ", ""}, LocatorCase{"", ""},
+                      // no place: nothing, never a point off the grid
+                      LocatorCase{"ZZ99zz", ""}, LocatorCase{"SA00", ""}, LocatorCase{"KPX0", ""},
+                      LocatorCase{"KP20YA", ""},
+                      // the written form: lower-case subsquare letters
+                      LocatorCase{"KP20le", "60 11N  24 57E"}, LocatorCase{"KP20LE", "60 11N  24 57E"},
+                      LocatorCase{"KP20CS", "60 46N  24 12E"},  // subsquare centre
+                      LocatorCase{"FF11", "38 30S  77 00W"},    // south and west
+                      LocatorCase{"PM95", "35 30N 139 00E"},    // three longitude digits
+                      LocatorCase{"JJ00AA", "00 01N  00 02E"}, LocatorCase{"II99XX", "00 01S  00 02W"},
+                      LocatorCase{"RR99XX", "89 58N 179 57E"}, LocatorCase{"AA00AA", "89 58S 179 57W"},
+                      LocatorCase{"JN05", "45 30N  01 00E"}));  // only position 7 is blanked
 
 struct CoordinatesCase {
   const char* coordinates;
@@ -117,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // valid by form but no place: no locator (never "|T00HP")
                       CoordinatesCase{"99 99N 999 99E", ""}, CoordinatesCase{"90 01N  24 10E", ""},
                       CoordinatesCase{"60 45N 180 01E", ""}, CoordinatesCase{"60 60N  24 10E", ""},
-                      CoordinatesCase{"xx yyNzzzz wwE", ""},
-                      CoordinatesCase{"60 5N  24 10E", ""}));
+                      CoordinatesCase{"xx yyNzzzz wwE", ""}, CoordinatesCase{"60 5N  24 10E", ""}));
 
 TEST(Coordinates, SubsquareCentresComeBackToTheirLocator) {
   const std::string subsquares[] = {"AA", "XX", "LM", "XA", "AX"};
@@ -145,7 +142,7 @@ TEST(Coordinates, CheckLocatorReadsTheWrittenForm) {
     const char* locator;  // nullptr: refused
   };
   const Case cases[] = {
-      {"KP20le", "KP20LE"}, {" KP20LE ", "KP20LE"}, {"KP20", "KP20"}, {"RR99xx", "RR99XX"},
+      {"KP20le", "KP20LE"}, {" KP20LE ", "KP20LE"}, {"KP20", "KP20"},    {"RR99xx", "RR99XX"},
       {"kp20le", nullptr},  {"KP20l", nullptr},     {"ZZ99zz", nullptr}, {"SA00", nullptr},
       {"KP", nullptr},      {"KP20LEA", nullptr},   {"KP2O", nullptr},   {"KP20yz", nullptr},
   };

@@ -52,12 +52,12 @@ TEST(PiBarring, ScanNamesWhatItDidNotTake) {
     const char* notTaken;
   };
   const Case cases[] = {
-      {"D3C1, 6201\n12AB;0000", ""},        // separators are not worth a word
-      {"XYZ1 JUNK", "XYZ1 JUNK"},            // nothing taken, both runs named
-      {"D3C1, 6201 X 12345", "X 5"},         // a fifth digit is left over
-      {"6201-6202", "-"},                     // a dash is not a separator
+      {"D3C1, 6201\n12AB;0000", ""},  // separators are not worth a word
+      {"XYZ1 JUNK", "XYZ1 JUNK"},     // nothing taken, both runs named
+      {"D3C1, 6201 X 12345", "X 5"},  // a fifth digit is left over
+      {"6201-6202", "-"},             // a dash is not a separator
       {"ABCDE\r\nFFFF", "E"},
-      {"62", "62"},                           // too short to be an entry
+      {"62", "62"},  // too short to be an entry
   };
   for (const Case& c : cases) EXPECT_EQ(ScanPiBarring(c.edited).notTaken, c.notTaken) << c.edited;
 

@@ -145,7 +145,7 @@ TEST(ScreenDumpFile, AnImpossibleStoredPinIsNoPin) {
     const char* shown;
   } cases[] = {
       {"12 14:30", "12 14:30"}, {"31 23:59", "31 23:59"}, {"11 30:52", ""}, {"00 10:00", ""},
-      {"32 10:00", ""},         {"11 10:60", ""},         {"1A 10:00", ""},  {"11-10:00", ""},
+      {"32 10:00", ""},         {"11 10:60", ""},         {"1A 10:00", ""}, {"11-10:00", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -192,7 +192,8 @@ TEST_F(StationLogTest, AnEditedRowIsWrittenBackInItsPlace) {
 TEST_F(StationLogTest, ARewriteChangesOnlyTheRowsTheUserChanged) {
   const std::string comment = "% a comment line the user wrote by hand";
   const std::string spaced = " 99.10 E203 P3       1200.00 SWE   P3,Stockholm  |  Es  ";
-  const std::string before = kYle + "\r\n" + "short\r\n" + std::string(2, '\0') + " NULs in a line long enough to count\r\n" +
+  const std::string before = kYle + "\r\n" + "short\r\n" + std::string(2, '\0') +
+                             " NULs in a line long enough to count\r\n" +
                              "\x01\x02\xff\xfe binary bytes long enough to be an entry\n" + comment + "\n" + spaced +
                              "\r\n" + "\r\n" + kNova + "\n" + kUnid;
   WriteFile(Day("20061025"), before);
@@ -234,7 +235,7 @@ TEST_F(StationLogTest, AFileChangedSinceTheLoadIsNotOverwritten) {
   Open({Day("20061025"), Day("20061026")});
   log.DeleteRows({0, 2});
   WriteFile(Day("20061025"), testing::Lines({kYle, kUnid, kNova}, "\r\n"));  // appended
-  WriteFile(Day("20061026"), testing::Lines({kNova}, "\r\n"));              // edited by hand
+  WriteFile(Day("20061026"), testing::Lines({kNova}, "\r\n"));               // edited by hand
 
   const RewriteResult r = log.RewriteDayFiles();
   EXPECT_EQ(ReadLines(Day("20061025")), (std::vector<std::string>{kUnid, kNova}));

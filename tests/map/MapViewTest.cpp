@@ -66,9 +66,11 @@ TEST(MapView, OpeningChecksInOrder) {
   };
   for (const Case& c : cases) {
     const MapOpening o = PrepareMapOpening(c.load, c.mode, c.entries, c.own);
-    EXPECT_EQ(o.result, c.expected) << static_cast<int>(c.mode) << " " << c.entries.back().locator << " own '" << c.own << "'";
+    EXPECT_EQ(o.result, c.expected) << static_cast<int>(c.mode) << " " << c.entries.back().locator << " own '" << c.own
+                                    << "'";
   }
-  const MapOpening o = PrepareMapOpening(0, MapMode::kLoggingCount, {{1, ""}, {2, "JO99"}, {0, "KP20"}, {4, "KP30"}}, kOwn);
+  const MapOpening o =
+      PrepareMapOpening(0, MapMode::kLoggingCount, {{1, ""}, {2, "JO99"}, {0, "KP20"}, {4, "KP30"}}, kOwn);
   ASSERT_EQ(o.entries.size(), 2u);
   EXPECT_EQ(o.target, (GeoPoint{59.5, 19.0}));
   EXPECT_EQ(o.own, (GeoPoint{61.0, 21.0}));

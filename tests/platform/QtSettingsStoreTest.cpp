@@ -69,7 +69,8 @@ TEST_F(QtStore, ThePasswordIsAPrivateFileBesideTheSettings) {
   CQtSettingsStore store(Ini());
   ASSERT_TRUE(WriteSourceSetting(store, "xdr://s3cret@tuner.example.org:7373"));
   store.Settings().sync();
-  const QString secret = m_dir.filePath(QString::fromLatin1(kSourcePasswordSecret.data(), kSourcePasswordSecret.size()));
+  const QString secret =
+      m_dir.filePath(QString::fromLatin1(kSourcePasswordSecret.data(), kSourcePasswordSecret.size()));
   ASSERT_TRUE(QFile::exists(secret));
 #ifndef _WIN32
   EXPECT_EQ(QFile::permissions(secret) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),

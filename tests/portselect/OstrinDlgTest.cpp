@@ -283,14 +283,14 @@ TEST_F(OstrinDlgTest, OwnSettingsScopeIsFarlosScope) {
 TEST(OstrinPorts, DevicesAreListedByFamilyInNumberOrderAfterTheComNames) {
   QTemporaryDir dir;
   const std::filesystem::path root(dir.path().toStdString());
-  for (const char* name : {"ttyS0", "ttyS3", "ttyS4", "ttyS10", "ttyS5", "ttyUSB1", "ttyUSB0", "ttyACM0", "tty0",
-                           "ttyUSBx", "console"}) {
+  for (const char* name :
+       {"ttyS0", "ttyS3", "ttyS4", "ttyS10", "ttyS5", "ttyUSB1", "ttyUSB0", "ttyACM0", "tty0", "ttyUSBx", "console"}) {
     std::ofstream(root / name) << "";
   }
   const QString d = dir.path() + "/";
   const QStringList devices = ostrin::FindSerialDevices(dir.path());
-  EXPECT_EQ(devices, QStringList({d + "ttyUSB0", d + "ttyUSB1", d + "ttyACM0", d + "ttyS4", d + "ttyS5",
-                                  d + "ttyS10"}));
+  EXPECT_EQ(devices,
+            QStringList({d + "ttyUSB0", d + "ttyUSB1", d + "ttyACM0", d + "ttyS4", d + "ttyS5", d + "ttyS10"}));
   EXPECT_EQ(ostrin::PortItems({"/dev/ttyUSB0"}), QStringList({"COM1", "COM2", "COM3", "COM4", "/dev/ttyUSB0"}));
   EXPECT_TRUE(ostrin::FindSerialDevices(dir.path() + "/missing").isEmpty());
 }

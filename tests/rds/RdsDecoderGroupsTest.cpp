@@ -684,7 +684,7 @@ TEST(Ct, WithoutAReceiveDateOnlyDatesOfTheRdsEraCount) {
   // A replay of a log without time stamps runs its clock from 1970.
   Station st;
   st.clock.Set({1970, 1, 1, 0, 10, 0});
-  EXPECT_EQ(st.Ct(9, 30, false, 2), rdsflag::kCt);  // 2026
+  EXPECT_EQ(st.Ct(9, 30, false, 2), rdsflag::kCt);            // 2026
   EXPECT_EQ(st.FlagsOfD({kPi, 0x42F8, 0x4E52, 0x4A20}), 0u);  // 1886
   EXPECT_EQ(st.state().ctText, "10:30 LT (UTC+1h)");
 }

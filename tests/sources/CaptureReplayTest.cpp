@@ -54,20 +54,19 @@ TEST(CaptureFormat, ItemsAndLinesThatAreSkipped) {
       "  x 0A\r\n"
       "w 250\r\n"
       "b\n"
-      "b 1x0\n"       // other characters in a bit line are ignored
-      "x 9g\n"        // skipped: not hex
-      "x 123\n"       // skipped: three digits
-      "x\n"           // skipped: no bytes
-      "w -5\n"        // skipped
-      "w\n"           // skipped
+      "b 1x0\n"         // other characters in a bit line are ignored
+      "x 9g\n"          // skipped: not hex
+      "x 123\n"         // skipped: three digits
+      "x\n"             // skipped: no bytes
+      "w -5\n"          // skipped
+      "w\n"             // skipped
       "w 1234567890\n"  // skipped: too long
-      "b0\n"          // skipped: no blank after the kind
-      "zz top\n"      // skipped
+      "b0\n"            // skipped: no blank after the kind
+      "zz top\n"        // skipped
       "e\n"
-      "b 1";          // no line break at the end
+      "b 1";  // no line break at the end
   std::uint64_t skipped = 0;
-  const std::vector<std::string> expected = {"0",     "1",          "1", "x 94 18 00 FF ", "x 0A ", "w 250",
-                                             "1",     "0",          "e", "1"};
+  const std::vector<std::string> expected = {"0", "1", "1", "x 94 18 00 FF ", "x 0A ", "w 250", "1", "0", "e", "1"};
   EXPECT_EQ(ReadItems(text, &skipped), expected);
   EXPECT_EQ(skipped, 8u);
 }
@@ -99,7 +98,7 @@ TEST(CaptureFormat, SaysWhereItFirstSkippedAndWhenTheStreamFailed) {
   CCaptureReader reader(in);
   CaptureItem item;
   int bits = 0;
-  EXPECT_NO_THROW(while (reader.Next(item)) ++bits);
+  EXPECT_NO_THROW(while (reader.Next(item))++ bits);
   EXPECT_EQ(bits, 4);
   EXPECT_TRUE(reader.ReadFailed());
 }

@@ -19,8 +19,8 @@ namespace farlo::test {
 
 struct FakeStep {
   std::uint32_t events = 0;
-  std::uint32_t status = 0;             // what ModemStatus reports after this step
-  std::vector<std::uint8_t> arriving;   // appended to the input queue
+  std::uint32_t status = 0;            // what ModemStatus reports after this step
+  std::vector<std::uint8_t> arriving;  // appended to the input queue
   bool statusFails = false;
   bool readFails = false;
 };

@@ -13,7 +13,7 @@ namespace {
 TEST(RdsBlockEncoder, CheckBitsAreTheRemainderOfTheGenerator) {
   EXPECT_EQ(RdsCheckBits(0x0000), 0x000);
   EXPECT_EQ(RdsCheckBits(0x0001), 0x1B9);
-  EXPECT_EQ(RdsCheckBits(0x0002), 0x1B9 << 1);             // x^11: no term reaches x^10
+  EXPECT_EQ(RdsCheckBits(0x0002), 0x1B9 << 1);            // x^11: no term reaches x^10
   EXPECT_EQ(RdsCheckBits(0x0004), (0x1B9 << 2) ^ 0x5B9);  // x^12: the x^10 term folds back
   // The code is linear: the check of a sum is the sum of the checks.
   EXPECT_EQ(RdsCheckBits(0x6201), RdsCheckBits(0x6200) ^ RdsCheckBits(0x0001));

@@ -50,7 +50,7 @@ TEST(ReaderAllocation, ALongerCaptureCostsNoMoreAllocations) {
   };
   const std::string shortCapture = capture(20);
   const std::string longCapture = capture(400);  // 41600 bits, 400 chunks
-  allocationsOf(shortCapture);                    // the decoder settles on the station
+  allocationsOf(shortCapture);                   // the decoder settles on the station
   const std::size_t few = allocationsOf(shortCapture);
   const std::size_t many = allocationsOf(longCapture);
   EXPECT_EQ(many, few);

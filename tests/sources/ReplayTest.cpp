@@ -148,7 +148,9 @@ TEST(DetectReplayInput, HexNeedsAGroupLineThatIsNotOnlyBits) {
       {"6201 0408 E20D 5349\n", ReplayInput::kHex},
       {"6201 0408 E20D 5349", ReplayInput::kHex},  // the whole input, without a line break
       {"# recorded 2026-03-09\n\n---- 0408 ---- 5349\n", ReplayInput::kHex},
-      {"\xEF\xBB\xBF" "6201 0408 E20D 5349\n", ReplayInput::kHex},
+      {"\xEF\xBB\xBF"
+       "6201 0408 E20D 5349\n",
+       ReplayInput::kHex},
       {"RDS log\n0110 1001 1100 0101 @2019/05/04 20:15:21.79\n", ReplayInput::kHex},
       {"0110100111000101\n", ReplayInput::kBits},
       {"0110 1001 1100 0101\n0110 1001 1100 0101\n", ReplayInput::kBits},  // bits written in fours
@@ -456,9 +458,9 @@ TEST(Replay, HexLinesAndBitsDecodeAlike) {
     const char* name;
     std::vector<Group> groups;  // after the lead
   };
-  const Group ps1{kPi, 0x0549, 0xE25A, 0x5859};   // 0A: AF pair, PS segment 1 "XY"
-  const Group rt1{kPi, 0x2541, 0x6F20, 0x2620};   // 2A: RT segment 1 "o & "
-  const Group eon{kPi, 0xE540, 0x4126, 0x0E17};   // 14A: PS "A&" of PI 0E17
+  const Group ps1{kPi, 0x0549, 0xE25A, 0x5859};  // 0A: AF pair, PS segment 1 "XY"
+  const Group rt1{kPi, 0x2541, 0x6F20, 0x2620};  // 2A: RT segment 1 "o & "
+  const Group eon{kPi, 0xE540, 0x4126, 0x0E17};  // 14A: PS "A&" of PI 0E17
   const Case cases[] = {
       {"0A", {ps1}},
       {"2A", {rt1}},
@@ -580,9 +582,9 @@ TEST(Replay, AGapBetweenStampsRunsTheValidityOffTimer) {
       "6201 0408 E20D 5945 @2019/05/04 20:15:00.00\n"
       "6201 0408 E20D 5945 @2019/05/04 20:15:00.09\n"
       "6201 0408 E20D 5945 @2019/05/04 20:15:00.18\n"
-      "6201 0408 E20D 5945 @2019/05/04 20:15:09.00\n"  // within 10 s: kept
-      "6201 0408 E20D 5945 @2019/05/04 20:15:30.00\n"  // 21 s later: lost first
-      "6201 0408 E20D 5945 @2019/05/04 20:15:20.00\n"  // behind the clock: set back
+      "6201 0408 E20D 5945 @2019/05/04 20:15:09.00\n"   // within 10 s: kept
+      "6201 0408 E20D 5945 @2019/05/04 20:15:30.00\n"   // 21 s later: lost first
+      "6201 0408 E20D 5945 @2019/05/04 20:15:20.00\n"   // behind the clock: set back
       "6201 0408 E20D 5945 @2019/02/30 20:15:20.00\n";  // no such day: not used
   replay.Replay(log, ReplayInput::kHex);
   ASSERT_EQ(recorder.lostPi, std::vector<std::string>{"6201"});
@@ -600,9 +602,8 @@ TEST(Replay, ReportsWhatItSkippedAndWhenNothingWasUsable) {
   log.Replay(std::string("RDS log\n%\n6201 0408 E20D 5945\nnot a group\n6201 0408 E20D 5945 @2019/02/30 00:00:00\n"),
              ReplayInput::kHex);
   EXPECT_EQ(ReplayInputNotes(log.Stats()),
-            (std::vector<std::string>{
-                "skipped 2 lines that are not RDS groups (first: line 1)",
-                "did not use 1 time stamp that is not a real date and time (line 5)"}));
+            (std::vector<std::string>{"skipped 2 lines that are not RDS groups (first: line 1)",
+                                      "did not use 1 time stamp that is not a real date and time (line 5)"}));
   EXPECT_EQ(ReplayNothingUsed(log.Stats(), ReplayInput::kHex), "");
 
   struct Case {
@@ -621,8 +622,7 @@ TEST(Replay, ReportsWhatItSkippedAndWhenNothingWasUsable) {
   for (const Case& c : cases) {
     CRdsReplay replay;
     const ReplayInput used = replay.Replay(c.text, c.input);
-    EXPECT_EQ(ReplayNothingUsed(replay.Stats(), used).substr(0, std::string_view(c.reason).size()), c.reason)
-        << c.text;
+    EXPECT_EQ(ReplayNothingUsed(replay.Stats(), used).substr(0, std::string_view(c.reason).size()), c.reason) << c.text;
     EXPECT_EQ(ReplayNothingUsed(replay.Stats(), used).empty(), *c.reason == '\0') << c.text;
   }
 }
@@ -631,7 +631,9 @@ TEST(Replay, ReportsWhatItSkippedAndWhenNothingWasUsable) {
 // failing disk does: it throws from underflow.
 class CFailingBuf final : public std::streambuf {
  public:
-  explicit CFailingBuf(std::string head) : m_head(std::move(head)) { setg(m_head.data(), m_head.data(), m_head.data() + m_head.size()); }
+  explicit CFailingBuf(std::string head) : m_head(std::move(head)) {
+    setg(m_head.data(), m_head.data(), m_head.data() + m_head.size());
+  }
 
  protected:
   int_type underflow() override { throw std::ios_base::failure("read error"); }

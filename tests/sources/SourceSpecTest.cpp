@@ -79,8 +79,8 @@ TEST(ParseSource, OnlyLiveKindsReadOnTheirOwnThread) {
 
 #ifndef _WIN32
 TEST(ParseSource, AHexPathThatIsANamedPipeIsAStream) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("farlo-spec-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("farlo-spec-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "groups").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -56,7 +56,9 @@ TEST_F(StreamReaderTest, AFileIsReadToItsEndThenFinishedAndEnded) {
   std::atomic<int> ended{0};
   CStreamReader reader((m_dir / "in.txt").string());
   std::string error;
-  ASSERT_TRUE(reader.Open(consumer, [&] { ++ended; }, error)) << error;
+  ASSERT_TRUE(reader.Open(
+      consumer, [&] { ++ended; }, error))
+      << error;
   ASSERT_TRUE(test::Eventually([&] { return ended.load() == 1; }));
   EXPECT_TRUE(consumer.finished);
   EXPECT_EQ(consumer.Text(), text);
@@ -82,7 +84,9 @@ TEST_F(StreamReaderTest, APipeWithoutAWriterNeitherBlocksOpeningNorStopping) {
   std::atomic<bool> ended{false};
   CStreamReader reader(fifo);
   std::string error;
-  ASSERT_TRUE(reader.Open(consumer, [&] { ended = true; }, error)) << error;
+  ASSERT_TRUE(reader.Open(
+      consumer, [&] { ended = true; }, error))
+      << error;
   reader.Stop();  // returns although nothing was ever written
   EXPECT_FALSE(ended);
   EXPECT_FALSE(consumer.finished);
@@ -96,11 +100,16 @@ TEST_F(StreamReaderTest, GroupLinesFromAPipeReachTheDecoderAndOtherLinesDoNot) {
   std::atomic<bool> ended{false};
   CStreamReader reader(fifo);
   std::string error;
-  ASSERT_TRUE(reader.Open(stream, [&] { ended = true; }, error)) << error;
+  ASSERT_TRUE(reader.Open(
+      stream, [&] { ended = true; }, error))
+      << error;
   const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(writer, 0);
   // A header, a group in two writes, a line too long to be one.
-  const std::string lines = "% header\n6201 0408 E2" "0D 5349\n" + std::string(300, 'F') + "\n";
+  const std::string lines =
+      "% header\n6201 0408 E2"
+      "0D 5349\n" +
+      std::string(300, 'F') + "\n";
   ASSERT_EQ(::write(writer, lines.data(), 20), 20);
   ASSERT_EQ(::write(writer, lines.data() + 20, lines.size() - 20), static_cast<ssize_t>(lines.size() - 20));
   ::close(writer);

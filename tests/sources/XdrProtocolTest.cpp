@@ -14,19 +14,36 @@ TEST(XdrProtocol, ReportsOfEachKind) {
     ReportKind kind;
   };
   const Case cases[] = {
-      {"T94000", ReportKind::kFrequency}, {"T94000,0", ReportKind::kFrequency}, {"Ss41.25,0,2", ReportKind::kSignal},
-      {"Sm12", ReportKind::kSignal},      {"P6201", ReportKind::kPi},          {"P6201??", ReportKind::kPi},
-      {"Z0", ReportKind::kIgnored},       {"G01", ReportKind::kIgnored},       {"o1,0", ReportKind::kIgnored},
-      {"", ReportKind::kNone},            {"T", ReportKind::kMalformed},       {"T9x000", ReportKind::kMalformed},
-      {"Sx41", ReportKind::kMalformed},   {"Ss", ReportKind::kMalformed},      {"Ss4z", ReportKind::kMalformed},
-      {"P62", ReportKind::kMalformed},    {"P62G1", ReportKind::kMalformed},   {"P6201?x", ReportKind::kMalformed},
+      {"T94000", ReportKind::kFrequency},
+      {"T94000,0", ReportKind::kFrequency},
+      {"Ss41.25,0,2", ReportKind::kSignal},
+      {"Sm12", ReportKind::kSignal},
+      {"P6201", ReportKind::kPi},
+      {"P6201??", ReportKind::kPi},
+      {"Z0", ReportKind::kIgnored},
+      {"G01", ReportKind::kIgnored},
+      {"o1,0", ReportKind::kIgnored},
+      {"", ReportKind::kNone},
+      {"T", ReportKind::kMalformed},
+      {"T9x000", ReportKind::kMalformed},
+      {"Sx41", ReportKind::kMalformed},
+      {"Ss", ReportKind::kMalformed},
+      {"Ss4z", ReportKind::kMalformed},
+      {"P62", ReportKind::kMalformed},
+      {"P62G1", ReportKind::kMalformed},
+      {"P6201?x", ReportKind::kMalformed},
       {"R0408E20D5445", ReportKind::kMalformed},
       {"R62010408E20D5445ZZ", ReportKind::kMalformed},
       {"\x01\xff", ReportKind::kMalformed},
       // Only finite levels a receiver can report.
-      {"Ssnan", ReportKind::kMalformed},  {"Ssinf", ReportKind::kMalformed},   {"Ss-inf", ReportKind::kMalformed},
-      {"Ss-1e300", ReportKind::kMalformed}, {"Sm1e9", ReportKind::kMalformed}, {"Sm-50", ReportKind::kSignal},
-      {"Sm150", ReportKind::kSignal},     {"Sm150.1", ReportKind::kMalformed},
+      {"Ssnan", ReportKind::kMalformed},
+      {"Ssinf", ReportKind::kMalformed},
+      {"Ss-inf", ReportKind::kMalformed},
+      {"Ss-1e300", ReportKind::kMalformed},
+      {"Sm1e9", ReportKind::kMalformed},
+      {"Sm-50", ReportKind::kSignal},
+      {"Sm150", ReportKind::kSignal},
+      {"Sm150.1", ReportKind::kMalformed},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLine(c.line, -1, 0).kind, c.kind) << c.line;
 
@@ -58,7 +75,8 @@ TEST(XdrProtocol, GroupErrorClassesDecideWhichBlocksCount) {
   EXPECT_EQ(mixed.errorClass, (std::array<int, 4>{1, 3, 2, 0}));
   EXPECT_EQ(mixed.group.received, (std::array<bool, 4>{true, false, false, true}));
   EXPECT_EQ(ParseLine("R62010408e20d544578", -1, 0, 3).group.received, (std::array<bool, 4>{true, true, true, true}));
-  EXPECT_EQ(ParseLine("R62010408e20d544578", -1, 0, 0).group.received, (std::array<bool, 4>{false, false, false, true}));
+  EXPECT_EQ(ParseLine("R62010408e20d544578", -1, 0, 0).group.received,
+            (std::array<bool, 4>{false, false, false, true}));
 }
 
 TEST(XdrProtocol, OlderGroupFormTakesBlockAFromTheLastPiReport) {

@@ -24,11 +24,11 @@ std::vector<std::string> Codes(const std::vector<CountryInfoLine>& lines) {
 class CountryInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test.Load({{"FIN.lst.txt", Lines({Line(" 94.00", "6201"), Line(" 95.00", "6202"),
-                                                  Line(" 96.00", "6203")})},
-                           {"SWE.lst.txt", Lines({Line(" 94.00", "E201"), Line(" 95.00", "E202")})},
-                           {"NOR.lst.txt", Lines({Line(" 94.00", "F201")})}})
-                    .Ok());
+    ASSERT_TRUE(
+        test.Load({{"FIN.lst.txt", Lines({Line(" 94.00", "6201"), Line(" 95.00", "6202"), Line(" 96.00", "6203")})},
+                   {"SWE.lst.txt", Lines({Line(" 94.00", "E201"), Line(" 95.00", "E202")})},
+                   {"NOR.lst.txt", Lines({Line(" 94.00", "F201")})}})
+            .Ok());
     // CKH has neither PI digits nor an ECC; ALB, DNK and CKH have no list.
     test.ActivateOnly({"ALB", "CKH", "DNK", "FIN", "SWE"});
   }

@@ -271,11 +271,14 @@ TEST(StationDatabase, FilesThatGiveNoStationsAreReportedOnceAndTheOthersLoad) {
   EXPECT_EQ(t.db.GetFileEntryCount(t.db.FindFileByCode("NOR")), 0);
   const std::string sep(1, std::filesystem::path::preferred_separator);
   ASSERT_EQ(r.problems.size(), 3u);
-  EXPECT_EQ(r.problems[0], "ListFiles" + sep + "DNK.lst.txt: no stations read; no line has a frequency from 87.50 MHz in columns 1-6");
-  EXPECT_EQ(r.problems[1].rfind("ListFiles" + sep + "NOR.lst.txt: not a station list (binary data, a NUL byte in line ", 0),
-            0u);
-  EXPECT_EQ(r.problems[2], "ListFiles" + sep +
-                               "SWE.lst.txt: no stations read, its lines end in CR alone; save it with LF or CR LF line ends");
+  EXPECT_EQ(r.problems[0],
+            "ListFiles" + sep + "DNK.lst.txt: no stations read; no line has a frequency from 87.50 MHz in columns 1-6");
+  EXPECT_EQ(
+      r.problems[1].rfind("ListFiles" + sep + "NOR.lst.txt: not a station list (binary data, a NUL byte in line ", 0),
+      0u);
+  EXPECT_EQ(r.problems[2],
+            "ListFiles" + sep +
+                "SWE.lst.txt: no stations read, its lines end in CR alone; save it with LF or CR LF line ends");
   const std::string message = LoadProblemsMessage(r);
   for (const std::string& p : r.problems) EXPECT_NE(message.find(p), std::string::npos);
   EXPECT_TRUE(LoadProblemsMessage(LoadResult{}).empty());

@@ -94,8 +94,9 @@ TEST_F(LocationList, ALocatorAfterOneBlankIsUsedAndAddsNoSecondLine) {
   EXPECT_EQ(r.located, 1);
   EXPECT_EQ(test.db.GetFileEntries(test.db.FindFileByCode("FIN")).At(0).substr(26, 6), "KP20KE");
   ASSERT_EQ(r.unread.size(), 1u);
-  EXPECT_EQ(r.unread[0], "line 2: \"near the harbour\" after the site is neither coordinates (columns 40-53, as "
-                         "60 45N  24 10E) nor a locator");
+  EXPECT_EQ(r.unread[0],
+            "line 2: \"near the harbour\" after the site is neither coordinates (columns 40-53, as "
+            "60 45N  24 10E) nor a locator");
   // The listener is told what happened and where the file is.
   const std::string summary = LocationListSummary(r);
   EXPECT_NE(summary.find("2 sites in Coordinates.txt, 1 with a locator"), std::string::npos) << summary;
@@ -459,7 +460,8 @@ TEST_F(LocationList, ReadOnlyFilesAndBlockedTemporaryNamesLeaveEverythingAsItWas
                                                         std::filesystem::perms::others_read);
   LocationListResult r = Run();
   EXPECT_EQ(r.failed, std::vector<std::string>{"FIN.lst.txt"});
-  EXPECT_EQ(LocationListMessage(r), "\n\n  Not written, each left as it was:  FIN.lst.txt (the file is read-only)  \n\n");
+  EXPECT_EQ(LocationListMessage(r),
+            "\n\n  Not written, each left as it was:  FIN.lst.txt (the file is read-only)  \n\n");
   EXPECT_EQ(r.rewritten, std::vector<std::string>{"SWE.lst.txt"});
   EXPECT_EQ(ReadText(List("FIN.lst.txt")), fin);
 

@@ -40,15 +40,15 @@ TEST_F(ResultNavigationTest, APiRefinesTheSelectionWithinTheFrequency) {
   constexpr RowRefinement kPi = RowRefinement::kPi;
   constexpr RowRefinement kFrequencyAndPi = RowRefinement::kFrequencyAndPi;
   const Case cases[] = {
-      {1, kPi, " 94.00", "6202", 2},   // exact PI
-      {1, kPi, " 94.00", "6402", 3},   // an exact PI beats an earlier near one
-      {1, kPi, " 94.00", "6502", 2},   // coverage digit ignored: the first near one
-      {3, kPi, " 94.00", "6203", 3},   // only from the row downwards
-      {1, kPi, " 94.00", "", 1},       // no PI: the row stays
-      {1, kPi, " 94.00", "E201", 1},   // no match: the row stays
-      {0, kFrequencyAndPi, " 94.00", "", 3},       // kFrequencyAndPi moves forward through the frequency's group
-      {4, kFrequencyAndPi, " 94.00", "", 1},       // ...or back to its first row
-      {4, kFrequencyAndPi, " 94.00", "6202", 2},   // ...then the PI refines it
+      {1, kPi, " 94.00", "6202", 2},              // exact PI
+      {1, kPi, " 94.00", "6402", 3},              // an exact PI beats an earlier near one
+      {1, kPi, " 94.00", "6502", 2},              // coverage digit ignored: the first near one
+      {3, kPi, " 94.00", "6203", 3},              // only from the row downwards
+      {1, kPi, " 94.00", "", 1},                  // no PI: the row stays
+      {1, kPi, " 94.00", "E201", 1},              // no match: the row stays
+      {0, kFrequencyAndPi, " 94.00", "", 3},      // kFrequencyAndPi moves forward through the frequency's group
+      {4, kFrequencyAndPi, " 94.00", "", 1},      // ...or back to its first row
+      {4, kFrequencyAndPi, " 94.00", "6202", 2},  // ...then the PI refines it
       {-1, kPi, " 94.00", "6203", -1},
   };
   for (const Case& c : cases) {

@@ -59,8 +59,8 @@ TEST(SearchOrder, AStationAppendedOutOfOrderIsFoundByEverySearch) {
   EXPECT_EQ(t.db.Search(search::kFindStn, MakePiKey(" 94.30", "6203")).select, 0);
   EXPECT_EQ(t.Shown(), std::vector<std::string>{appended});
   const SearchResult country = t.db.Search(search::kCountry, MakeCountryKey(" 94.30", "FIN"));
-  EXPECT_EQ(t.Shown(), (std::vector<std::string>{" 94.10 FIN Yle Radio Suomi,Oulu", appended,
-                                                 " 98.00 FIN Radio Rock,Vantaa"}));
+  EXPECT_EQ(t.Shown(),
+            (std::vector<std::string>{" 94.10 FIN Yle Radio Suomi,Oulu", appended, " 98.00 FIN Radio Rock,Vantaa"}));
   EXPECT_EQ(country.select, 1);
   EXPECT_TRUE(t.db.Search(search::kFrequency, MakeFrequencyKey(" 94.30")).Found());
   EXPECT_EQ(t.Shown(), std::vector<std::string>{appended});

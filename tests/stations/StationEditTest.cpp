@@ -417,9 +417,8 @@ TEST(StationEditCheck, AllNeedsAScopeTextAndChangesOnlyThePi) {
   edited.web = "yle.fi";  // addresses are saved apart from the scope
   EXPECT_EQ(CheckEditScope(opened, edited, true, "Yle"), "");
   EXPECT_EQ(CheckEditScope(opened, edited, true, ""), kEditNoScopeTextMessage);
-  for (std::string StationEditFields::*field :
-       {&StationEditFields::polarisation, &StationEditFields::power, &StationEditFields::status,
-        &StationEditFields::stationText}) {
+  for (std::string StationEditFields::*field : {&StationEditFields::polarisation, &StationEditFields::power,
+                                                &StationEditFields::status, &StationEditFields::stationText}) {
     StationEditFields more = edited;
     more.*field = "x";
     EXPECT_EQ(CheckEditScope(opened, more, true, "Yle"), kEditAllOnlyPiMessage);

@@ -59,8 +59,7 @@ class CFakePrompts final : public IPrompts {
   bool answer = false;
   std::function<int(QDialog&)> runModal;
   std::function<QString(QWidget*, const QString& caption, const QString& folder, const QString& filter)> openFile;
-  std::function<QStringList(QWidget*, const QString& caption, const QString& folder, const QString& filter)>
-      openFiles;
+  std::function<QStringList(QWidget*, const QString& caption, const QString& folder, const QString& filter)> openFiles;
   std::function<QString(QWidget*, const QString& folder, const QString& name, const QString& filter)> saveFile;
 };
 

@@ -65,8 +65,8 @@ class FakeWindowContext {
   CScreenDump m_screenDump;
   CSilentPlayer m_player;
   CSidetone m_sidetone;
-  WindowContext m_context{m_config, m_settings, m_folder,     m_tuner,   m_stations,
-                          m_decoder, m_clock,   m_screenDump, m_sidetone};
+  WindowContext m_context{m_config,  m_settings, m_folder,     m_tuner,   m_stations,
+                          m_decoder, m_clock,    m_screenDump, m_sidetone};
 };
 
 class CFakeWindowHost final : public IMainWindowHost {

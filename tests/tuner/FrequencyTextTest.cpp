@@ -33,48 +33,26 @@ TEST(NormaliseFrequencyText, TypedTexts) {
     const char* typed;
     const char* result;  // nullptr: rejected
   };
-  const Case cases[] = {
-      {"88,3", " 88.30"},   // a comma for the point
-      {"883", " 88.30"},    // the point after two digits
-      {"875", " 87.50"},
-      {"8750", " 87.50"},
-      {"1079", "107.90"},   // after three digits
-      {"1015", "101.50"},
-      {"101.5", "101.50"},
-      {"108", "108.00"},    // starts with 10 but too short for a point
-      {"100", "100.00"},
-      {"  94.1  ", " 94.10"},
-      {"\t94.1", " 94.10"},
-      {"87.5", " 87.50"},
-      {"108.00", "108.00"},
-      {"94.1 MHz", " 94.10"},  // the unit may follow
-      {"94.1MHz", " 94.10"},
-      {"9999", " 99.99"},
-      {"94.", " 94.00"},
-      {"94.126", " 94.13"},  // the nearest hundredth
-      {"94..3", nullptr},      // not 94.00: every character counts
-      {"94.00abc", nullptr},
-      {"94.3.1", nullptr},
-      {"94,,3", nullptr},
-      {"94 3", nullptr},
-      {"94.1 kHz", nullptr},
-      {"MHz", nullptr},
-      {"+94.1", nullptr},
-      {"108.1", nullptr},
-      {"87.4", nullptr},
-      {"87.49", nullptr},
-      {"9", nullptr},
-      {"10", nullptr},
-      {"", nullptr},
-      {"   ", nullptr},
-      {"abc", nullptr},
-      {"-94.1", nullptr},
-      {"nan", nullptr},
-      {"inf", nullptr},
-      {"8.83e1", nullptr},  // not 88.3: the number is the digits and the point
-      {"1e2", nullptr},
-      {".", nullptr},
-  };
+  const Case cases[] =
+      {
+          {"88,3", " 88.30"},                                                 // a comma for the point
+          {"883", " 88.30"},                                                  // the point after two digits
+          {"875", " 87.50"},     {"8750", " 87.50"},     {"1079", "107.90"},  // after three digits
+          {"1015", "101.50"},    {"101.5", "101.50"},    {"108", "108.00"},  // starts with 10 but too short for a point
+          {"100", "100.00"},     {"  94.1  ", " 94.10"}, {"\t94.1", " 94.10"},
+          {"87.5", " 87.50"},    {"108.00", "108.00"},   {"94.1 MHz", " 94.10"},  // the unit may follow
+          {"94.1MHz", " 94.10"}, {"9999", " 99.99"},     {"94.", " 94.00"},
+          {"94.126", " 94.13"},  // the nearest hundredth
+          {"94..3", nullptr},    // not 94.00: every character counts
+          {"94.00abc", nullptr}, {"94.3.1", nullptr},    {"94,,3", nullptr},
+          {"94 3", nullptr},     {"94.1 kHz", nullptr},  {"MHz", nullptr},
+          {"+94.1", nullptr},    {"108.1", nullptr},     {"87.4", nullptr},
+          {"87.49", nullptr},    {"9", nullptr},         {"10", nullptr},
+          {"", nullptr},         {"   ", nullptr},       {"abc", nullptr},
+          {"-94.1", nullptr},    {"nan", nullptr},       {"inf", nullptr},
+          {"8.83e1", nullptr},  // not 88.3: the number is the digits and the point
+          {"1e2", nullptr},      {".", nullptr},
+      };
   for (const Case& c : cases) {
     std::string text = c.typed;
     const bool ok = NormaliseFrequencyText(text);

@@ -29,8 +29,14 @@ inline std::uint32_t Reversed(std::uint32_t value, int bits) {
 inline std::array<std::uint8_t, 8> SonyFrequencyChunk(std::uint32_t n, int shift = 0) {
   const std::uint32_t aligned = (0x14u << 24) | (Reversed(n, 16) << 8);
   const std::uint32_t w = aligned >> shift;
-  return {static_cast<std::uint8_t>(w >> 24), static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 8),
-          static_cast<std::uint8_t>(w), 0xA5, 0x7E, 0x00, 0x5A};
+  return {static_cast<std::uint8_t>(w >> 24),
+          static_cast<std::uint8_t>(w >> 16),
+          static_cast<std::uint8_t>(w >> 8),
+          static_cast<std::uint8_t>(w),
+          0xA5,
+          0x7E,
+          0x00,
+          0x5A};
 }
 
 // The divider of a Sony frequency in kHz.

@@ -146,11 +146,9 @@ TEST(TunerMonitor, StateSettersTextsAndShowQueries) {
     bool fm, antenna, filter, attenuator;
   };
   const Case cases[] = {
-      {"None", false, false, false, false},
-      {"Sony ST-SE520", true, false, false, false},
+      {"None", false, false, false, false},          {"Sony ST-SE520", true, false, false, false},
       {"Sony ST-SE700", true, true, false, true},  // the filter flag is off
-      {"Sony ST-SA5ES", true, true, false, true},
-      {"Kenwood KT-6040", false, false, false, false},
+      {"Sony ST-SA5ES", true, true, false, true},    {"Kenwood KT-6040", false, false, false, false},
       {"Sony ST-SE999", false, false, false, false},  // not a model: no tuner
   };
   for (const Case& c : cases) {
@@ -194,12 +192,13 @@ TEST(TunerRecorder, FilterLooksOnlyAtBytesTheChunkHas) {
       {{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0xFF}, false},
       {{0xFF, 0x01, 0x02}, false},
       {{0x00, 0xFF}, false},
-      {{0x00, 0x01, 0xFF, 0xFF, 0xFF}, true},   // bytes 2 to 4 are not looked at
+      {{0x00, 0x01, 0xFF, 0xFF, 0xFF}, true},        // bytes 2 to 4 are not looked at
       {{0x00, 0x01, 0x02, 0x03, 0x04, 0x05}, true},  // no byte 6 to look at
       {{0x12}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RecorderTakesChunk(c.bytes.data(), c.bytes.size()), c.taken) << ChunkHexText(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(RecorderTakesChunk(c.bytes.data(), c.bytes.size()), c.taken)
+        << ChunkHexText(c.bytes.data(), c.bytes.size());
   }
 }
 

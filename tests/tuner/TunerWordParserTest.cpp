@@ -46,10 +46,9 @@ TEST(TunerWords, SonyFrequencyBandEdgesAndShiftedTaps) {
     std::int32_t khz;
   };
   const Case cases[] = {
-      {1964, 0, 87500},  // the lowest divider in the band
-      {1963, 0, 87450},  // decodes, but below the band
-      {2374, 0, 108000},
-      {2094, 3, 94000},  // found at k = 3
+      {1964, 0, 87500},                     // the lowest divider in the band
+      {1963, 0, 87450},                     // decodes, but below the band
+      {2374, 0, 108000}, {2094, 3, 94000},  // found at k = 3
       {2094, 8, 94000},
   };
   for (const Case& c : cases) {

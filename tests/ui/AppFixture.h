@@ -51,9 +51,7 @@ class AppFixture : public ::testing::Test {
     WriteFile("ListFiles/SWE.lst.txt", kSweList);
     m_store.WriteString("Direct", "InitFreq", " 94.00");
   }
-  ~AppFixture() override {
-    m_app.reset();
-  }
+  ~AppFixture() override { m_app.reset(); }
 
   std::filesystem::path Folder() const { return std::filesystem::path(m_dir.path().toStdString()); }
   void WriteFile(const std::string& name, const std::string& text) {
@@ -108,9 +106,8 @@ inline QString Cell(CFarloView& view, int row, int column) { return view.Station
 
 // Selects exactly one row, whatever modifier a synthesised key left behind.
 inline void SelectRow(CFarloView& view, int row) {
-  view.StationList()->selectionModel()->setCurrentIndex(view.StationModel()->index(row, 0),
-                                                        QItemSelectionModel::ClearAndSelect |
-                                                            QItemSelectionModel::Rows);
+  view.StationList()->selectionModel()->setCurrentIndex(
+      view.StationModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 }  // namespace farlo::test

@@ -268,7 +268,8 @@ TEST_F(LiveSourceTest, AReceiverOnASerialPortIsStartedTunedAndUnplugged) {
 TEST_F(LiveSourceTest, AMissingSerialPortIsNamedWithTheSystemsReason) {
   StartOn("xdr-serial:/dev/farlo-no-such-port");
   ASSERT_EQ(m_prompts.messages.size(), std::size_t{1});
-  EXPECT_TRUE(m_prompts.messages[0].contains("XDR receiver on /dev/farlo-no-such-port: ")) << m_prompts.messages[0].toStdString();
+  EXPECT_TRUE(m_prompts.messages[0].contains("XDR receiver on /dev/farlo-no-such-port: "))
+      << m_prompts.messages[0].toStdString();
   EXPECT_TRUE(Frame().SourceText().endsWith(" - not open"));
 }
 

@@ -34,8 +34,8 @@ class FarloStart : public test::AppFixture {
  protected:
   FarloStart() { m_store.Clear(); }
   std::unique_ptr<CFarloApp> Start() {
-    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()), LaunchOptions{{}, false, false, &m_player},
-                                           &m_prompts);
+    auto app = std::make_unique<CFarloApp>(m_store, CProgramFolder(Folder()),
+                                           LaunchOptions{{}, false, false, &m_player}, &m_prompts);
     EXPECT_TRUE(app->InitInstance());
     QApplication::processEvents();
     return app;
@@ -77,11 +77,10 @@ TEST_F(FarloStart, MenusCarryTheirCaptionsAndOnlyWorkingCommandsAreEnabled) {
   QStringList titles;
   for (QAction* a : app->Frame()->menuBar()->actions()) titles << a->text();
   EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Logging", "&Options", "&Help"}));
-  for (const char* caption : {"E&xit", "Print to file", "Number of displayed stations", "&Log Station",
-                              "&Screen Dump", "Hot&Keys", "&Properties", "Open &Station List",
-                              "Create Location List", "Station &Edit", "&Partial Find", "&Country Info", "Open Log",
-                              "Notes", "&Recent loggings", "PS && RT history", "Screen Dump archive", "&Show on map",
-                              "Heard locators"}) {
+  for (const char* caption : {"E&xit", "Print to file", "Number of displayed stations", "&Log Station", "&Screen Dump",
+                              "Hot&Keys", "&Properties", "Open &Station List", "Create Location List", "Station &Edit",
+                              "&Partial Find", "&Country Info", "Open Log", "Notes", "&Recent loggings",
+                              "PS && RT history", "Screen Dump archive", "&Show on map", "Heard locators"}) {
     EXPECT_TRUE(app->Frame()->MenuAction(caption)->isEnabled()) << caption;
   }
   EXPECT_TRUE(app->Frame()->MenuAction("&About Farlo...")->isEnabled());
@@ -216,7 +215,8 @@ TEST_F(FarloStart, AtTheDefaultSizeEveryStatusPaneShowsItsWholeText) {
     return shown;
   };
   EXPECT_EQ(frame.SourceText(), "Source: /dev/ttyUSB9-not-here - not open");
-  EXPECT_TRUE(frame.PaneText(kPanePowerFilter).startsWith("PwrFilter: ")) << frame.PaneText(kPanePowerFilter).toStdString();
+  EXPECT_TRUE(frame.PaneText(kPanePowerFilter).startsWith("PwrFilter: "))
+      << frame.PaneText(kPanePowerFilter).toStdString();
   EXPECT_EQ(checkPanes("live, every pane in use"), 8);
 
   app->Doc().SetDumpShown(true);

@@ -468,7 +468,7 @@ TEST_F(AppFixture, StationsMenuGreysScreenDumpWithoutAPi) {
   }
   delete menu;
   EXPECT_EQ(enabled, QStringList({"Notes", "&Partial Find", "Station Edit", "Po&wer Filter", "&Recent loggings",
-                                   "Show on map", "Number of displayed stations", "Log Station"}));
+                                  "Show on map", "Number of displayed stations", "Log Station"}));
 }
 
 TEST_F(AppFixture, PrintToFileWritesTheChosenNameAsPrnTxtAndSaysWhere) {
@@ -569,9 +569,9 @@ TEST_F(AppFixture, TabWalksTheViewInTheOrderOfTheForm) {
       order << w->objectName();
     }
   }
-  const QStringList expected = {"edit1208",  "button1030", "button1032", "button1035", "button1014", "button1162",
-                                "radio1120", "radio1121",  "radio1122",  "radio1123",  "radio1124",  "radio1125",
-                                "radio1126", "list1018"};
+  const QStringList expected = {"edit1208",   "button1030", "button1032", "button1035", "button1014",
+                                "button1162", "radio1120",  "radio1121",  "radio1122",  "radio1123",
+                                "radio1124",  "radio1125",  "radio1126",  "list1018"};
   EXPECT_EQ(order, expected);
 }
 

@@ -27,8 +27,8 @@ std::array<std::uint16_t, 4> GroupAt(std::uint32_t i) {
   const auto two = [](const char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); };
   switch ((i / 4) % 4) {
     case 0:
-      return {0x6203, static_cast<std::uint16_t>(0x0408 | seg), seg % 2 == 0 ? std::uint16_t{0xE341} : std::uint16_t{0x2978},
-              two(ps + 2 * seg)};
+      return {0x6203, static_cast<std::uint16_t>(0x0408 | seg),
+              seg % 2 == 0 ? std::uint16_t{0xE341} : std::uint16_t{0x2978}, two(ps + 2 * seg)};
     case 1:
       return {0x6203, static_cast<std::uint16_t>(0x2400 | ((i / 4) % 16)), two("Ka"), two("ik")};
     case 2:
@@ -62,8 +62,8 @@ TEST_F(AppFixture, OneBlockCostsTheWindowWellUnderAMillisecondAndNoneIsLost) {
   producer.join();
   QApplication::processEvents();
   const std::uint64_t blocks = View().BlocksDecoded() - before;
-  const double averageUs =
-      std::chrono::duration<double, std::micro>(View().DecodeTime() - decodeBefore).count() / static_cast<double>(blocks);
+  const double averageUs = std::chrono::duration<double, std::micro>(View().DecodeTime() - decodeBefore).count() /
+                           static_cast<double>(blocks);
   std::printf("[ figures  ] %llu blocks in %lld ms wall; %.1f us per block on the UI thread\n",
               static_cast<unsigned long long>(blocks), static_cast<long long>(wall.elapsed()), averageUs);
   EXPECT_EQ(blocks, 4u * kGroups);

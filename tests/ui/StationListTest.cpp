@@ -389,8 +389,8 @@ TEST_F(StationList, FieldsKeepTheirWidthsAndAWiderWindowWidensTheStationTextAndR
   frame.resize(1024, 736);
   QApplication::processEvents();
   const auto widthOf = [&](int id) { return View().findChild<QLabel*>(QStringLiteral("panel%1").arg(id))->width(); };
-  const std::vector<int> fixedIds = {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin,
-                                     ctl::kDi, ctl::kEcc, ctl::kPs, ctl::kCountry, ctl::kLanguage};
+  const std::vector<int> fixedIds = {ctl::kPi,  ctl::kPty, ctl::kTp,  ctl::kTa, ctl::kMs,      ctl::kCt,
+                                     ctl::kPin, ctl::kDi,  ctl::kEcc, ctl::kPs, ctl::kCountry, ctl::kLanguage};
   std::vector<int> before;
   for (int id : fixedIds) before.push_back(widthOf(id));
 
@@ -430,8 +430,7 @@ TEST_F(StationList, PrintToFileWritesTheListShownWhenTheCommandWasGiven) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
   EXPECT_EQ(text.find("E202"), std::string::npos);
   ASSERT_EQ(m_prompts.messages.size(), 1u);
-  EXPECT_EQ(m_prompts.messages[0],
-            "    " + QString::fromStdString(file.string()) + " written      \n\n");
+  EXPECT_EQ(m_prompts.messages[0], "    " + QString::fromStdString(file.string()) + " written      \n\n");
 }
 
 }  // namespace

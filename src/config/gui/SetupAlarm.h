@@ -6,8 +6,7 @@
 
 namespace farlo {
 
-inline constexpr const char* kNoAudioOutputMessage =
-    "\n\n  No sound output was found: the alarm plays silently  \n\n";
+inline constexpr const char* kNoAudioOutputMessage = "\n\n  No sound output was found: the alarm plays silently  \n\n";
 
 class CSetupAlarm : public CSetupPage {
   Q_OBJECT

@@ -32,7 +32,7 @@ struct SetupServices {
   CTunerRecorder* recorder = nullptr;                       // rows for "Remote test"
   std::function<void(bool)> tunerTest;                      // start (true) or stop the tuner recorder
   std::function<bool(int speed, int frequency)> testAlarm;  // the alarm "Test"
-  std::function<bool()> hasAudioOutput;                    // false: the test is silent
+  std::function<bool()> hasAudioOutput;                     // false: the test is silent
   std::function<void(const RdsSettings&)> applyRds;         // the decoder takes the RDS record at once
   // The "Power filter" window on the copy's filter; true when confirmed.
   // Without it the Finder page's button says that the window is missing.

@@ -158,7 +158,8 @@ void CSetupRemote::hideEvent(QHideEvent* event) {
 SetupProblem CSetupRemote::Check() {
   if (SetupProblem problem = CSetupPage::Check()) return problem;
   std::string error;
-  if (!CheckSourceSetting(m_receiverEdit->text().trimmed().toStdString(), error)) return {"XDR source: " + error, m_receiverEdit};
+  if (!CheckSourceSetting(m_receiverEdit->text().trimmed().toStdString(), error))
+    return {"XDR source: " + error, m_receiverEdit};
   return {};
 }
 

@@ -25,9 +25,8 @@ constexpr const char* kStoredUnits = "farloColumnUnits";
 // width of the 52 Latin letters.
 double AverageCharacterWidth(const QHeaderView& header) {
   const QFontMetricsF metrics(header.font());
-  const double width = metrics.horizontalAdvance(
-                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                       52.0;
+  const double width =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
   return width >= 1.0 ? width : 1.0;
 }
 
@@ -60,8 +59,8 @@ void ApplyColumnWidths(QHeaderView& header, const std::vector<int>& widths) {
 
 void FitWidthToColumns(QWidget& window, QAbstractItemView& view, const QHeaderView& header) {
   const QMargins margins = window.layout() != nullptr ? window.layout()->contentsMargins() : QMargins();
-  int wanted = header.length() + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width() +
-               margins.left() + margins.right();
+  int wanted = header.length() + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width() + margins.left() +
+               margins.right();
   if (const QScreen* screen = window.screen()) wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
   if (wanted > window.width()) window.resize(wanted, window.height());
 }

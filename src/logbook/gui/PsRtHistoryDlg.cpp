@@ -78,7 +78,8 @@ void CPsRtHistoryDlg::Refresh() {
   if (same) return;
   m_rt->clear();
   QList<QTreeWidgetItem*> items;
-  for (const RdsHistoryEntry& r : rows) items << new QTreeWidgetItem(QStringList{FromCp1252(r.time), FromCp1252(r.text)});
+  for (const RdsHistoryEntry& r : rows)
+    items << new QTreeWidgetItem(QStringList{FromCp1252(r.time), FromCp1252(r.text)});
   m_rt->addTopLevelItems(items);
 }
 

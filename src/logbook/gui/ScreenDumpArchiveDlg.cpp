@@ -26,8 +26,8 @@ namespace farlo {
 
 namespace {
 
-constexpr Qt::Alignment kAlign[kArchiveColumnCount] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter,
-                                                       Qt::AlignLeft, Qt::AlignHCenter};
+constexpr Qt::Alignment kAlign[kArchiveColumnCount] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft,
+                                                       Qt::AlignHCenter};
 
 }  // namespace
 
@@ -45,17 +45,18 @@ CScreenDumpArchiveDlg::CScreenDumpArchiveDlg(const WindowContext& context, IProm
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_list->setContextMenuPolicy(Qt::CustomContextMenu);
   QStringList captions;
-  for (std::string_view c : kArchiveColumnCaptions) captions << QString::fromLatin1(c.data(), static_cast<int>(c.size()));
+  for (std::string_view c : kArchiveColumnCaptions)
+    captions << QString::fromLatin1(c.data(), static_cast<int>(c.size()));
   m_list->setHeaderLabels(captions);
   for (int i = 0; i < kArchiveColumnCount; ++i) m_list->headerItem()->setTextAlignment(i, kAlign[i]);
   m_list->header()->setSectionsClickable(true);
-  ApplyColumnWidths(*m_list->header(), ParseColumnWidths(m_context.config.ReadStringSetting(setting::ScreenDumpArchiveCols),
-                                                         kArchiveColumnCount));
+  ApplyColumnWidths(
+      *m_list->header(),
+      ParseColumnWidths(m_context.config.ReadStringSetting(setting::ScreenDumpArchiveCols), kArchiveColumnCount));
   m_list->installEventFilter(this);
   // Queued: refilling the list must not happen inside the header's own
   // mouse handling.
-  connect(m_list->header(), &QHeaderView::sectionClicked, this, &CScreenDumpArchiveDlg::SortBy,
-          Qt::QueuedConnection);
+  connect(m_list->header(), &QHeaderView::sectionClicked, this, &CScreenDumpArchiveDlg::SortBy, Qt::QueuedConnection);
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { Show(); });
   connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (SelectedRows().empty()) return;
@@ -107,9 +108,7 @@ void CScreenDumpArchiveDlg::SortBy(int column) {
   Fill();
 }
 
-std::vector<int> CScreenDumpArchiveDlg::SelectedRows() const {
-  return farlo::SelectedRows(*m_list->selectionModel());
-}
+std::vector<int> CScreenDumpArchiveDlg::SelectedRows() const { return farlo::SelectedRows(*m_list->selectionModel()); }
 
 const DumpArchiveRow* CScreenDumpArchiveDlg::FirstSelected() const {
   const std::vector<int> rows = SelectedRows();

@@ -152,9 +152,7 @@ void CStationLogDlg::RefreshCount() {
   m_map->setEnabled(m_log.HasRows());
 }
 
-std::vector<int> CStationLogDlg::SelectedRows() const {
-  return farlo::SelectedRows(*m_table->selectionModel());
-}
+std::vector<int> CStationLogDlg::SelectedRows() const { return farlo::SelectedRows(*m_table->selectionModel()); }
 
 void CStationLogDlg::SortBy(int column) {
   // The sort replaces the rows, so the selection would point at others.

@@ -42,7 +42,8 @@ CStationLogEditDlg::CStationLogEditDlg(const std::string& fullEntryLine, int mis
   LogEntry e = ParseFullEntryLine(fullEntryLine);
   // The PS is shown as received: its blanks belong to it ("SATAMA  " is
   // not "  SATAMA"), so only a PS of blanks alone becomes an empty field.
-  if (fullEntryLine.size() >= 20 && !Trim(Column(fullEntryLine, 12, 8)).empty()) e.ps = std::string(Column(fullEntryLine, 12, 8));
+  if (fullEntryLine.size() >= 20 && !Trim(Column(fullEntryLine, 12, 8)).empty())
+    e.ps = std::string(Column(fullEntryLine, 12, 8));
 
   auto* form = new QFormLayout;
   const auto field = [this, form](const char* label, const std::string& text, int maxLength) {

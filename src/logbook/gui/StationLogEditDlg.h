@@ -20,8 +20,8 @@ class CStationLogEditDlg : public QDialog {
   // frequency; with `tunerIsNone` the flags are not asked about.
   // `mismatchText` names both sides of the flags; it is shown above the
   // fields and, when the flags are asked about, in the warning on OK.
-  CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone,
-                     IPrompts& prompts, QWidget* parent = nullptr, const std::string& mismatchText = {});
+  CStationLogEditDlg(const std::string& fullEntryLine, int mismatchFlags, bool tunerIsNone, IPrompts& prompts,
+                     QWidget* parent = nullptr, const std::string& mismatchText = {});
 
   // The fields as an edit line, the frequency normalised first.
   std::string GetEditLine() const;

@@ -59,7 +59,8 @@ void CStationLogModel::Reorder(const std::function<void()>& change) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void CStationLogModel::Remove(const std::vector<int>& rows, const std::function<void(const std::vector<int>&)>& remove) {
+void CStationLogModel::Remove(const std::vector<int>& rows,
+                              const std::function<void(const std::vector<int>&)>& remove) {
   std::vector<std::pair<int, int>> runs;  // first and last row of each run
   for (int r : rows) {
     if (!runs.empty() && runs.back().second + 1 == r) {
@@ -83,8 +84,6 @@ void CStationLogModel::Remove(const std::vector<int>& rows, const std::function<
   }
 }
 
-void CStationLogModel::RowChanged(int row) {
-  emit dataChanged(index(row, 0), index(row, logcol::kCount - 1));
-}
+void CStationLogModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, logcol::kCount - 1)); }
 
 }  // namespace farlo

@@ -44,8 +44,8 @@ int CMapCommands::Open(MapMode mode, const std::vector<MapEntry>& entries, QWidg
       const QString file = QString::fromLatin1(kWorldMapFile.data(), static_cast<qsizetype>(kWorldMapFile.size()));
       message += opening.result == mapresult::kCannotOpen
                      ? QStringLiteral("\n\n%1 is looked for in the folder\n%2").arg(file, where)
-                     : QStringLiteral("\n\nThe map picture: %1").arg(
-                           QString::fromStdU16String((folder / kWorldMapFile).u16string()));
+                     : QStringLiteral("\n\nThe map picture: %1")
+                           .arg(QString::fromStdU16String((folder / kWorldMapFile).u16string()));
     }
     if (!message.isEmpty()) m_host.Prompts().Message(parent, message);
     return opening.result;

@@ -38,8 +38,8 @@ class CMapWindow : public QDialog {
   // `opening` must have passed PrepareMapOpening (result 0). The window reads
   // the stored selection and list names at once; only "OK" in the
   // area-selection mode stores anything.
-  CMapWindow(const CWorldMap& map, const MapOpening& opening, CConfig& config, MapSettings& lists,
-             IPrompts& prompts, QWidget* parent = nullptr);
+  CMapWindow(const CWorldMap& map, const MapOpening& opening, CConfig& config, MapSettings& lists, IPrompts& prompts,
+             QWidget* parent = nullptr);
 
   MapMode Mode() const { return m_mode; }
   const ViewWindow& View() const { return m_view; }

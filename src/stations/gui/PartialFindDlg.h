@@ -27,8 +27,7 @@ class CPartialFindDlg : public QDialog {
   // `entry` is the selected station (may be empty), `frequency` the text the
   // frequency field starts with, `options` the check boxes as last left.
   CPartialFindDlg(CStationDatabase& db, const std::string& entry, const std::string& frequency,
-                  const PartialFindOptions& options, bool countOfMatches, IPrompts& prompts,
-                  QWidget* parent = nullptr);
+                  const PartialFindOptions& options, bool countOfMatches, IPrompts& prompts, QWidget* parent = nullptr);
 
   // The check boxes as they are now (to remember for the next use).
   PartialFindOptions Options() const;

@@ -44,7 +44,8 @@ CPowerFilterDlg::CPowerFilterDlg(CConfig& config, IPrompts& prompts, QWidget* pa
     while (i >= kColumnStarts[column + 1]) ++column;
     auto* radio = new QRadioButton(QString::fromLatin1(GetPowerRange(i).caption), group);
     radio->setObjectName(QStringLiteral("radioRange%1").arg(i));
-    radio->setAccessibleName(QStringLiteral("Range %1").arg(QString::fromLatin1(GetPowerRange(i).caption).simplified()));
+    radio->setAccessibleName(
+        QStringLiteral("Range %1").arg(QString::fromLatin1(GetPowerRange(i).caption).simplified()));
     m_ranges->addButton(radio, i);
     grid->addWidget(radio, i - kColumnStarts[column], column);
   }

@@ -147,8 +147,8 @@ void CStationCommands::StationEdit() {
   context.ownCoordinates = ActiveOwnCoordinates(s);
   context.summer = s.rds.dst != 0;
   context.now = m_context.clock.Now();
-  CStationEditDlg dlg(db, OpenStationEdit(m_context.folder, db.GetResultEntry(row), context),
-                      m_context.clock, context.summer, m_host.Prompts(), m_host.DialogParent());
+  CStationEditDlg dlg(db, OpenStationEdit(m_context.folder, db.GetResultEntry(row), context), m_context.clock,
+                      context.summer, m_host.Prompts(), m_host.DialogParent());
   if (m_host.Prompts().RunModal(dlg) != QDialog::Accepted) return;
   if (dlg.Outcome().entryChanged) {
     // The shown rows were brought up to date in place; the edited one is
@@ -201,7 +201,7 @@ void CStationCommands::CreateLocationList() {
   if (row < db.GetResultCount()) {
     const std::string_view entry = db.GetResultEntry(row);
     m_host.ShowSearch(search::kCountry,
-                    MakeCountryKey(EntryField(entry, field::kFrequency), EntryField(entry, field::kCountry)));
+                      MakeCountryKey(EntryField(entry, field::kFrequency), EntryField(entry, field::kCountry)));
   }
   m_host.SettingsChanged(SettingsChange::kQuickKeys);
   m_host.FocusStationList();

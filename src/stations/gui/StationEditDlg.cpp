@@ -37,8 +37,7 @@ CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData opened, c
   QLineEdit* frequency = shown("editFrequency", QStringLiteral("Frequency"), f.frequency);
   QLineEdit* country = shown("editCountry", QStringLiteral("Country"), f.country);
   m_pi = AddEdit("editPi", QStringLiteral("PI"), f.pi, static_cast<int>(kEditPiLength));
-  m_polarisation =
-      AddEdit("editPolarisation", QStringLiteral("Polarisation"), f.polarisation,
+  m_polarisation = AddEdit("editPolarisation", QStringLiteral("Polarisation"), f.polarisation,
                            static_cast<int>(kEditPolarisationLength));
   m_power = AddEdit("editPower", QStringLiteral("Power"), f.power, static_cast<int>(kEditPowerLength));
   m_status = AddEdit("editStatus", QStringLiteral("Status"), f.status, static_cast<int>(kEditStatusLength));
@@ -51,8 +50,8 @@ CStationEditDlg::CStationEditDlg(CStationDatabase& db, StationEditData opened, c
   m_localTime = shown("editLocalTime", QStringLiteral("Local time"), m_data.localTime);
   m_web = AddEdit("editWeb", QStringLiteral("Web address"), f.web, static_cast<int>(kMaxAddressLength));
   m_postal = AddEdit("editAddress", QStringLiteral("Postal address"), f.postal, static_cast<int>(kMaxAddressLength));
-  for (QLineEdit* narrow : {frequency, country, m_pi, m_polarisation, m_power, m_status, bearing, distance,
-                            m_localTime}) {
+  for (QLineEdit* narrow :
+       {frequency, country, m_pi, m_polarisation, m_power, m_status, bearing, distance, m_localTime}) {
     const int characters = narrow == frequency || narrow == m_power ? 8 : 5;
     narrow->setMaximumWidth(narrow->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters + 12);
   }
@@ -166,8 +165,8 @@ void CStationEditDlg::OnPiChanged() {
 }
 
 void CStationEditDlg::RefreshLocalTime() {
-  const QString text = FromCp1252(
-      GetStationLocalTime(m_clock, m_data.fields.country, ToCp1252(m_stationText->text()), m_summer));
+  const QString text =
+      FromCp1252(GetStationLocalTime(m_clock, m_data.fields.country, ToCp1252(m_stationText->text()), m_summer));
   if (m_localTime->text() != text) m_localTime->setText(text);
 }
 

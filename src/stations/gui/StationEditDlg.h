@@ -26,8 +26,8 @@ class CStationEditDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CStationEditDlg(CStationDatabase& db, StationEditData opened, const IClock& clock, bool summer,
-                  IPrompts& prompts, QWidget* parent = nullptr);
+  CStationEditDlg(CStationDatabase& db, StationEditData opened, const IClock& clock, bool summer, IPrompts& prompts,
+                  QWidget* parent = nullptr);
 
   // After OK: what was saved.
   const StationEditOutcome& Outcome() const { return m_outcome; }

@@ -112,7 +112,8 @@ TEST_F(Dialogs, RemoteTestShowsRowsAsTheyArriveAndStopsTheRecorderWhenClosed) {
     const std::uint8_t chunk[4] = {0x94, 0x18, 0x00, 0x00};
     recorder.AddRow(chunk, 4);
     recorder.AddRow(chunk, 4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 2; }, 5000)) << "list->topLevelItemCount() == 2";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 2; }, 5000))
+        << "list->topLevelItemCount() == 2";
     EXPECT_EQ(list->topLevelItem(1)->text(0), "2");
     EXPECT_EQ(list->topLevelItem(1)->text(1), "94 18 00 00 ");
     EXPECT_EQ(list->topLevelItem(1)->text(2), "10010100000110000000000000000000");
@@ -121,7 +122,8 @@ TEST_F(Dialogs, RemoteTestShowsRowsAsTheyArriveAndStopsTheRecorderWhenClosed) {
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(requests, (std::vector<bool>{true, false, true}));
     recorder.AddRow(chunk, 4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000)) << "list->topLevelItemCount() == 1";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000))
+        << "list->topLevelItemCount() == 1";
     EXPECT_EQ(list->topLevelItem(0)->text(0), "1");
     list->setColumnWidth(0, 55);
     dlg.accept();

@@ -88,8 +88,9 @@ class LogbookGui : public test::AppFixture {
   }
   static void ClickHeader(QTableView& table, int section) {
     QHeaderView* header = table.horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
     QApplication::processEvents();
   }
   static void SelectOnly(QTableView& table, int row) {
@@ -184,8 +185,9 @@ TEST_F(LogbookGui, TheLogWindowSaysOnceWhatItCouldNotShow) {
                                          std::string(10000, 'n') + "\r\n");
   Start();
   CStationLogDlg dlg(Host().Context(), Host());
-  dlg.SetFiles({Folder() / "Loggings/notes.txt", Folder() / "Loggings/20061027.txt", Folder() / "Loggings/20061028.txt"},
-               CStationLog::Opening::kChosenFiles);
+  dlg.SetFiles(
+      {Folder() / "Loggings/notes.txt", Folder() / "Loggings/20061027.txt", Folder() / "Loggings/20061028.txt"},
+      CStationLog::Opening::kChosenFiles);
   int edits = 0;
   m_prompts.runModal = [&](QDialog&) {
     ++edits;
@@ -203,7 +205,8 @@ TEST_F(LogbookGui, TheLogWindowSaysOnceWhatItCouldNotShow) {
   EXPECT_FALSE(dlg.EditRow(1));
   EXPECT_EQ(edits, 0);
   EXPECT_EQ(m_prompts.messages.size(), 2u);
-  EXPECT_TRUE(m_prompts.messages.back().contains(QStringLiteral("too long to be edited"))) << m_prompts.messages.back().toStdString();
+  EXPECT_TRUE(m_prompts.messages.back().contains(QStringLiteral("too long to be edited")))
+      << m_prompts.messages.back().toStdString();
 }
 
 // The edit dialog refuses what cannot make an entry, says why and stays
@@ -324,8 +327,8 @@ TEST_F(LogbookGui, PrintToFileWritesTheSummaryIntoPrintFilesAndMapHandsOverTheAr
   EXPECT_EQ(text.rfind("FM loggings 2006 10 25 - 2006 10 26", 0), 0u) << text;
   EXPECT_NE(text.find("FIN: Satama FM,Kotka. PI 6301, PS \"SATAMA  \". "), std::string::npos) << text;
   ASSERT_FALSE(m_prompts.messages.empty());
-  EXPECT_EQ(m_prompts.messages.back(), "\n\n   " + QString::fromStdString(summary.lexically_normal().string()) +
-                                        " printed to file   \n\n");
+  EXPECT_EQ(m_prompts.messages.back(),
+            "\n\n   " + QString::fromStdString(summary.lexically_normal().string()) + " printed to file   \n\n");
 
   // Map: nothing selected, then the map window (here without its picture,
   // so it says why it cannot open), then a main window of the test's own.
@@ -518,8 +521,9 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   EXPECT_EQ(dlg.CountText(), "2 Screen Dumps");
 
   // Sorted by "Station": the dated name sorts before "Taken".
-  QTest::mouseClick(dlg.List()->header()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(dlg.List()->header()->sectionViewportPosition(1) + dlg.List()->header()->sectionSize(1) / 2, 5));
+  QTest::mouseClick(
+      dlg.List()->header()->viewport(), Qt::LeftButton, Qt::NoModifier,
+      QPoint(dlg.List()->header()->sectionViewportPosition(1) + dlg.List()->header()->sectionSize(1) / 2, 5));
   QApplication::processEvents();
   EXPECT_EQ(dlg.SortColumn(), 1);
   EXPECT_EQ(dlg.List()->topLevelItem(1)->text(1), "Taken");
@@ -556,8 +560,8 @@ TEST_F(ArchiveGui, RenameRefusesAnExistingNameAndFixFrequencyRewritesTheTunerLin
   EXPECT_EQ(text.substr(text.find("ver 3.00")).substr(36, 6), "101.10") << text;
   bool listed = false;
   for (int i = 0; i < dlg.List()->topLevelItemCount(); ++i) {
-    listed = listed || (dlg.List()->topLevelItem(i)->text(1) == "Kaiku Pop" &&
-                        dlg.List()->topLevelItem(i)->text(2) == "101.10");
+    listed = listed ||
+             (dlg.List()->topLevelItem(i)->text(1) == "Kaiku Pop" && dlg.List()->topLevelItem(i)->text(2) == "101.10");
   }
   EXPECT_TRUE(listed);
 
@@ -709,7 +713,8 @@ TEST_F(LogbookGui, NotesKeepWhatTheFileCannotHoldInTheEditorAndAskBeforeDiscardi
   ClickButton(typed, QDialogButtonBox::Ok);
   EXPECT_EQ(typed.result(), 0);
   ASSERT_FALSE(m_prompts.messages.empty());
-  EXPECT_TRUE(m_prompts.messages.back().contains(QString::fromUtf8("\u0141 \u017a \u03a9"))) << m_prompts.messages.back().toStdString();
+  EXPECT_TRUE(m_prompts.messages.back().contains(QString::fromUtf8("\u0141 \u017a \u03a9")))
+      << m_prompts.messages.back().toStdString();
   EXPECT_EQ(typed.Edit()->toPlainText(), text);
   EXPECT_EQ(ReadAll(Folder() / "Notes/POL.nte"), "Lodz\nline two");
 

@@ -203,7 +203,8 @@ TEST_F(MapFixture, ACorruptedMapAreaIsReportedOnceAndMarksNothing) {
   SelectRowWithSquare("KP20");
   OnMap([this](CMapWindow& w) {
     EXPECT_TRUE(w.Selection().Empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_prompts.messages.size() == std::size_t{1}; }, 5000)) << "m_prompts.messages.size() == std::size_t{1}";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_prompts.messages.size() == std::size_t{1}; }, 5000))
+        << "m_prompts.messages.size() == std::size_t{1}";
     w.update();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.PaintCount() > 1; }, 5000));
     QApplication::processEvents();
@@ -341,7 +342,7 @@ TEST_F(MapFailureTest, EachFailureIsReportedAndShowsNoWindow) {
     const char* own;      // own coordinates
     const char* station;  // locator of the selected station
     const char* message;
-    int active;           // own location in use, -1 none
+    int active;  // own location in use, -1 none
   };
   const Case cases[] = {
       {"missing picture", "missing", "60 45N  24 10E", "KP20LE", "Unable to create handle for map bitmap", 0},

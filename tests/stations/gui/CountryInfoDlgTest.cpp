@@ -122,8 +122,8 @@ TEST_F(CountryInfoWindow, ADoubleClickShowsTheCountrysListOrSaysItIsMissing) {
   ASSERT_TRUE(open("DNK", false));
   ASSERT_EQ(m_prompts.messages.size(), 1u);
   const QString listFile = QString::fromStdString((std::filesystem::path("ListFiles") / "DNK.lst.txt").string());
-  EXPECT_EQ(m_prompts.messages[0], "\n\n    List not found: no stations of Denmark (DNK) are loaded;    \n    " + listFile +
-                                    " is missing.    \n\n");
+  EXPECT_EQ(m_prompts.messages[0], "\n\n    List not found: no stations of Denmark (DNK) are loaded;    \n    " +
+                                       listFile + " is missing.    \n\n");
   EXPECT_EQ(View().StationModel()->rowCount(), 2) << "the list stays";
 }
 

@@ -44,7 +44,8 @@ TEST_F(PartialFindWindow, OpensWithTheSelectedStationsFrequencyAndSuggestions) {
                                           [&](CPartialFindDlg& dlg) {
                                             frequency = dlg.findChild<QLineEdit*>("editFrequency")->text();
                                             auto* list = dlg.findChild<QListWidget*>("listSuggestions");
-                                            for (int i = 0; i < list->count(); ++i) suggestions << list->item(i)->text();
+                                            for (int i = 0; i < list->count(); ++i)
+                                              suggestions << list->item(i)->text();
                                             // Choosing a suggestion puts it into the text.
                                             list->setCurrentRow(1);
                                             EXPECT_EQ(Text(dlg)->text(), "Kaiku");
@@ -110,12 +111,13 @@ TEST_F(PartialFindWindow, CountOfMatchesAndTheCheckBoxesRememberedForTheRun) {
 
   // Cancel keeps the list; the boxes are remembered all the same.
   bool matchCase = false;
-  ASSERT_TRUE(WithDialog<CPartialFindDlg>([this] { Commands().PartialFind(); }, [&](CPartialFindDlg& dlg) {
-    matchCase = dlg.findChild<QCheckBox*>("checkMatchCase")->isChecked();
-    dlg.findChild<QCheckBox*>("checkRemoveSpaces")->setChecked(true);
-    Text(dlg)->setText("Radio");
-    dlg.reject();
-  }));
+  ASSERT_TRUE(WithDialog<CPartialFindDlg>([this] { Commands().PartialFind(); },
+                                          [&](CPartialFindDlg& dlg) {
+                                            matchCase = dlg.findChild<QCheckBox*>("checkMatchCase")->isChecked();
+                                            dlg.findChild<QCheckBox*>("checkRemoveSpaces")->setChecked(true);
+                                            Text(dlg)->setText("Radio");
+                                            dlg.reject();
+                                          }));
   EXPECT_TRUE(matchCase);
   EXPECT_TRUE(Commands().PartialOptions().removeSpaces);
   EXPECT_EQ(View().StationModel()->rowCount(), 1);

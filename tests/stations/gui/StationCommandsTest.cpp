@@ -191,15 +191,17 @@ TEST_F(StationCommandsTest, PowerFilterOkUpdatesTheDocumentAndCancelNothing) {
   Start();
   ASSERT_TRUE(m_started);
   const int writes = m_store.WriteCount();
-  EXPECT_TRUE(WithDialog<CPowerFilterDlg>([this] { Commands().PowerFilter(); }, [](CPowerFilterDlg& dlg) {
-    dlg.findChild<QRadioButton*>("radioRange12")->click();
-    dlg.reject();
-  }));
+  EXPECT_TRUE(WithDialog<CPowerFilterDlg>([this] { Commands().PowerFilter(); },
+                                          [](CPowerFilterDlg& dlg) {
+                                            dlg.findChild<QRadioButton*>("radioRange12")->click();
+                                            dlg.reject();
+                                          }));
   EXPECT_EQ(m_store.WriteCount(), writes);
-  EXPECT_TRUE(WithDialog<CPowerFilterDlg>([this] { Commands().PowerFilter(); }, [](CPowerFilterDlg& dlg) {
-    dlg.findChild<QRadioButton*>("radioRange12")->click();
-    dlg.accept();
-  }));
+  EXPECT_TRUE(WithDialog<CPowerFilterDlg>([this] { Commands().PowerFilter(); },
+                                          [](CPowerFilterDlg& dlg) {
+                                            dlg.findChild<QRadioButton*>("radioRange12")->click();
+                                            dlg.accept();
+                                          }));
   EXPECT_EQ(m_app->Doc().Settings().powerFilter.rangeIndex, 12);
   EXPECT_EQ(m_app->Config().ReadIntSetting(setting::PwrFilterNbr), 12);
 }

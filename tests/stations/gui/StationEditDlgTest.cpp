@@ -47,9 +47,15 @@ class StationEditWindow : public StationWindows {
 TEST_F(StationEditWindow, ShowsEveryFieldOfTheSelectedStation) {
   ASSERT_TRUE(EditStation([](CStationEditDlg& dlg) {
     const std::pair<const char*, const char*> expected[] = {
-        {"editFrequency", " 94.00"}, {"editCountry", "FIN"},     {"editPi", "6203"},
-        {"editPolarisation", "H"},   {"editPower", "100.000"},   {"editStatus", " "},
-        {"editStation", "Kaiku Pop,Espoo"}, {"editLocator", "KP20LE"}, {"editWeb", "kaiku.fi"},
+        {"editFrequency", " 94.00"},
+        {"editCountry", "FIN"},
+        {"editPi", "6203"},
+        {"editPolarisation", "H"},
+        {"editPower", "100.000"},
+        {"editStatus", " "},
+        {"editStation", "Kaiku Pop,Espoo"},
+        {"editLocator", "KP20LE"},
+        {"editWeb", "kaiku.fi"},
         {"editAddress", ""},
     };
     for (const auto& [name, text] : expected) EXPECT_EQ(Edit(dlg, name)->text(), text) << name;
