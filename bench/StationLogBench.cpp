@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Clock.h"
 #include "common/FixedColumns.h"
 #include "common/ProgramFolder.h"
 #include "config/Config.h"
@@ -86,10 +88,11 @@ std::vector<fs::path> WriteDayFiles(const fs::path& folder, const CStationDataba
   std::vector<fs::path> files;
   const int perDay = kEntries / days;
   int n = 0;
+  // Consecutive calendar days from the first of January 2020 (a leap year):
+  // the loader takes only day files named after a date the calendar has.
+  const std::int64_t first = DateTimeToUnix(DateTime{2020, 1, 1});
   for (int day = 0; day < days; ++day) {
-    const int month = day / 28 % 12 + 1;
-    const int year = 2000 + day / (28 * 12);
-    const std::string digits = Format("%04d%02d%02d", year, month, day % 28 + 1);
+    const std::string digits = FormatDate(UnixToDateTime(first + std::int64_t{day} * 86400));
     std::string text;
     const int count = day == days - 1 ? kEntries - perDay * (days - 1) : perDay;
     for (int i = 0; i < count; ++i, ++n) {
@@ -159,6 +162,10 @@ void LoadYear(benchmark::State& state) {
     log.SetFiles(files, CStationLog::Opening::kChosenFiles);
     log.Load(StationLookup{f.db.get(), kOwn});
     rows = log.RowCount();
+    if (log.RowCount() != kEntries) {
+      state.SkipWithError(Format("loaded %d rows of the %d written", log.RowCount(), kEntries).c_str());
+      break;
+    }
     growth = ResidentBytes() - before;
     state.PauseTiming();
     identified = 0;
