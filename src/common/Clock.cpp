@@ -1,5 +1,6 @@
 #include "common/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -157,6 +158,42 @@ void CManualClock::AdvanceSeconds(double seconds) {
   m_seconds += static_cast<std::int64_t>(whole);
   m_fraction -= whole;
   if (m_fraction < 0.0) m_fraction = 0.0;
+}
+
+CTickClock::CTickClock(const DateTime& utc, std::uint32_t ticks, std::uint32_t perSeconds)
+    : m_ticksPer(ticks), m_perSeconds(perSeconds), m_baseSeconds(DateTimeToUnix(utc)) {}
+
+void CTickClock::SetUnixSeconds(std::int64_t seconds, double fraction) {
+  const double whole = std::floor(fraction);
+  m_baseSeconds = seconds + static_cast<std::int64_t>(whole);
+  m_baseFraction = fraction - whole;
+  m_ticks = 0;
+}
+
+std::int64_t CTickClock::WholeSeconds(double& fraction) const {
+  const std::uint64_t scaled = m_ticks * m_perSeconds;
+  std::int64_t seconds = m_baseSeconds + static_cast<std::int64_t>(scaled / m_ticksPer);
+  fraction = m_baseFraction + static_cast<double>(scaled % m_ticksPer) / static_cast<double>(m_ticksPer);
+  // The same tolerance as CManualClock::AdvanceSeconds, so that a start
+  // fraction plus the ticks that are meant to make a whole second count as
+  // one whatever the rounding.
+  if (fraction + 1e-9 >= 1.0) {
+    ++seconds;
+    fraction = std::max(fraction - 1.0, 0.0);
+  }
+  return seconds;
+}
+
+ClockReading CTickClock::Now() const {
+  double fraction = 0.0;
+  const std::int64_t seconds = WholeSeconds(fraction);
+  return {UnixToDateTime(seconds), UnixToDateTime(seconds)};
+}
+
+double CTickClock::UnixSeconds() const {
+  double fraction = 0.0;
+  const std::int64_t seconds = WholeSeconds(fraction);
+  return static_cast<double>(seconds) + fraction;
 }
 
 std::string FormatDate(const DateTime& t) { return Format("%04d%02d%02d", t.year, t.month, t.day); }

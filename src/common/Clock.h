@@ -64,6 +64,34 @@ class CManualClock final : public IClock {
   int m_localOffsetMinutes = 0;
 };
 
+// A clock driven by a count of ticks of a fixed rate (`ticks` of them in
+// `perSeconds` seconds), for replays that step once per bit: moving it on is
+// one integer add, and the date and time are worked out only when read.
+// Whole seconds come from the tick count exactly, so hours of 1/1187.5 s
+// steps never drift; a start with a fraction (SetUnixSeconds) carries it
+// into the seconds as CManualClock does.
+class CTickClock final : public IClock {
+ public:
+  CTickClock(const DateTime& utc, std::uint32_t ticks, std::uint32_t perSeconds);
+  ClockReading Now() const override;
+
+  // Sets the time of the current tick; the ticks count on from it.
+  void SetUnixSeconds(std::int64_t seconds, double fraction);
+  void AdvanceTicks(std::uint64_t ticks) { m_ticks += ticks; }
+  // Seconds since 1970-01-01 00:00:00 UTC, including the fraction.
+  double UnixSeconds() const;
+
+ private:
+  // The whole seconds since 1970 and the fraction of the next one.
+  std::int64_t WholeSeconds(double& fraction) const;
+
+  std::uint64_t m_ticksPer;
+  std::uint64_t m_perSeconds;
+  std::int64_t m_baseSeconds;
+  double m_baseFraction = 0.0;  // 0 <= m_baseFraction < 1
+  std::uint64_t m_ticks = 0;    // since the base
+};
+
 // Calendar helpers on the proleptic Gregorian calendar, independent of the
 // C library's time zone handling.
 std::int64_t DateTimeToUnix(const DateTime& t);

@@ -195,7 +195,7 @@ void CRdsReplay::CNotifications::OnQualityReset() { m_replay.m_sync.ResetQuality
 CRdsReplay::CRdsReplay(const ReplayOptions& options, IReplayObserver* observer)
     : m_observer(observer),
       m_lineTimes(options.lineTimes),
-      m_clock(options.start),
+      m_clock(options.start, kRdsBitsPerTwoSeconds, 2),
       m_notifications(*this),
       m_decoder(RdsDecoderLinks{&m_notifications, &m_timers, nullptr, &m_country, nullptr, &m_clock}),
       m_sync(&m_decoder.SharedCurrentPi()) {
@@ -208,7 +208,7 @@ CRdsReplay::CRdsReplay(const ReplayOptions& options, IReplayObserver* observer)
 
 void CRdsReplay::Advance(std::uint64_t ticks) {
   m_ticks += ticks;
-  m_clock.AdvanceSeconds(static_cast<double>(ticks) / kRdsBitsPerSecond);
+  m_clock.AdvanceTicks(ticks);
   if (m_timers.armed && m_ticks >= m_timers.due) {
     // Fires once however far the clock jumped, as a window timer does; the
     // decoder may stop or re-arm it from inside.

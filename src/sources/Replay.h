@@ -36,6 +36,8 @@ namespace farlo {
 
 // The RDS bit rate; one tick of the simulated clock is one bit.
 inline constexpr double kRdsBitsPerSecond = 1187.5;
+// The same rate as whole numbers: 2375 bits every 2 seconds.
+inline constexpr std::uint32_t kRdsBitsPerTwoSeconds = 2375;
 inline constexpr std::uint64_t kTicksPerBlock = 26;
 inline constexpr std::uint64_t kTicksPerGroup = 4 * kTicksPerBlock;
 
@@ -171,7 +173,7 @@ class CRdsReplay {
 
   const CRdsDecoder& Decoder() const { return m_decoder; }
   const RdsStationState& State() const { return m_decoder.State(); }
-  const CManualClock& Clock() const { return m_clock; }
+  const CTickClock& Clock() const { return m_clock; }
   const CBlockSync& Sync() const { return m_sync; }
   const ReplayStats& Stats() const { return m_stats; }
   // Simulated time since the start, in bits.
@@ -216,7 +218,7 @@ class CRdsReplay {
   bool m_lineTimes;
   ReplayStats m_stats;
   std::uint64_t m_ticks = 0;
-  CManualClock m_clock;
+  CTickClock m_clock;  // local time is UTC
   CTimers m_timers;
   CNotifications m_notifications;
   CCountryIdentification m_country;
