@@ -1,5 +1,6 @@
 #include "rds/BlockSync.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace farlo {
@@ -69,17 +70,44 @@ static_assert(TableSyndrome(0x1B4) == CBlockSync::kSyndromeD);
 
 }  // namespace
 
-CBlockSync::CBlockSync(const std::atomic<std::uint32_t>* currentPi) noexcept : m_currentPi(currentPi) {}
+CBlockSync::CBlockSync(const std::atomic<std::uint32_t>* currentPi) noexcept : m_currentPi(currentPi) { Schedule(); }
 
 void CBlockSync::SetCurrentPiSource(const std::atomic<std::uint32_t>* currentPi) noexcept { m_currentPi = currentPi; }
 
 std::uint32_t CBlockSync::Syndrome(std::uint32_t block26) noexcept { return TableSyndrome(block26 & kBlockMask); }
 
-SyncedBlock CBlockSync::TakeBit(std::uint32_t modemStatus) noexcept {
-  m_shift = (m_shift << 1) | ((modemStatus & kModemRingOn) != 0 ? 1u : 0u);
+void CBlockSync::CatchUp() noexcept {
+  const std::uint32_t taken = m_stepLength - m_countdown;
+  m_bitCount += taken;
+  m_since += taken;
+  m_stepLength = m_countdown;
+}
+
+SyncedBlock CBlockSync::Step() noexcept {
+  // The search for A on noisy input comes here at every bit: a bit that
+  // finds no A, cannot be the B of a group behind and adds no silent entry
+  // only counts.
+  if (m_stepLength == 1 && m_aFound == 0 && m_groupBehind == 0 && m_bitCount + 1 >= kBlockBits &&
+      m_since + 1 < kBitsPerSilentEntry && m_resets.load(std::memory_order_relaxed) == m_resetsSeen &&
+      TableSyndrome(m_shift & kBlockMask) != kSyndromeA) {
+    ++m_bitCount;
+    ++m_since;
+    m_countdown = 1;
+    return SyncedBlock{};
+  }
+  // The bits before this one changed nothing but the counters.
+  ++m_countdown;
+  CatchUp();
+  const std::uint32_t resets = m_resets.load(std::memory_order_relaxed);
+  if (resets != m_resetsSeen) {
+    // Counted from the reset: from the user-interface thread it lands at
+    // most a bit late.
+    m_resetsSeen = resets;
+    m_since = 0;
+  }
+
   m_word = m_shift & kBlockMask;
   ++m_bitCount;
-
   SyncedBlock result;
   const std::uint8_t index = SequenceStep();
   if (index != kBlockNone) {
@@ -88,16 +116,32 @@ SyncedBlock CBlockSync::TakeBit(std::uint32_t modemStatus) noexcept {
     result.word = static_cast<std::uint16_t>(m_word);
     m_shift = 0;
   }
-
-  // Only the reader thread counts up; a reset from the user-interface thread
-  // that lands in between is at worst one bit late.
-  const std::uint32_t since = m_bitsSinceEntry.load(std::memory_order_relaxed) + 1;
-  if (since >= kBitsPerSilentEntry) {
-    AddEntry(0);
-  } else {
-    m_bitsSinceEntry.store(since, std::memory_order_relaxed);
-  }
+  if (++m_since >= kBitsPerSilentEntry) AddEntry(0);
+  Schedule();
   return result;
+}
+
+void CBlockSync::Schedule() noexcept {
+  // The next bit that may find a block or end one: every bit once an A is
+  // searched for, otherwise the next block boundary (B at 26, C at 52, D at
+  // 78 bits after the end of A). A bit too early costs a Step; one too late
+  // would lose a block.
+  std::uint32_t next = 0;
+  if (m_aFound == 0) {
+    next = m_bitCount >= kBlockBits ? 1 : kBlockBits - m_bitCount;
+  } else if (m_bitCount < 3 * kBlockBits) {
+    next = (m_bitCount / kBlockBits + 1) * kBlockBits - m_bitCount;
+  } else {
+    next = 1;
+  }
+  // And the bit of the next silent entry.
+  next = std::min(next, kBitsPerSilentEntry - m_since);
+  m_countdown = m_stepLength = next;
+}
+
+std::uint32_t CBlockSync::BitsSinceEntry() const noexcept {
+  if (m_resets.load(std::memory_order_relaxed) != m_resetsSeen) return 0;
+  return m_since + (m_stepLength - m_countdown);
 }
 
 // B, C and D are looked for only at their fixed distances from the end of A;
@@ -173,28 +217,29 @@ void CBlockSync::AddEntry(std::uint32_t good) noexcept {
   head = head == 0 ? static_cast<std::uint32_t>(kHistorySize) - 1 : head - 1;
   m_history[head].store(good, std::memory_order_relaxed);
   m_head.store(head, std::memory_order_release);
-  m_bitsSinceEntry.store(0, std::memory_order_relaxed);
+  m_since = 0;
   const std::uint32_t count = m_historyCount.load(std::memory_order_relaxed);
   if (count < kHistorySize) m_historyCount.store(count + 1, std::memory_order_release);
 }
 
 void CBlockSync::RecordBlock(std::uint8_t index, std::uint16_t word, bool received) noexcept {
+  CatchUp();
   if (!received) {
     AddEntry(0);
-    return;
-  }
-  if (index == kBlockA) {
+  } else if (index == kBlockA) {
     const std::uint32_t pi = m_currentPi != nullptr ? m_currentPi->load(std::memory_order_relaxed) : kNoPi;
     AddEntry(pi != kNoPi && word == pi ? 1 : 0);
-    return;
+  } else {
+    AddEntry(1);
   }
-  AddEntry(1);
+  m_resetsSeen = m_resets.load(std::memory_order_relaxed);
+  Schedule();
 }
 
 void CBlockSync::ResetQuality() noexcept {
   for (auto& entry : m_history) entry.store(0, std::memory_order_relaxed);
   m_historyCount.store(0, std::memory_order_release);
-  m_bitsSinceEntry.store(0, std::memory_order_relaxed);
+  m_resets.fetch_add(1, std::memory_order_relaxed);
   m_qualitySum = 0;
   m_qualityReadings = 0;
 }

@@ -7,8 +7,16 @@
 // ComputeQuality run on the user-interface thread while the reader thread may
 // be adding history entries; every value the two threads share is a
 // std::atomic, so each entry and counter is always read and written whole.
-// The observers (HistoryCount, HistoryEntry, ...) may be called from either
-// thread; BitCount and State are meant for the reader thread and for tests.
+// The reader thread writes them only when it adds an entry (at most once a
+// block or once in 29 bits), never per bit, and a reset reaches it as a
+// counter it compares at every bit. HistoryCount and HistoryEntry may be
+// called from either thread; BitCount, BitsSinceEntry and SyncState are
+// meant for the reader thread and for tests.
+//
+// Speed: replays feed hundreds of millions of bits a second through TakeBit.
+// Between the bits where something can happen (a block boundary, a silent
+// entry, every bit while an A block is searched for) it only shifts the bit
+// in and counts down, inline; the rest is done in Step.
 
 #include <array>
 #include <atomic>
@@ -91,7 +99,11 @@ class CBlockSync {
   // other bits are ignored. Call it once per clock cycle, when DSR reads off.
   // Returns the recognised block, or index kBlockNone. Never allocates, never
   // blocks, and computes at most one syndrome.
-  SyncedBlock TakeBit(std::uint32_t modemStatus) noexcept;
+  SyncedBlock TakeBit(std::uint32_t modemStatus) noexcept {
+    m_shift = (m_shift << 1) | ((modemStatus & kModemRingOn) != 0 ? 1u : 0u);
+    if (--m_countdown != 0 && m_resets.load(std::memory_order_relaxed) == m_resetsSeen) return SyncedBlock{};
+    return Step();
+  }
 
   // Clears the quality history, its bit counter and the running average, as
   // at construction. The position in the bit stream is kept.
@@ -115,18 +127,30 @@ class CBlockSync {
   std::uint32_t HistoryCount() const noexcept { return m_historyCount.load(std::memory_order_acquire); }
   // Entry 0 is the newest; 0 = bad, 1 = good. Entries at or beyond the count are 0.
   std::uint32_t HistoryEntry(std::size_t i) const noexcept;
-  std::uint32_t BitsSinceEntry() const noexcept { return m_bitsSinceEntry.load(std::memory_order_relaxed); }
-  std::uint32_t BitCount() const noexcept { return m_bitCount; }
+  std::uint32_t BitsSinceEntry() const noexcept;
+  std::uint32_t BitCount() const noexcept { return m_bitCount + (m_stepLength - m_countdown); }
   State SyncState() const noexcept;
 
  private:
+  // The bit that ended a countdown (or came after a reset), as a bit was
+  // handled before there was a countdown.
+  SyncedBlock Step() noexcept;
+  // Adds the bits the fast path took to the counters.
+  void CatchUp() noexcept;
+  // Starts the countdown to the next bit where anything may happen.
+  void Schedule() noexcept;
   std::uint8_t SequenceStep() noexcept;
   std::uint8_t LoseSync() noexcept;
   void AddEntry(std::uint32_t good) noexcept;
 
   const std::atomic<std::uint32_t>* m_currentPi;
 
-  // Reader thread only.
+  // Reader thread only. The counters stand as of the last Step; the fast
+  // path has taken m_stepLength - m_countdown bits since.
+  std::uint32_t m_countdown = 0;
+  std::uint32_t m_stepLength = 0;
+  std::uint32_t m_resetsSeen = 0;
+  std::uint32_t m_since = 0;     // bits since the last entry or reset
   std::uint32_t m_bitCount = 0;  // bits since the end of the last A block, the last D or the last loss
   std::uint32_t m_shift = 0;     // new bits enter at bit 0; cleared after every block
   std::uint32_t m_word = 0;      // low 26 bits of the register; the information part after a block
@@ -143,7 +167,7 @@ class CBlockSync {
   std::array<std::atomic<std::uint32_t>, kHistorySize> m_history{};
   std::atomic<std::uint32_t> m_head{0};
   std::atomic<std::uint32_t> m_historyCount{0};
-  std::atomic<std::uint32_t> m_bitsSinceEntry{0};
+  std::atomic<std::uint32_t> m_resets{0};  // ResetQuality calls, for the silence count
 
   // User-interface thread only.
   std::uint32_t m_qualitySum = 0;

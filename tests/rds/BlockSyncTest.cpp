@@ -631,6 +631,136 @@ TEST(BlockSyncQuality, ReaderThreadAndUserInterfaceThreadShareTheHistory) {
   reader.join();
 }
 
+// The synchroniser's rules written out plainly, one step per bit with a
+// syndrome computed at every bit: the reference for the one that skips the
+// bits between block boundaries.
+class CPlainSync {
+ public:
+  explicit CPlainSync(std::uint32_t pi) : m_pi(pi) {}
+
+  SyncedBlock Take(unsigned bit) {
+    m_register = ((m_register << 1) | bit) & 0x3FFFFFF;
+    ++m_count;
+    const std::uint32_t syndrome = ReferenceSyndrome(m_register);
+    const auto word = static_cast<std::uint16_t>(m_register >> 10);
+    SyncedBlock found;
+    if (!m_a) {
+      if (m_count >= kBlock && syndrome == CBlockSync::kSyndromeA) {
+        Add(word == m_pi);
+        m_count = 0;
+        m_a = true;
+        m_behind = false;
+        found = {CBlockSync::kBlockA, word};
+      } else if (m_count >= kBlock && m_behind && m_count == 2 * kBlock) {
+        m_behind = false;
+        if (syndrome == CBlockSync::kSyndromeB) {
+          m_count = kBlock;
+          m_a = m_b = true;
+          Add(true);
+          found = {CBlockSync::kBlockB, word};
+        }
+      }
+    } else if (m_count == kBlock) {
+      if (syndrome == CBlockSync::kSyndromeB) {
+        m_b = true;
+        Add(true);
+        found = {CBlockSync::kBlockB, word};
+      } else {
+        Lose();
+      }
+    } else if (m_count == 2 * kBlock && m_b) {
+      const bool good = syndrome == CBlockSync::kSyndromeC || syndrome == CBlockSync::kSyndromeCPrime;
+      m_c = good;
+      Add(good);
+      if (good) found = {CBlockSync::kBlockC, word};
+    } else if (m_count == 3 * kBlock && m_b) {
+      const bool good = syndrome == CBlockSync::kSyndromeD;
+      m_count = 0;
+      m_a = m_b = m_c = false;
+      m_behind = true;
+      Add(good);
+      if (good) found = {CBlockSync::kBlockD, word};
+    } else if (m_count > 3 * kBlock) {
+      Lose();
+    }
+    if (++m_since >= CBlockSync::kBitsPerSilentEntry) Add(false);
+    return found;
+  }
+
+  void Reset() {
+    m_history.clear();
+    m_since = 0;
+  }
+  std::string History() const { return m_history; }
+  std::uint32_t Count() const { return m_count; }
+  std::uint32_t Since() const { return m_since; }
+  CBlockSync::State State() const {
+    if (m_c) return CBlockSync::State::kAfterC;
+    if (m_b) return CBlockSync::State::kAfterB;
+    if (m_a) return CBlockSync::State::kAfterA;
+    return CBlockSync::State::kSearching;
+  }
+
+ private:
+  void Add(bool good) {
+    m_history.insert(m_history.begin(), good ? '1' : '0');
+    if (m_history.size() > CBlockSync::kHistorySize) m_history.pop_back();
+    m_since = 0;
+  }
+  void Lose() {
+    m_count = 0;
+    m_a = m_b = m_c = m_behind = false;
+    Add(false);
+  }
+
+  std::uint32_t m_pi;
+  std::uint32_t m_register = 0;
+  std::uint32_t m_count = 0;
+  std::uint32_t m_since = 0;
+  bool m_a = false;
+  bool m_b = false;
+  bool m_c = false;
+  bool m_behind = false;
+  std::string m_history;
+};
+
+TEST(BlockSync, FindsTheBlocksOfAPlainBitByBitSynchroniserOnNoisyStreams) {
+  // Clean stretches, bit errors at several rates, slips (a bit lost or
+  // added), silence and noise, with quality resets at odd places.
+  std::vector<Group> groups;
+  for (int i = 0; i < 400; ++i) {
+    for (const Group& g : {kPs0A, kPs0B, kRt2A, kEon14B, kCt4A}) groups.push_back(g);
+  }
+  Bits bits = EncodeGroups(groups);
+  bits = test::FlipRandomBits(std::move(bits), 0.004, 11);
+  bits = test::DropBits(std::move(bits), 30001);
+  bits = test::InsertBits(std::move(bits), 90007, Bits{1, 0, 1});
+  bits = Concat({bits, test::RandomBits(20000, 5), test::FlipRandomBits(EncodeGroups(groups), 0.03, 12), ZeroBits(500),
+                 EncodeGroups(groups)});
+
+  std::atomic<std::uint32_t> pi{kPi};
+  CBlockSync sync(&pi);
+  CPlainSync plain(kPi);
+  std::size_t blocks = 0;
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    if (i % 7919 == 0) {
+      sync.ResetQuality();
+      plain.Reset();
+    }
+    const SyncedBlock expected = plain.Take(bits[i]);
+    ASSERT_EQ(sync.TakeBit(test::ModemStatusForBit(bits[i])), expected) << "bit " << i;
+    blocks += expected.index != CBlockSync::kBlockNone ? 1 : 0;
+    ASSERT_EQ(sync.BitCount(), plain.Count()) << "bit " << i;
+    ASSERT_EQ(sync.BitsSinceEntry(), plain.Since()) << "bit " << i;
+    ASSERT_EQ(sync.SyncState(), plain.State()) << "bit " << i;
+    if (i % 101 == 0) {
+      ASSERT_EQ(History(sync), plain.History()) << "bit " << i;
+    }
+  }
+  EXPECT_GT(blocks, 15000u);
+  EXPECT_EQ(History(sync), plain.History());
+}
+
 TEST(BlockSync, NewSynchroniserIsSearchingWithEmptyHistory) {
   CBlockSync sync;
   EXPECT_EQ(sync.SyncState(), CBlockSync::State::kSearching);

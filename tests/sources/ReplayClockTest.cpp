@@ -80,8 +80,8 @@ class CTwoClocks final : public IReplayObserver {
     reference.CatchUp(replay.Ticks(), m_step);
     seen.push_back(Format("%llu ", static_cast<unsigned long long>(replay.Ticks())) + Stamp(replay.Clock()) + " " +
                    what);
-    expected.push_back(Format("%llu ", static_cast<unsigned long long>(reference.Ticks())) +
-                       Stamp(reference.Clock()) + " " + what);
+    expected.push_back(Format("%llu ", static_cast<unsigned long long>(reference.Ticks())) + Stamp(reference.Clock()) +
+                       " " + what);
   }
 
   // The first event that differs, or "" when all agree.
@@ -105,7 +105,7 @@ class CTwoClocks final : public IReplayObserver {
 CScenarioStream HourOfReception() {
   CScenarioStream st;
   const std::vector<test::Group> rt[] = {test::RtGroups(kStation, false, "Good morning"),
-                                          test::RtGroups(kStation, true, "Traffic news")};
+                                         test::RtGroups(kStation, true, "Traffic news")};
   for (int minute = 0; minute < 60; ++minute) {
     st.Add(test::CtGroup(kStation, 7, minute, 4));
     const std::vector<test::Group> ps = test::PsGroups(kStation, Format("RADIO %02d", minute));
@@ -144,8 +144,9 @@ TEST(ReplayClock, HexLinesWithTheirOwnTimesKeepTheTimeOfEveryEvent) {
   // just before or after one, or a second apart from the next; some lines
   // have no stamp, some go back in time.
   const double kGroupSeconds = static_cast<double>(kTicksPerGroup) / kRdsBitsPerSecond;
-  const double fractions[] = {0.0,    kGroupSeconds, kGroupSeconds - 1e-10, kGroupSeconds + 1e-10, 0.0875, 0.0876,
-                              0.99,   0.999999,      0.5,                   0.01,                  0.79,   0.1};
+  const double fractions[] = {
+      0.0, kGroupSeconds, kGroupSeconds - 1e-10, kGroupSeconds + 1e-10, 0.0875, 0.0876, 0.99, 0.999999, 0.5, 0.01, 0.79,
+      0.1};
   const int gaps[] = {0, 1, 2, 2, 3, 1, 0, 30, 2, 1, -5, 1, 2, 1};
 
   const DateTime start{2019, 5, 4, 20, 15, 0};
@@ -154,8 +155,8 @@ TEST(ReplayClock, HexLinesWithTheirOwnTimesKeepTheTimeOfEveryEvent) {
   const std::vector<test::Group> ps = test::PsGroups(kStation, "STAMPED ");
   const std::vector<test::Group> rt = test::RtGroups(kStation, true, "Clock test");
   for (int n = 0; n < 40000; ++n) {
-    const test::Group& g = n % 2 == 0 ? ps[static_cast<std::size_t>(n / 2) % ps.size()]
-                                      : rt[static_cast<std::size_t>(n / 2) % rt.size()];
+    const test::Group& g =
+        n % 2 == 0 ? ps[static_cast<std::size_t>(n / 2) % ps.size()] : rt[static_cast<std::size_t>(n / 2) % rt.size()];
     std::string line = test::HexLine(g, n % 97 == 13 ? test::kMissA : 0);
     if (n % 5 != 4) {
       second += gaps[static_cast<std::size_t>(n) % std::size(gaps)] * (n % 3 == 0 ? 0 : 1);
@@ -197,11 +198,10 @@ TEST(TickClock, CountsWholeSecondsExactlyFromAStartWithAFraction) {
     const char* time;
   };
   const Case cases[] = {
-      {0.0, 0, "000000"},         {0.0, 1187, "000000"},         {0.0, 1188, "000001"},
-      {0.0, 2375, "000002"},      {0.0, 4275000, "010000"},      {0.5, 593, "000000"},
-      {0.5, 594, "000001"},       {0.99999999, 0, "000000"},     {0.99999999, 1, "000001"},
-      {-0.25, 0, "235959"},       {-0.25, 296, "235959"},        {-0.25, 297, "000000"},
-      {1.75, 296, "000001"},      {1.75, 297, "000002"},         {0.0, 1187500000, "134640"},
+      {0.0, 0, "000000"},        {0.0, 1187, "000000"}, {0.0, 1188, "000001"},       {0.0, 2375, "000002"},
+      {0.0, 4275000, "010000"},  {0.5, 593, "000000"},  {0.5, 594, "000001"},        {0.99999999, 0, "000000"},
+      {0.99999999, 1, "000001"}, {-0.25, 0, "235959"},  {-0.25, 296, "235959"},      {-0.25, 297, "000000"},
+      {1.75, 296, "000001"},     {1.75, 297, "000002"}, {0.0, 1187500000, "134640"},
   };
   for (const Case& c : cases) {
     CTickClock clock(DateTime{2020, 1, 1}, kRdsBitsPerTwoSeconds, 2);
