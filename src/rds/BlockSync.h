@@ -105,6 +105,17 @@ class CBlockSync {
     return Step();
   }
 
+  // Eight bits at once, the first in bit 7, as eight TakeBit calls would
+  // take them; only while CanTakeEight says that none of them can end a
+  // block or add an entry.
+  bool CanTakeEight() const noexcept {
+    return m_countdown > 8 && m_resets.load(std::memory_order_relaxed) == m_resetsSeen;
+  }
+  void TakeEight(std::uint8_t bits) noexcept {
+    m_shift = (m_shift << 8) | bits;
+    m_countdown -= 8;
+  }
+
   // Clears the quality history, its bit counter and the running average, as
   // at construction. The position in the bit stream is kept.
   void ResetQuality() noexcept;

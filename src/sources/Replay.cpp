@@ -236,9 +236,30 @@ void CRdsReplay::TakeBit(unsigned bit) {
 
 void CRdsReplay::TakeBitText(std::string_view text) {
   m_stats.bytes += text.size();
-  for (char c : text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const auto takeChar = [this](char c) {
     if (c == '0' || c == '1') TakeBit(static_cast<unsigned>(c - '0'));
+  };
+  // Most of a bit stream is runs of '0' and '1' between block boundaries:
+  // eight of them go to the synchroniser at once when no block can end and
+  // no timer fire among them.
+  while (end - p >= 8) {
+    std::uint64_t chars = 0;
+    for (int i = 0; i < 8; ++i) chars |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    if ((chars & 0xFEFEFEFEFEFEFEFEULL) == 0x3030303030303030ULL && m_sync.CanTakeEight() &&
+        (!m_timers.armed || m_timers.due > m_ticks + 8)) {
+      // The low bit of each character, the first character in bit 7.
+      const auto bits = static_cast<std::uint8_t>(((chars & 0x0101010101010101ULL) * 0x8040201008040201ULL) >> 56);
+      m_stats.bits += 8;
+      Advance(8);
+      m_sync.TakeEight(bits);
+      p += 8;
+      continue;
+    }
+    for (const char* const stop = p + 8; p < stop; ++p) takeChar(*p);
   }
+  for (; p < end; ++p) takeChar(*p);
 }
 
 void CRdsReplay::MoveClockTo(const DateTime& time, double fraction) {

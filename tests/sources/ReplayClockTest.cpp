@@ -139,6 +139,44 @@ TEST(ReplayClock, BitsOfAnHourKeepTheTimeOfEveryEvent) {
   EXPECT_EQ(Stamp(replay.Clock()), Stamp(clocks.reference.Clock()));
 }
 
+TEST(ReplayClock, BitTextTakesTheSameBitsAsSingleBits) {
+  // Text is taken eight characters at a time where it can be; line breaks
+  // and blanks at odd places, fades and a short validity-off time put block
+  // ends, timers and other characters inside such runs.
+  const DateTime start{2024, 6, 1, 12, 0, 0};
+  CScenarioStream st = HourOfReception();
+  const std::string bits = test::ToAscii(test::FlipRandomBits(st.BitStream(), 0.01, 9)).substr(0, 600000);
+  std::string text;
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    text += bits[i];
+    if (i % 997 == 5) text += "\r\n";
+    if (i % 1499 == 700) text += ' ';
+  }
+  ReplayOptions o;
+  o.start = start;
+  o.settings.validityOff = 1;
+
+  CTwoClocks asText(start, 1);
+  CRdsReplay fromText(o, &asText);
+  for (std::size_t at = 0; at < text.size(); at += 4093) fromText.TakeBitText(std::string_view(text).substr(at, 4093));
+
+  CTwoClocks asBits(start, 1);
+  CRdsReplay fromBits(o, &asBits);
+  for (char c : bits) fromBits.TakeBit(c == '1' ? 1 : 0);
+
+  EXPECT_GT(asBits.seen.size(), 100u);
+  EXPECT_EQ(asText.seen, asBits.seen);
+  EXPECT_EQ(fromText.Ticks(), fromBits.Ticks());
+  EXPECT_EQ(fromText.Stats().bits, fromBits.Stats().bits);
+  EXPECT_EQ(fromText.Stats().blocks, fromBits.Stats().blocks);
+  EXPECT_EQ(fromText.Sync().BitCount(), fromBits.Sync().BitCount());
+  EXPECT_EQ(fromText.Sync().BitsSinceEntry(), fromBits.Sync().BitsSinceEntry());
+  EXPECT_EQ(fromText.Sync().HistoryCount(), fromBits.Sync().HistoryCount());
+  for (std::size_t i = 0; i < CBlockSync::kHistorySize; ++i) {
+    EXPECT_EQ(fromText.Sync().HistoryEntry(i), fromBits.Sync().HistoryEntry(i)) << i;
+  }
+}
+
 TEST(ReplayClock, HexLinesWithTheirOwnTimesKeepTheTimeOfEveryEvent) {
   // Stamps whose fractions put the start of their group on a whole second,
   // just before or after one, or a second apart from the next; some lines
