@@ -3,7 +3,7 @@
 // (frequent losses, so A is searched for at every bit).
 //
 // Live reception needs 1187.5 bits per second; replays of recorded streams
-// run the same code as fast as it goes, so the goal is 100 million bits per
+// run the same code as fast as it goes, so the goal is 500 million bits per
 // second on one core.
 
 #include <benchmark/benchmark.h>
