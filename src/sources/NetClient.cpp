@@ -105,7 +105,8 @@ void CNetClient::Start(const std::string& host, std::uint16_t port, std::string 
   } else {
     connection->resolver.async_resolve(
         host, std::to_string(port),
-        [this, connection, connected](const std::error_code& error, const asio::ip::tcp::resolver::results_type& hosts) {
+        [this, connection, connected](const std::error_code& error,
+                                      const asio::ip::tcp::resolver::results_type& hosts) {
           if (connection->ended) return;
           if (error) {
             Fail("Cannot connect to " + PeerAt(false) + ": " + error.message());
@@ -132,9 +133,7 @@ void CNetClient::ReadMore() {
                                      [this, connection](const std::error_code& ec, std::size_t size) {
                                        if (connection->ended) return;
                                        if (ec) {
-                                         Fail(IsClose(ec) ? ClosedReason()
-                                                          : "The connection to " + PeerAt(false) +
-                                                                " broke: " + ec.message());
+                                         FailLost(ec);
                                          return;
                                        }
                                        OnBytes(std::string_view(connection->buffer.data(), size));
@@ -159,13 +158,16 @@ void CNetClient::WriteNext() {
                     [this, connection](const std::error_code& ec, std::size_t /*size*/) {
                       if (connection->ended) return;
                       if (ec) {
-                        Fail(IsClose(ec) ? ClosedReason()
-                                         : "The connection to " + PeerAt(false) + " broke: " + ec.message());
+                        FailLost(ec);
                         return;
                       }
                       connection->writes.pop_front();
                       if (!connection->writes.empty()) WriteNext();
                     });
+}
+
+void CNetClient::FailLost(const std::error_code& ec) {
+  Fail(IsClose(ec) ? ClosedReason() : "The connection to " + PeerAt(false) + " broke: " + ec.message());
 }
 
 void CNetClient::Fail(const std::string& reason) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace farlo {
 
@@ -62,6 +63,8 @@ class CNetClient {
  private:
   void ReadMore();
   void WriteNext();
+  // A read or write ended by `ec`: closed by the other side, or broken.
+  void FailLost(const std::error_code& ec);
 
   struct Impl;
   std::unique_ptr<Impl> m_impl;
