@@ -4,26 +4,26 @@
 // level. The groups go through the same replay path as a recorded line log,
 // so both print the same for the same lines.
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <charconv>
-#include <fstream>
 #include <chrono>
-#include <memory>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "cli/InputFile.h"
-#include "platform/XdrTcpClient.h"
 #include "sources/Replay.h"
 #include "sources/ReplayReport.h"
 #include "sources/SerialDevice.h"
 #include "sources/SourceSpec.h"
 #include "sources/XdrSerialReader.h"
+#include "sources/XdrTcpClient.h"
 
 namespace farlo::cli {
 
@@ -153,34 +153,41 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
   }
   xdr::TakePasswordFromEnvironment(address);
 
-  std::unique_ptr<QCoreApplication> app;
-  if (QCoreApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "farlo-cli";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  }
+  // The replay takes the server's bytes on the client's thread; nothing
+  // else touches it until the client has stopped. This thread only waits
+  // for the login, a failure or the end of the listening time.
   ReplayOptions options;
   CRdsReplay replay(options);
-  CXdrTcpClient client;
-  QString failure;
-  QEventLoop loop;
-  QObject::connect(&client, &CXdrTcpClient::BytesReceived, [&replay](const QByteArray& bytes) {
-    replay.TakeXdrText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  });
-  QObject::connect(&client, &CXdrTcpClient::Failed, [&failure, &loop](const QString& reason) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool authorised = false;
+  std::string failure;
+  CXdrTcpClient::Events events;
+  events.received = [&replay](std::string_view bytes) { replay.TakeXdrText(bytes); };
+  events.authorised = [&] {
+    const std::lock_guard<std::mutex> guard(lock);
+    authorised = true;
+    changed.notify_all();
+  };
+  events.failed = [&](const std::string& reason) {
+    const std::lock_guard<std::mutex> guard(lock);
     failure = reason;
-    loop.quit();
-  });
-  QTimer end;
-  end.setSingleShot(true);
-  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-  QObject::connect(&client, &CXdrTcpClient::Authorised, [&end, seconds] { end.start(seconds * 1000); });
-  client.Open(address, 10000);
-  loop.exec();
-  client.Close();
-  if (!failure.isEmpty()) {
-    io.err << "farlo-cli listen: " << failure.toStdString() << '\n';
+    changed.notify_all();
+  };
+  CXdrTcpClient client(std::move(events));
+  client.Open(address, std::chrono::seconds(10));
+  std::string reason;  // a failure after the listening time is no failure
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    // The client's own timeouts end the login; the count starts after it.
+    changed.wait(guard, [&] { return authorised || !failure.empty(); });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    changed.wait_until(guard, end, [&] { return !failure.empty(); });
+    reason = failure;
+  }
+  client.Stop();
+  if (!reason.empty()) {
+    io.err << "farlo-cli listen: " << reason << '\n';
     return 1;
   }
   return Report(replay, "the tuner server at " + xdr::ServerAddressText(address), seconds, io);

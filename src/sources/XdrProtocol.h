@@ -101,8 +101,8 @@ class CLineReader {
 // The tuner server's login: the server's first line is a salt; the client
 // answers with the lower-case hex SHA-1 of the salt followed by the password,
 // then the start command; the server's answer is a line "OK..." (authorised)
-// or "a..." (refused). The hash is computed by the caller's function, so the
-// core needs no hashing of its own.
+// or "a..." (refused). The hash comes from the caller's function
+// (common/Sha1.h), so a test can see exactly which bytes are hashed.
 class CLogin {
  public:
   enum class State { kAwaitSalt, kAwaitResult, kAuthorised, kRefused };

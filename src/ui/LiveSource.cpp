@@ -1,12 +1,7 @@
 #include "ui/LiveSource.h"
 
-#include <QByteArray>
-#include <QMetaObject>
-#include <QThread>
-#include <atomic>
 #include <string_view>
 
-#include "platform/XdrTcpClient.h"
 #include "rds/BlockSync.h"
 #include "rds/RdsDecoder.h"
 #include "sources/SerialDevice.h"
@@ -15,6 +10,7 @@
 #include "sources/XdrProtocol.h"
 #include "sources/XdrReceiver.h"
 #include "sources/XdrSerialReader.h"
+#include "sources/XdrTcpClient.h"
 
 namespace farlo {
 
@@ -58,13 +54,13 @@ class CXdrSerialSource final : public CLiveSource {
 
 // ---------------------------------------------------------------- tuner server
 
-// The network client runs on a worker thread of its own: its bytes are
-// parsed and queued there (a direct connection), so a busy window never
-// holds up the stream and the stream never holds up the window.
+// The network client reads on its own worker thread: its bytes are parsed
+// and queued there, so a busy window never holds up the stream and the
+// stream never holds up the window.
 class CXdrServerSource final : public CLiveSource {
  public:
   CXdrServerSource(const xdr::ServerAddress& address, const LiveSourceLinks& links)
-      : m_address(address), m_receiver(links.decoder, links.tuner) {
+      : m_address(address), m_receiver(links.decoder, links.tuner), m_client(Events()) {
     m_description = "tuner server " + xdr::ServerAddressText(address);
   }
   ~CXdrServerSource() override { Stop(); }
@@ -72,66 +68,31 @@ class CXdrServerSource final : public CLiveSource {
   bool Open(std::string& /*error*/) override {
     Stop();
     m_receiver.Restart();
-    m_authorised.store(false, std::memory_order_release);
-    m_client = new CXdrTcpClient;
-    m_client->moveToThread(&m_thread);
-    // The client goes with its thread, on that thread.
-    connect(&m_thread, &QThread::finished, m_client, &QObject::deleteLater);
-    connect(
-        m_client, &CXdrTcpClient::BytesReceived, m_client,
-        [this](const QByteArray& bytes) {
-          m_receiver.TakeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        },
-        Qt::DirectConnection);
-    connect(
-        m_client, &CXdrTcpClient::Authorised, m_client, [this] { m_authorised.store(true, std::memory_order_release); },
-        Qt::DirectConnection);
-    connect(
-        m_client, &CXdrTcpClient::Failed, m_client,
-        [this](const QString& reason) {
-          m_authorised.store(false, std::memory_order_release);
-          emit Failed(reason);  // queued: the frame lives on the window's thread
-        },
-        Qt::DirectConnection);
-    m_thread.start();
-    CXdrTcpClient* client = m_client;
-    const xdr::ServerAddress address = m_address;
-    QMetaObject::invokeMethod(
-        client, [client, address] { client->Open(address); }, Qt::QueuedConnection);
+    m_client.Open(m_address);
     return true;
   }
 
-  void Stop() override {
-    if (m_client == nullptr) return;
-    CXdrTcpClient* client = m_client;
-    m_client = nullptr;
-    // Closing on the client's thread aborts the socket; no signal follows.
-    QMetaObject::invokeMethod(
-        client, [client] { client->Close(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    m_authorised.store(false, std::memory_order_release);
-  }
+  // Joins the client's thread; no byte and no failure follows.
+  void Stop() override { m_client.Stop(); }
 
   bool CanTune() const override { return true; }
-  bool Tune(std::int32_t khz) override {
-    if (m_client == nullptr || !m_authorised.load(std::memory_order_acquire)) return false;
-    CXdrTcpClient* client = m_client;
-    const QByteArray bytes = QByteArray::fromStdString(xdr::TuneCommand(khz));
-    QMetaObject::invokeMethod(
-        client, [client, bytes] { client->Send(bytes); }, Qt::QueuedConnection);
-    return true;
-  }
+  bool Tune(std::int32_t khz) override { return m_client.Send(xdr::TuneCommand(khz)); }
   bool HasSignal() const override { return m_receiver.HasSignal(); }
   double SignalLevel() const override { return m_receiver.SignalLevel(); }
   CBlockSync* QualityHistory() override { return &m_receiver.Quality(); }
 
  private:
+  CXdrTcpClient::Events Events() {
+    CXdrTcpClient::Events events;
+    events.received = [this](std::string_view bytes) { m_receiver.TakeBytes(bytes); };
+    // Queued: the frame lives on the window's thread.
+    events.failed = [this](const std::string& reason) { emit Failed(QString::fromStdString(reason)); };
+    return events;
+  }
+
   xdr::ServerAddress m_address;
   CXdrReceiver m_receiver;
-  QThread m_thread;
-  CXdrTcpClient* m_client = nullptr;
-  std::atomic<bool> m_authorised{false};
+  CXdrTcpClient m_client;
 };
 
 // ------------------------------------------------ streams on a reader thread

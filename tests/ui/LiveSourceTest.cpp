@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "config/SourceSetting.h"
@@ -58,6 +59,12 @@ QByteArray PsLines(std::uint16_t pi, const char* ps) {
 }
 
 QByteArray StationScript() { return "T94000\nSs41.5,0,0\nP6202\n" + PsLines(0x6202, "PUHE    "); }
+
+std::size_t Occurrences(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 std::string ServerSource(const TestServer& server, const std::string& password) {
   return "xdr://" + password + "@127.0.0.1:" + std::to_string(server.Address(password).port);
@@ -105,7 +112,7 @@ class LiveSourceTest : public AppFixture {
 };
 
 TEST_F(LiveSourceTest, ATunerServerShowsItsStationAndTheSignalLevel) {
-  TestServer server("secret", StationScript());
+  TestServer server("secret", StationScript().toStdString());
   StartOn(ServerSource(server, "secret"));
   ASSERT_TRUE(m_started);
   EXPECT_TRUE(Frame().SourceText().contains("tuner server 127.0.0.1")) << Frame().SourceText().toStdString();
@@ -121,7 +128,7 @@ TEST_F(LiveSourceTest, ATunerServerShowsItsStationAndTheSignalLevel) {
 }
 
 TEST_F(LiveSourceTest, AWrongPasswordNamesTheReasonAndTheProgramRunsOn) {
-  TestServer server("secret", StationScript());
+  TestServer server("secret", StationScript().toStdString());
   StartOn(ServerSource(server, "guess"));
   ASSERT_TRUE(m_started);
   ASSERT_TRUE(WaitUntil([&] { return m_prompts.messages.size() == std::size_t{1}; }));
@@ -157,11 +164,11 @@ TEST_F(LiveSourceTest, AMalformedServerAddressIsNamedWithoutItsPassword) {
 }
 
 TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
-  TestServer server("secret", StationScript());
+  TestServer server("secret", StationScript().toStdString());
   StartOn(ServerSource(server, "secret"));
   ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
   TypeFrequency("101.1");
-  ASSERT_TRUE(WaitUntil([&] { return server.received.contains("T101100\n"); }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Received().find("T101100\n") != std::string::npos; }));
   // Asked, not done: the receiver's report moves the display, not the dialog.
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
 }
@@ -169,16 +176,16 @@ TEST_F(LiveSourceTest, TuningFromTheFrequencyDialogSendsTheTuneCommand) {
 // A receiver takes any number in its tune command, so a frequency outside
 // the band (from a station list or a quick key) must never reach it.
 TEST_F(LiveSourceTest, AFrequencyOutsideTheBandIsNeverSentToTheReceiver) {
-  TestServer server("secret", StationScript());
+  TestServer server("secret", StationScript().toStdString());
   StartOn(ServerSource(server, "secret"));
   ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
-  const qsizetype commandsBefore = server.received.count("\nT");
+  const std::size_t commandsBefore = Occurrences(server.Received(), "\nT");
   for (const char* text : {"120.00", " 76.50", " 87.49", "108.01"}) Frame().TuneLiveSource(text);
   // The command after them arrives on the same connection, so once it is
   // there any earlier one would be too.
   Frame().TuneLiveSource("108.00");
-  ASSERT_TRUE(WaitUntil([&] { return server.received.contains("T108000\n"); }));
-  EXPECT_EQ(server.received.count("\nT"), commandsBefore + 1) << server.received.toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return server.Received().find("T108000\n") != std::string::npos; }));
+  EXPECT_EQ(Occurrences(server.Received(), "\nT"), commandsBefore + 1) << server.Received();
   EXPECT_EQ(m_app->Doc().FrequencyText(), " 94.00");
 }
 
@@ -186,7 +193,7 @@ TEST_F(LiveSourceTest, AFrequencyOutsideTheBandIsNeverSentToTheReceiver) {
 // The password from the environment, off the command line, reaches the
 // server and is kept for the next start apart from the settings.
 TEST_F(LiveSourceTest, APasswordFromTheEnvironmentIsUsedAndKeptApart) {
-  TestServer server("secret", StationScript());
+  TestServer server("secret", StationScript().toStdString());
   ASSERT_EQ(::setenv("FARLO_XDR_PASSWORD", "secret", 1), 0);
   StartOn("xdr://127.0.0.1:" + std::to_string(server.Address("").port));
   ::unsetenv("FARLO_XDR_PASSWORD");
@@ -199,13 +206,13 @@ TEST_F(LiveSourceTest, APasswordFromTheEnvironmentIsUsedAndKeptApart) {
 
 TEST_F(LiveSourceTest, TheServerChoiceIsKeptAndReadAgainAtTheNextStart) {
   {
-    TestServer server("secret", StationScript());
+    TestServer server("secret", StationScript().toStdString());
     StartOn(ServerSource(server, "secret"));
     EXPECT_EQ(ReadSourceSetting(m_store), ServerSource(server, "secret"));
     Frame().close();
     m_app.reset();
   }
-  TestServer second("secret", StationScript());
+  TestServer second("secret", StationScript().toStdString());
   // The kept choice, pointed at the new server's port as the setup sheet would.
   ASSERT_TRUE(WriteSourceSetting(m_store, ServerSource(second, "secret")));
   StartWithStoredSource();
@@ -214,7 +221,7 @@ TEST_F(LiveSourceTest, TheServerChoiceIsKeptAndReadAgainAtTheNextStart) {
 }
 
 TEST_F(LiveSourceTest, ReconnectingAndClosingWhileConnectedEndCleanly) {
-  auto server = std::make_unique<TestServer>("secret", StationScript());
+  auto server = std::make_unique<TestServer>("secret", StationScript().toStdString());
   StartOn(ServerSource(*server, "secret"));
   ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6202"); }));
   QAction* reconnect = Frame().MenuAction("&Reconnect source");

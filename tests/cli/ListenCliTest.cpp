@@ -22,13 +22,13 @@ namespace {
 using test::TestServer;
 
 // A station on air: the frequency, its level, then PS and radiotext groups.
-QByteArray StationScript() {
+std::string StationScript() {
   const test::Station station{0x6201, 10, true, false, true, 0};
   test::CScenarioStream st;
   std::vector<test::Group> cycle = test::PsGroups(station, "YLE X3M ");
   for (const auto& g : test::RtGroups(station, false, "Hello from the tuner")) cycle.push_back(g);
   st.Repeat(cycle, 3);
-  return QByteArray::fromStdString("T94000\nSs41.5,0,0\n" + test::HexToXdrLines(st.HexText()));
+  return "T94000\nSs41.5,0,0\n" + test::HexToXdrLines(st.HexText());
 }
 
 TEST(ListenCli, PrintsTheStationOfALiveTunerServer) {
@@ -52,7 +52,7 @@ test::CliResult ListenOneSecond(const TestServer& server) {
 // is skipped, as the window skips it.
 TEST(ListenCli, OnlyWholeLinesWithRealLevelsGiveTheSignal) {
   struct Case {
-    QByteArray after;
+    std::string after;
     const char* signal;
   };
   const Case cases[] = {
@@ -63,14 +63,14 @@ TEST(ListenCli, OnlyWholeLinesWithRealLevelsGiveTheSignal) {
   for (const Case& c : cases) {
     TestServer server("secret", StationScript() + c.after);
     const auto r = ListenOneSecond(server);
-    EXPECT_EQ(r.code, 0) << c.after.constData() << r.err;
-    EXPECT_TRUE(r.out.ends_with(c.signal)) << c.after.constData() << r.out;
+    EXPECT_EQ(r.code, 0) << c.after << r.err;
+    EXPECT_TRUE(r.out.ends_with(c.signal)) << c.after << r.out;
   }
 }
 
 TEST(ListenCli, NothingUsableExitsWithTheReason) {
   struct Case {
-    QByteArray script;
+    std::string script;
     const char* reason;
   };
   const Case cases[] = {
@@ -81,7 +81,7 @@ TEST(ListenCli, NothingUsableExitsWithTheReason) {
   for (const Case& c : cases) {
     TestServer server("secret", c.script);
     const auto r = ListenOneSecond(server);
-    EXPECT_EQ(r.code, 1) << c.script.constData();
+    EXPECT_EQ(r.code, 1) << c.script;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("secret"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
@@ -165,7 +165,7 @@ class PtyReceiver {
 
 TEST(ListenCli, PrintsTheStationOfAReceiverOnASerialPortOrSaysItWentAway) {
   {
-    PtyReceiver receiver(StationScript().toStdString(), false);
+    PtyReceiver receiver(StationScript(), false);
     if (!receiver.Ok()) GTEST_SKIP() << "no pseudo-terminals here";
     const auto r = test::RunCliCapture({"listen", "xdr-serial:" + receiver.Port(), "--seconds", "2"});
     EXPECT_EQ(r.code, 0) << r.err;

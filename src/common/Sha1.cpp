@@ -1,0 +1,56 @@
+#include "common/Sha1.h"
+
+#include <array>
+
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: bcrypt.h needs its types.
+#include <bcrypt.h>
+#else
+#include <openssl/evp.h>
+#endif
+
+namespace farlo {
+
+namespace {
+
+constexpr std::size_t kDigestSize = 20;
+
+std::string ToHex(const std::array<unsigned char, kDigestSize>& digest) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string text;
+  text.reserve(digest.size() * 2);
+  for (const unsigned char byte : digest) {
+    text += kDigits[byte >> 4U];
+    text += kDigits[byte & 0x0FU];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string Sha1Hex(std::string_view bytes) {
+  std::array<unsigned char, kDigestSize> digest{};
+#ifdef _WIN32
+  // BCrypt takes the input through a non-const pointer it never writes to,
+  // and a length of 32 bits.
+  if (bytes.size() > 0xFFFFFFFFU) return {};
+  auto* input = reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data()));  // NOLINT
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool ok = BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA1_ALGORITHM, nullptr, 0) >= 0;
+  ok = ok && BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) >= 0;
+  ok = ok && BCryptHashData(hash, input, static_cast<ULONG>(bytes.size()), 0) >= 0;
+  ok = ok && BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0) >= 0;
+  if (hash != nullptr) BCryptDestroyHash(hash);
+  if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
+  if (!ok) return {};
+#else
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha1(), nullptr) != 1 || size != kDigestSize)
+    return {};
+#endif
+  return ToHex(digest);
+}
+
+}  // namespace farlo
