@@ -7,6 +7,7 @@
 // windows.h first: bcrypt.h needs its types.
 #include <bcrypt.h>
 #else
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #endif
 
@@ -27,6 +28,30 @@ std::string ToHex(const std::array<unsigned char, kDigestSize>& digest) {
   return text;
 }
 
+#ifndef _WIN32
+// libcrypto is loaded when the first digest is asked for, not at start-up:
+// only a tuner server's login needs it, and mapping it costs every run of
+// farlo-cli about 3 MB and its relocations.
+struct Crypto {
+  decltype(&EVP_Digest) digest = nullptr;
+  decltype(&EVP_sha1) sha1 = nullptr;
+};
+
+const Crypto& LoadCrypto() {
+  static const Crypto crypto = [] {
+    Crypto loaded;
+    // Never closed: the functions stay in use until the program ends.
+    void* library = dlopen(FARLO_LIBCRYPTO_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return loaded;
+    loaded.digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(library, "EVP_Digest"));  // NOLINT
+    loaded.sha1 = reinterpret_cast<decltype(&EVP_sha1)>(dlsym(library, "EVP_sha1"));        // NOLINT
+    if (loaded.digest == nullptr || loaded.sha1 == nullptr) loaded = Crypto{};
+    return loaded;
+  }();
+  return crypto;
+}
+#endif
+
 }  // namespace
 
 std::string Sha1Hex(std::string_view bytes) {
@@ -46,8 +71,11 @@ std::string Sha1Hex(std::string_view bytes) {
   if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
   if (!ok) return {};
 #else
+  const Crypto& crypto = LoadCrypto();
+  if (crypto.digest == nullptr) return {};
   unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha1(), nullptr) != 1 || size != kDigestSize)
+  if (crypto.digest(bytes.data(), bytes.size(), digest.data(), &size, crypto.sha1(), nullptr) != 1 ||
+      size != kDigestSize)
     return {};
 #endif
   return ToHex(digest);
