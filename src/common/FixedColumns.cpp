@@ -109,13 +109,6 @@ std::string_view StripCR(std::string_view line) {
   return line;
 }
 
-int HexDigitValue(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 std::string OneLine(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

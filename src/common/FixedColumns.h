@@ -28,7 +28,13 @@ std::string_view Trim(std::string_view text);
 
 // The value of one hexadecimal digit (either case), or -1 for any other
 // character. Takes an int so that a stream's end-of-file value is safe too.
-int HexDigitValue(int c);
+// Inline: replays call it for every character of a hex log.
+constexpr int HexDigitValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 // A free text made fit for one record: CR and LF become blanks, so a line
 // break cannot start a bogus record.

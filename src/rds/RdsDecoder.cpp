@@ -811,7 +811,15 @@ bool CRdsDecoder::IsPlausibleClockTime(std::int64_t mjd, int utcHour, int utcMin
 
 std::string CRdsDecoder::NowText() const { return CClockHelper(*m_clock).UtcTimeDot(); }
 
-std::int32_t CRdsDecoder::TunerKhz() const { return FrequencyTextToKhz(m_tuner->FrequencyText()); }
+std::int32_t CRdsDecoder::TunerKhz() const {
+  std::string text = m_tuner->FrequencyText();
+  if (!m_khzKnown || text != m_khzText) {
+    m_khz = FrequencyTextToKhz(text);
+    m_khzText = std::move(text);
+    m_khzKnown = true;
+  }
+  return m_khz;
+}
 
 std::uint32_t CRdsDecoder::ValidityOffMs() const {
   return static_cast<std::uint32_t>(std::max<std::int32_t>(m_settings.validityOff, 0)) * 1000u;

@@ -160,6 +160,11 @@ class CRdsDecoder {
   IRdsAlarm* m_alarm;
   const ICountryIdentification* m_country;
   const ITunerSource* m_tuner;
+  // The last frequency text read and its kHz: a station is kept at every
+  // block A, and the text rarely changes between them.
+  mutable std::string m_khzText;
+  mutable std::int32_t m_khz = 0;
+  mutable bool m_khzKnown = false;
   const IClock* m_clock;
 
   CBlockQueue m_queue;

@@ -304,6 +304,12 @@ void CRdsReplay::TakeHexText(std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view part = text.substr(0, end);
+    // A whole line inside the chunk is read where it lies, without a copy.
+    if (end != std::string_view::npos && m_line.empty() && !m_lineTooLong && part.size() <= kMaxHexLineLength) {
+      TakeHexLine(part, false);
+      text.remove_prefix(end + 1);
+      continue;
+    }
     const std::size_t room = kMaxHexLineLength - m_line.size();
     if (part.size() > room) {
       m_line.append(part.data(), room);
@@ -322,11 +328,16 @@ void CRdsReplay::EndHexText() {
 }
 
 void CRdsReplay::EndHexLine() {
+  TakeHexLine(m_line, m_lineTooLong);
+  m_line.clear();
+  m_lineTooLong = false;
+}
+
+void CRdsReplay::TakeHexLine(std::string_view line, bool tooLong) {
   const std::uint64_t number = ++m_stats.lines;
-  std::string_view line = m_line;
   if (number == 1 && line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
   HexGroup group;
-  const HexLineKind kind = m_lineTooLong ? HexLineKind::kOther : ReadHexLine(line, group);
+  const HexLineKind kind = tooLong ? HexLineKind::kOther : ReadHexLine(line, group);
   switch (kind) {
     case HexLineKind::kGroup:
       if (group.badTime && m_stats.badTimes++ == 0) m_stats.firstBadTimeLine = number;
@@ -339,8 +350,6 @@ void CRdsReplay::EndHexLine() {
       if (m_stats.skippedLines++ == 0) m_stats.firstSkippedLine = number;
       break;
   }
-  m_line.clear();
-  m_lineTooLong = false;
 }
 
 ReplayInput CRdsReplay::Replay(std::istream& in, ReplayInput input) {

@@ -210,6 +210,8 @@ class CRdsReplay {
   void MoveClockTo(const DateTime& time, double fraction);
   void Decode(std::uint8_t index, std::uint32_t word);
   void EndHexLine();
+  // One line of hex text, ended; `tooLong` when only its start was kept.
+  void TakeHexLine(std::string_view line, bool tooLong);
   void TakeXdrReport(const xdr::Report& report);
   void TakeText(std::string_view text, ReplayInput input);
   void EndText(ReplayInput input);
