@@ -32,7 +32,16 @@ std::string KhzToFrequencyText(std::int32_t khz) {
 
 FrequencyCheck CheckFrequencyText(std::string_view typed) {
   FrequencyCheck check;
-  const std::string quoted = "\"" + std::string(typed) + "\"";
+  // Only a reason quotes the text; built then, and by appends (GCC 12 warns
+  // falsely of an overlapping copy in "\"" + text at -O3).
+  const auto quoted = [typed] {
+    std::string text;
+    text.reserve(typed.size() + 2);
+    text += '"';
+    text += typed;
+    text += '"';
+    return text;
+  };
   std::string_view trimmed = typed;
   while (!trimmed.empty() && IsBlank(trimmed.front())) trimmed.remove_prefix(1);
   while (!trimmed.empty() && IsBlank(trimmed.back())) trimmed.remove_suffix(1);
@@ -59,16 +68,16 @@ FrequencyCheck CheckFrequencyText(std::string_view typed) {
     } else if (c >= '0' && c <= '9') {
       ++digits;
     } else {
-      check.reason = quoted + " is not a frequency: '" + std::string(1, c) + "' is not part of a number";
+      check.reason = quoted() + " is not a frequency: '" + std::string(1, c) + "' is not part of a number";
       return check;
     }
   }
   if (points > 1) {
-    check.reason = quoted + " is not a frequency: more than one decimal point";
+    check.reason = quoted() + " is not a frequency: more than one decimal point";
     return check;
   }
   if (digits == 0) {
-    check.reason = quoted + " is not a frequency: no digits";
+    check.reason = quoted() + " is not a frequency: no digits";
     return check;
   }
 
@@ -85,14 +94,14 @@ FrequencyCheck CheckFrequencyText(std::string_view typed) {
   // itself is inside and 108.001 is not.
   if (!ParseDecimal(t, value) || !(static_cast<float>(value) * 100.0f >= 8750.0f) ||
       !(static_cast<float>(value) * 100.0f <= 10800.0f)) {
-    check.reason = quoted + " is outside 87.50 to 108.00 MHz";
+    check.reason = quoted() + " is outside 87.50 to 108.00 MHz";
     return check;
   }
 
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
   if (ec != std::errc()) {
-    check.reason = quoted + " is outside 87.50 to 108.00 MHz";
+    check.reason = quoted() + " is outside 87.50 to 108.00 MHz";
     return check;
   }
   check.text.assign(buf, end);
