@@ -21,7 +21,7 @@
 #include "sources/Replay.h"
 #include "sources/ReplayReport.h"
 #include "sources/SerialDevice.h"
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 #include "sources/XdrSerialReader.h"
 #include "sources/XdrTcpClient.h"
 
@@ -125,17 +125,17 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
     }
   }
   const std::string& source = parsed.positional[0];
-  const SourceSpec spec = ParseSource(source);
-  if (spec.kind == SourceKind::kXdrSerial) {
-    const std::string& port = spec.target;
+  const ParsedSource chosen = ParseSource(source);
+  if (chosen.kind == SourceKind::kXdrSerial) {
+    const std::string& port = chosen.target;
     if (port.empty()) {
       io.err << "farlo-cli listen: '" << source << "': the port is missing (xdr-serial:/dev/ttyUSB0)\n";
       return 2;
     }
     return ListenSerial(port, seconds, io);
   }
-  xdr::ServerAddress address = spec.server;
-  std::string problem = spec.kind == SourceKind::kXdrServer ? spec.error : std::string(xdr::kServerAddressForm);
+  xdr::ServerAddress address = chosen.server;
+  std::string problem = chosen.kind == SourceKind::kXdrServer ? chosen.error : std::string(xdr::kServerAddressForm);
   if (!problem.empty()) {
     io.err << "farlo-cli listen: '" << source << "': " << problem << '\n';
     return 2;

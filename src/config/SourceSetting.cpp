@@ -1,6 +1,6 @@
 #include "config/SourceSetting.h"
 
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 
 namespace farlo {
 
@@ -53,16 +53,16 @@ bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
   std::string_view kind;
   std::string address;
   if (!source.empty()) {
-    const SourceSpec spec = ParseSource(source);
-    if (spec.kind == SourceKind::kXdrSerial) {
+    const ParsedSource chosen = ParseSource(source);
+    if (chosen.kind == SourceKind::kXdrSerial) {
       kind = kSerialKind;
-    } else if (spec.kind == SourceKind::kXdrServer) {
+    } else if (chosen.kind == SourceKind::kXdrServer) {
       kind = kServerKind;
     } else {
       return false;
     }
-    if (spec.target.empty()) return false;
-    address = spec.target;
+    if (chosen.target.empty()) return false;
+    address = chosen.target;
   }
   const SourceParts parts = SplitSourcePassword(source);
   // The password first: a server kept without the password it needs would
@@ -76,12 +76,12 @@ bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
 
 bool CheckSourceSetting(std::string_view source, std::string& error) {
   if (source.empty()) return true;
-  const SourceSpec spec = ParseSource(source);
-  if (spec.kind == SourceKind::kXdrServer) {
-    error = spec.error;
-    return spec.error.empty();
+  const ParsedSource chosen = ParseSource(source);
+  if (chosen.kind == SourceKind::kXdrServer) {
+    error = chosen.error;
+    return chosen.error.empty();
   }
-  if (spec.kind == SourceKind::kXdrSerial && !spec.target.empty()) return true;
+  if (chosen.kind == SourceKind::kXdrSerial && !chosen.target.empty()) return true;
   error =
       "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0) or "
       "xdr://[password@]host[:port]";

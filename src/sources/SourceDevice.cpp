@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -55,8 +55,8 @@ std::string PortOpenFailure(const std::string& portName) {
 
 SourceDevice OpenSource(const std::string& source, const std::string& storedPortName, ICaptureReplayHooks* hooks) {
   SourceDevice result;
-  const SourceSpec spec = ParseSource(source);
-  const SourceKind kind = spec.kind;
+  const ParsedSource chosen = ParseSource(source);
+  const SourceKind kind = chosen.kind;
   if (kind != SourceKind::kCaptureReplay && kind != SourceKind::kBitReplay && kind != SourceKind::kHexReplay &&
       kind != SourceKind::kHexStream) {
     result.portName = source.empty() ? storedPortName : source;
@@ -64,7 +64,7 @@ SourceDevice OpenSource(const std::string& source, const std::string& storedPort
     result.device = CreateSystemSerialDevice();
     return result;
   }
-  const std::string& path = spec.target;
+  const std::string& path = chosen.target;
   result.description = "replay of " + path;
   // A replay reads its whole file at once: a folder, a pipe or a device
   // would leave nothing to replay, hold up the window or never end.

@@ -5,7 +5,7 @@
 #include "rds/BlockSync.h"
 #include "rds/RdsDecoder.h"
 #include "sources/SerialDevice.h"
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 #include "sources/StreamReader.h"
 #include "sources/XdrProtocol.h"
 #include "sources/XdrReceiver.h"
@@ -174,21 +174,21 @@ bool IsLiveSource(const std::string& source) { return IsLiveSourceKind(ParseSour
 
 std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const LiveSourceLinks& links,
                                               std::string& error) {
-  SourceSpec spec = ParseSource(source);
-  if (!spec.error.empty()) {
-    error = spec.error;
+  ParsedSource chosen = ParseSource(source);
+  if (!chosen.error.empty()) {
+    error = chosen.error;
     return nullptr;
   }
-  switch (spec.kind) {
+  switch (chosen.kind) {
     case SourceKind::kXdrServer:
-      xdr::TakePasswordFromEnvironment(spec.server);
-      return std::make_unique<CXdrServerSource>(spec.server, links);
+      xdr::TakePasswordFromEnvironment(chosen.server);
+      return std::make_unique<CXdrServerSource>(chosen.server, links);
     case SourceKind::kXdrSerial:
-      return std::make_unique<CXdrSerialSource>(spec.target, links);
+      return std::make_unique<CXdrSerialSource>(chosen.target, links);
     case SourceKind::kXdrFile:
-      return std::make_unique<CXdrFileSource>(spec.target, links);
+      return std::make_unique<CXdrFileSource>(chosen.target, links);
     case SourceKind::kHexStream:
-      return std::make_unique<CHexStreamSource>(spec.target, links);
+      return std::make_unique<CHexStreamSource>(chosen.target, links);
     default:
       break;
   }

@@ -18,7 +18,7 @@
 #include "logbook/ScreenDump.h"
 #include "platform/QtText.h"
 #include "sources/SerialPort.h"
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 #include "sources/XdrProtocol.h"
 #include "stations/PowerFilter.h"
 #include "rds/FrequencyText.h"

@@ -31,7 +31,7 @@ enum class SourceKind {
   kXdrFile,
 };
 
-struct SourceSpec {
+struct ParsedSource {
   SourceKind kind = SourceKind::kSerialPort;
   // The port or the path; for a tuner server the text after "xdr://".
   std::string target;
@@ -47,7 +47,7 @@ struct SourceSpec {
 // Reads `text`. A hex source is a stream when its path is "-" or names a
 // named pipe (the file system is asked), otherwise a replay. Whether a port
 // or file exists is left to opening it.
-SourceSpec ParseSource(std::string_view text);
+ParsedSource ParseSource(std::string_view text);
 
 // Sources that deliver whole groups or lines on a thread of their own (the
 // XDR kinds and hex streams), rather than through the serial reader.

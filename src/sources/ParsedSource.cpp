@@ -1,4 +1,4 @@
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 
 #include <filesystem>
 #include <system_error>
@@ -32,31 +32,31 @@ bool IsNamedPipe(const std::string& path) {
 
 }  // namespace
 
-SourceSpec ParseSource(std::string_view text) {
-  SourceSpec spec;
-  spec.displayName = std::string(text);
+ParsedSource ParseSource(std::string_view text) {
+  ParsedSource chosen;
+  chosen.displayName = std::string(text);
   if (text.starts_with(kServerPrefix)) {
-    spec.kind = SourceKind::kXdrServer;
-    spec.target = std::string(text.substr(kServerPrefix.size()));
+    chosen.kind = SourceKind::kXdrServer;
+    chosen.target = std::string(text.substr(kServerPrefix.size()));
     // Shown before the address is known to be good: everything after the
     // last '@', which is where a password ends.
     const std::size_t at = text.rfind('@');
-    if (at != std::string_view::npos) spec.displayName = "tuner server " + std::string(text.substr(at + 1));
-    xdr::ParseServerAddress(text, spec.server, spec.error);
-    return spec;
+    if (at != std::string_view::npos) chosen.displayName = "tuner server " + std::string(text.substr(at + 1));
+    xdr::ParseServerAddress(text, chosen.server, chosen.error);
+    return chosen;
   }
   for (const Prefix& prefix : kPrefixes) {
     if (!text.starts_with(prefix.text)) continue;
-    spec.kind = prefix.kind;
-    spec.target = std::string(text.substr(prefix.text.size()));
-    if (spec.kind == SourceKind::kHexReplay && (spec.target == "-" || IsNamedPipe(spec.target)))
-      spec.kind = SourceKind::kHexStream;
-    if (IsLiveSourceKind(spec.kind) && spec.target.empty()) spec.error = "the source names no port or file";
-    return spec;
+    chosen.kind = prefix.kind;
+    chosen.target = std::string(text.substr(prefix.text.size()));
+    if (chosen.kind == SourceKind::kHexReplay && (chosen.target == "-" || IsNamedPipe(chosen.target)))
+      chosen.kind = SourceKind::kHexStream;
+    if (IsLiveSourceKind(chosen.kind) && chosen.target.empty()) chosen.error = "the source names no port or file";
+    return chosen;
   }
-  spec.kind = SourceKind::kSerialPort;
-  spec.target = std::string(text);
-  return spec;
+  chosen.kind = SourceKind::kSerialPort;
+  chosen.target = std::string(text);
+  return chosen;
 }
 
 bool IsLiveSourceKind(SourceKind kind) {

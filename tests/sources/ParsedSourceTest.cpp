@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sources/SourceSpec.h"
+#include "sources/ParsedSource.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -39,20 +39,20 @@ TEST(ParseSource, EveryTextNamesItsKindTargetAndShownName) {
       {"xdr://p@ss@example.net", SourceKind::kXdrServer, "p@ss@example.net", "tuner server example.net"},
   };
   for (const Case& c : cases) {
-    const SourceSpec spec = ParseSource(c.text);
-    EXPECT_EQ(spec.kind, c.kind) << c.text;
-    EXPECT_EQ(spec.target, c.target) << c.text;
-    EXPECT_EQ(spec.displayName, c.shown) << c.text;
-    EXPECT_EQ(spec.error, "") << c.text;
+    const ParsedSource chosen = ParseSource(c.text);
+    EXPECT_EQ(chosen.kind, c.kind) << c.text;
+    EXPECT_EQ(chosen.target, c.target) << c.text;
+    EXPECT_EQ(chosen.displayName, c.shown) << c.text;
+    EXPECT_EQ(chosen.error, "") << c.text;
   }
 }
 
 TEST(ParseSource, ATunerServerCarriesItsAddressAndItsFaults) {
-  const SourceSpec spec = ParseSource("xdr://secret@[::1]:7000");
-  EXPECT_EQ(spec.server.host, "::1");
-  EXPECT_EQ(spec.server.port, 7000);
-  EXPECT_EQ(spec.server.password, "secret");
-  EXPECT_EQ(spec.displayName, "tuner server [::1]:7000");
+  const ParsedSource chosen = ParseSource("xdr://secret@[::1]:7000");
+  EXPECT_EQ(chosen.server.host, "::1");
+  EXPECT_EQ(chosen.server.port, 7000);
+  EXPECT_EQ(chosen.server.password, "secret");
+  EXPECT_EQ(chosen.displayName, "tuner server [::1]:7000");
 
   EXPECT_EQ(ParseSource("xdr://host:0").error, "the port of a tuner server is a number from 1 to 65535");
   EXPECT_EQ(ParseSource("xdr://").error, "the tuner server's host name is missing");
@@ -80,7 +80,7 @@ TEST(ParseSource, OnlyLiveKindsReadOnTheirOwnThread) {
 #ifndef _WIN32
 TEST(ParseSource, AHexPathThatIsANamedPipeIsAStream) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("farlo-spec-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() / ("farlo-chosen-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "groups").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
