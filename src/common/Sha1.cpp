@@ -7,8 +7,9 @@
 // windows.h first: bcrypt.h needs its types.
 #include <bcrypt.h>
 #else
-#include <dlfcn.h>
 #include <openssl/evp.h>
+
+#include "common/SharedLibrary.h"
 #endif
 
 namespace farlo {
@@ -40,11 +41,11 @@ struct Crypto {
 const Crypto& LoadCrypto() {
   static const Crypto crypto = [] {
     Crypto loaded;
-    // Never closed: the functions stay in use until the program ends.
-    void* library = dlopen(FARLO_LIBCRYPTO_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return loaded;
-    loaded.digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(library, "EVP_Digest"));  // NOLINT
-    loaded.sha1 = reinterpret_cast<decltype(&EVP_sha1)>(dlsym(library, "EVP_sha1"));        // NOLINT
+    // Never closed: libcrypto's own exit handlers run after static
+    // destructors, so it must stay mapped until the process ends.
+    static const auto* library = new CSharedLibrary(FARLO_LIBCRYPTO_SONAME);  // NOLINT(cppcoreguidelines-owning-memory)
+    loaded.digest = library->Function<decltype(&EVP_Digest)>("EVP_Digest");
+    loaded.sha1 = library->Function<decltype(&EVP_sha1)>("EVP_sha1");
     if (loaded.digest == nullptr || loaded.sha1 == nullptr) loaded = Crypto{};
     return loaded;
   }();
