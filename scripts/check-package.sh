@@ -3,8 +3,8 @@
 # distribution would: its control data and contents (dpkg-deb), lintian
 # (an error fails, warnings are listed), the metainfo and desktop entries
 # as installed; then unpacks it into a throw-away root (dpkg -x) and runs
-# the installed programs there: farlo --version, farlo-cli help, farlo-cli
-# decode on the installed demo session, the manual pages and the Tab
+# the installed programs there: farlo --version and --demo, farlo-cli help,
+# farlo-cli decode on the installed demo session, the manual pages and the Tab
 # completion as bash-completion loads it.
 #   scripts/check-package.sh [PACKAGE.deb]   (without one, it is built)
 set -euo pipefail
@@ -81,6 +81,18 @@ for line in "Freq: " "PI: " "PS: " "Country: "; do
 done
 "$usr/bin/farlo-cli" decode --input xdr "$usr/share/farlo/demo/session-xdr.txt" | grep -q '^PI: ' ||
   fail "farlo-cli decode --input xdr of the installed XDR session"
+
+# The menu's "Farlo Demo" command, on Qt's offscreen platform with a home
+# of its own: it prepares its folder from the installed samples and keeps
+# running until stopped (timeout's 124).
+home="$root/home"
+mkdir -p "$home"
+status=0
+HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
+  timeout 5 "$usr/bin/farlo" --demo >"$root/demo.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "farlo --demo ended with status $status: $(cat "$root/demo.log")"
+[ -f "$home/.local/share/Quorvane/FarloDemo/ListFiles/FIN.lst.txt" ] ||
+  fail "farlo --demo did not take the installed sample lists"
 
 echo "== Manual pages =="
 for page in farlo farlo-cli ostrin; do
