@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   g++-mingw-w64-x86-64 wine64
   xvfb xauth
+  scdoc bash-completion
+  dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and
-# runs every test: the layout check first, in a plain build (then
-# clang-tidy over the core), under AddressSanitizer and
+# runs every test: the layout check first, in a plain build (then the
+# Debian package's checks and clang-tidy over the core), under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and (the core) under ThreadSanitizer; then
 # fuzzes the file and stream readers for a short, bounded time. Widget tests
 # run on Qt's offscreen platform.
@@ -18,6 +18,9 @@ echo "== Layout of the C++ files (clang-format) =="
 echo "== Build and test (debug, warnings as errors, benchmarks built) =="
 farlo_build "$FARLO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DFARLO_WERROR=ON -DFARLO_BUILD_BENCH=ON
 ctest --test-dir "$FARLO_ROOT/build/test" -j "$FARLO_JOBS" --timeout 300
+
+echo "== Debian package: a clean Release build, dpkg-deb, lintian, and the programs run from the unpacked package =="
+"$FARLO_ROOT/scripts/check-package.sh"
 
 echo "== clang-tidy over the core =="
 "$FARLO_ROOT/scripts/check-tidy.sh" "$FARLO_ROOT/build/test"

@@ -53,7 +53,7 @@ class CUtf8Buffer final : public std::streambuf {
 };
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: farlo-cli COMMAND [ARGS...]\n\ncommands:\n";
+  out << "usage: farlo-cli COMMAND [ARGS...]\n       farlo-cli help [COMMAND]\n\ncommands:\n";
   auto commands = Registry();
   std::sort(commands.begin(), commands.end(),
             [](const CliCommand& a, const CliCommand& b) { return std::string(a.name) < b.name; });
@@ -149,6 +149,22 @@ int RunCli(const std::vector<std::string>& given, CliStreams& io) {
 
 namespace {
 int Dispatch(const std::vector<std::string>& args, CliStreams& io) {
+  if (args.size() >= 2 && args[0] == "help") {
+    // One command's usage line, the same line the list and the manual page show.
+    if (args.size() > 2) {
+      io.err << "farlo-cli help: one COMMAND at most, " << args.size() - 1 << " given\n";
+      return 2;
+    }
+    for (const auto& c : Registry()) {
+      if (args[1] == c.name) {
+        io.out << "usage: farlo-cli " << c.usage << '\n';
+        return 0;
+      }
+    }
+    io.err << "farlo-cli help: unknown command '" << args[1] << "'\n";
+    PrintUsage(io.err);
+    return 2;
+  }
   if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
     if (args.empty()) io.err << "farlo-cli: COMMAND needed\n";
     PrintUsage(args.empty() ? io.err : io.out);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <utility>
 
+#include "common/SampleData.h"
 #include "config/SettingFormats.h"
 #include "config/SettingIds.h"
 #include "logbook/ScreenDump.h"
@@ -48,12 +49,16 @@ CFarloApp::~CFarloApp() {
 CFarloView* CFarloApp::View() { return m_frame ? m_frame->View() : nullptr; }
 
 bool CFarloApp::InitInstance() {
-  // Without any usable list file there is nothing to identify stations with.
-  const LoadResult loaded = m_stations.LoadStationLists();
+  // Without any usable list file there is nothing to identify stations with;
+  // a new program folder may take the sample lists first.
+  LoadResult loaded = m_stations.LoadStationLists();
   if (!loaded.Ok()) {
-    m_prompts->Message(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder,
-                                                   SampleDataFolder(QCoreApplication::applicationDirPath())));
-    return false;
+    if (!OfferSampleData()) return false;
+    loaded = m_stations.LoadStationLists();
+    if (!loaded.Ok()) {
+      m_prompts->Message(nullptr, NoStationListsText(m_folder.Root() / kListFilesFolder, SampleData()));
+      return false;
+    }
   }
 
   m_doc = std::make_unique<CFarloDoc>(m_config, m_folder);
@@ -93,6 +98,26 @@ bool CFarloApp::InitInstance() {
   const std::string problems = LoadProblemsMessage(loaded);
   if (!problems.empty()) m_prompts->Message(m_frame.get(), FromCp1252(problems));
   return true;
+}
+
+std::filesystem::path CFarloApp::SampleData() const {
+  return m_options.sampleData.empty() ? SampleDataFolder(QCoreApplication::applicationDirPath()) : m_options.sampleData;
+}
+
+bool CFarloApp::OfferSampleData() {
+  const std::filesystem::path data = SampleData();
+  const std::filesystem::path listFolder = m_folder.Root() / kListFilesFolder;
+  const SampleCopyPlan plan = PlanSampleCopy(data, m_folder);
+  if (plan.copies.empty()) {
+    m_prompts->Message(nullptr, NoStationListsText(listFolder, data));
+    return false;
+  }
+  if (!m_prompts->Question(nullptr, SampleCopyQuestionText(m_folder.Root(), data, plan), DefaultAnswer::kYes)) {
+    return false;
+  }
+  const SampleCopyResult copied = CopySampleData(plan);
+  if (!copied.problems.empty()) m_prompts->Message(nullptr, SampleCopyProblemsText(copied));
+  return !copied.copied.empty();
 }
 
 }  // namespace farlo

@@ -5,6 +5,7 @@
 // the main frame; and runs the start-up order.
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ struct LaunchOptions {
   bool loopReplay = false;            // start a replay again when it ends (the demo)
   bool openPort = true;               // false: no reader at all (tests that push blocks)
   ITonePlayer* tonePlayer = nullptr;  // nullptr: the sound card
+  // The sample data offered to a program folder without station lists;
+  // empty: the installed one, see SampleDataFolder in ui/Launch.h.
+  std::filesystem::path sampleData{};
   // How long an XDR receiver on a serial port needs after its reset.
   std::chrono::milliseconds serialResetTime{2500};
 };
@@ -69,6 +73,11 @@ class CFarloApp {
   static constexpr const char* kVersionText = "Farlo ver 4.02a";
 
  private:
+  // A program folder without station lists: says where they belong and
+  // offers the sample data. True when the lists should be loaded again.
+  bool OfferSampleData();
+  std::filesystem::path SampleData() const;
+
   CConfig m_config;
   CProgramFolder m_folder;
   LaunchOptions m_options;

@@ -61,7 +61,8 @@ QString UsageText() {
       "Usage: farlo [--demo] [--source SOURCE]\n"
       "\n"
       "RDS monitor and station identifier for FM DX listening. The program\n"
-      "folder (ListFiles, Loggings, ScreenDumps, ...) is the current directory.\n"
+      "folder (ListFiles, Loggings, ScreenDumps, ...) is the folder FARLO_HOME\n"
+      "names, else the current directory.\n"
       "\n"
       "  --source SOURCE  read from SOURCE instead of the stored serial port:\n"
       "                     a port name (COM1, /dev/ttyUSB0), or a recording\n"
@@ -95,18 +96,54 @@ fs::path SampleDataFolder(const QString& applicationDir) {
   return {};
 }
 
-QString NoStationListsText(const fs::path& listFolder, const fs::path& dataFolder) {
+namespace {
+// The program's own text with this system's separator in the folder
+// pattern, then the full path of the folder searched.
+QString NoListsHead(const fs::path& listFolder) {
   QString text =
       QString::fromLatin1(kNoStationListsMessage.data(), static_cast<qsizetype>(kNoStationListsMessage.size()));
-  // The folder pattern with this system's separator, as the paths below.
   text.replace(QStringLiteral("ListFiles\\*"), QDir::toNativeSeparators(QStringLiteral("ListFiles/*")));
-  text += QStringLiteral("\n\nSearched: ") + QString::fromStdU16String(listFolder.u16string());
+  return text + QStringLiteral("\n\nSearched: ") + QString::fromStdU16String(listFolder.u16string());
+}
+}  // namespace
+
+QString NoStationListsText(const fs::path& listFolder, const fs::path& dataFolder) {
+  QString text = NoListsHead(listFolder);
   if (dataFolder.empty()) {
     text += QStringLiteral("\nNo sample lists were installed with the program.");
   } else {
     text += QStringLiteral("\nSample lists to copy there: ") +
             QString::fromStdU16String((dataFolder / "sample" / "ListFiles").u16string());
   }
+  return text;
+}
+
+QString SampleCopyQuestionText(const fs::path& programFolder, const fs::path& dataFolder, const SampleCopyPlan& plan) {
+  const auto shown = [](const fs::path& path) { return QString::fromStdU16String(path.u16string()); };
+  QString text = NoListsHead(programFolder / "ListFiles");
+  text += QStringLiteral(
+      "\n\nStation lists belong in that folder, one file per country named by its"
+      "\ncode: FIN.lst.txt, SWE.lst.txt, ...");
+  text += QStringLiteral("\n\nCopy the sample station lists and the world map from\n  ") + shown(dataFolder) +
+          QStringLiteral("\ninto\n  ") + shown(programFolder) + QStringLiteral("?\n");
+  for (const SampleFile& file : plan.copies) {
+    text += QStringLiteral("\n  ") + QDir::toNativeSeparators(shown(file.to.lexically_relative(programFolder)));
+  }
+  if (!plan.kept.empty()) {
+    text += QStringLiteral("\n\nAlready there and kept as they are:");
+    for (const SampleFile& file : plan.kept) {
+      text += QStringLiteral("\n  ") + QDir::toNativeSeparators(shown(file.to.lexically_relative(programFolder)));
+    }
+  }
+  text += QStringLiteral(
+      "\n\nNo file is ever replaced. The sample stations are invented: they are"
+      "\nfor trying Farlo, not for real listening.");
+  return text;
+}
+
+QString SampleCopyProblemsText(const SampleCopyResult& result) {
+  QString text = QStringLiteral("Some sample files were not copied:");
+  for (const std::string& problem : result.problems) text += QStringLiteral("\n  ") + QString::fromStdString(problem);
   return text;
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/SampleData.h"
+
 namespace farlo {
 
 struct CommandLine {
@@ -27,6 +29,14 @@ std::filesystem::path SampleDataFolder(const QString& applicationDir);
 // The message when no station list can be read: the program's own text,
 // then the full path of the folder searched and where the sample lists are.
 QString NoStationListsText(const std::filesystem::path& listFolder, const std::filesystem::path& dataFolder);
+
+// The question to a program folder without station lists: where they
+// belong, and whether to copy the sample files of `plan` there from
+// `dataFolder`.
+QString SampleCopyQuestionText(const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder,
+                               const SampleCopyPlan& plan);
+// What could not be copied, one line per file.
+QString SampleCopyProblemsText(const SampleCopyResult& result);
 
 struct DemoSetup {
   std::filesystem::path folder;   // the demo's program folder

@@ -51,7 +51,9 @@ T* Child(QWidget& parent, const QString& name) {
 
 TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
   fs::remove_all(Folder() / "ListFiles");
-  Start();
+  LaunchOptions options;
+  options.sampleData = Folder() / "no-sample-data";  // nothing to offer
+  Start(options);
   EXPECT_FALSE(m_started);
   EXPECT_EQ(m_app->Frame(), nullptr);
   ASSERT_EQ(m_prompts.messages.size(), 1u);
@@ -65,6 +67,84 @@ TEST_F(AppFixture, WithoutListFilesTheProgramEndsBeforeAWindowExists) {
   EXPECT_TRUE(text.contains("Searched: " + QString::fromStdString((Folder() / "ListFiles").string())))
       << text.toStdString();
   EXPECT_TRUE(text.contains("sample/ListFiles") || text.contains("No sample lists")) << text.toStdString();
+}
+
+// Installed sample data beside the program folder: the Finnish list of the
+// fixture and a map.
+class FirstRunFixture : public AppFixture {
+ protected:
+  FirstRunFixture() {
+    fs::remove_all(Folder() / "ListFiles");
+    fs::create_directories(Data() / "sample" / "ListFiles");
+    fs::create_directories(Data() / "Maps");
+    WriteFile("share/sample/ListFiles/FIN.lst.txt", test::kFinList);
+    WriteFile("share/Maps/World.bmp", "BM sample");
+    m_options.sampleData = Data();
+  }
+  fs::path Data() const { return Folder() / "share"; }
+  LaunchOptions m_options;
+};
+
+TEST_F(FirstRunFixture, ANewProgramFolderIsOfferedTheSampleListsAndStartsOnThem) {
+  m_prompts.answer = true;
+  Start(m_options);
+  ASSERT_EQ(m_prompts.questions.size(), 1u);
+  EXPECT_EQ(m_prompts.questions[0].preset, DefaultAnswer::kYes);
+  const std::string asked = m_prompts.questions[0].text.toStdString();
+  // Where the lists belong, where the samples come from, what is copied.
+  for (const std::string& part : {(Folder() / "ListFiles").string(), Data().string(), std::string("FIN.lst.txt"),
+                                  (fs::path("ListFiles") / "FIN.lst.txt").string(),
+                                  (fs::path("Maps") / "World.bmp").string(), std::string("No file is ever replaced")}) {
+    EXPECT_NE(asked.find(part), std::string::npos) << part << " in:\n" << asked;
+  }
+  EXPECT_TRUE(m_started);
+  EXPECT_TRUE(m_prompts.messages.empty());
+  ASSERT_NE(m_app->Frame(), nullptr);
+  EXPECT_EQ(View().StationModel()->rowCount(), 5);
+  EXPECT_TRUE(fs::is_regular_file(Folder() / "ListFiles" / "FIN.lst.txt"));
+  std::ifstream map(Folder() / "Maps" / "World.bmp", std::ios::binary);
+  std::string picture;
+  std::getline(map, picture);
+  EXPECT_EQ(picture, "BM sample");
+}
+
+TEST_F(FirstRunFixture, DecliningTheSamplesEndsTheProgramAndCopiesNothing) {
+  m_prompts.answer = false;
+  Start(m_options);
+  EXPECT_EQ(m_prompts.questions.size(), 1u);
+  EXPECT_FALSE(m_started);
+  EXPECT_EQ(m_app->Frame(), nullptr);
+  EXPECT_FALSE(fs::exists(Folder() / "ListFiles" / "FIN.lst.txt"));
+  EXPECT_FALSE(fs::exists(Folder() / "Maps" / "World.bmp"));
+}
+
+TEST_F(FirstRunFixture, TheListenersOwnMapIsKeptAndNamedAsKept) {
+  fs::create_directories(Folder() / "Maps");
+  WriteFile("Maps/World.bmp", "BM mine");
+  m_prompts.answer = true;
+  Start(m_options);
+  ASSERT_EQ(m_prompts.questions.size(), 1u);
+  const QString asked = m_prompts.questions[0].text;
+  const qsizetype kept = asked.indexOf(QStringLiteral("Already there and kept as they are:"));
+  ASSERT_GE(kept, 0) << asked.toStdString();
+  EXPECT_GT(asked.indexOf(QStringLiteral("World.bmp"), kept), kept) << asked.toStdString();
+  EXPECT_TRUE(m_started);
+  std::ifstream map(Folder() / "Maps" / "World.bmp", std::ios::binary);
+  std::string picture;
+  std::getline(map, picture);
+  EXPECT_EQ(picture, "BM mine");
+}
+
+TEST_F(FirstRunFixture, AListFolderThatCannotBeMadeIsReportedAndTheProgramEnds) {
+  WriteFile("ListFiles", "a file in the way");
+  m_prompts.answer = true;
+  Start(m_options);
+  EXPECT_FALSE(m_started);
+  ASSERT_EQ(m_prompts.messages.size(), 2u);
+  EXPECT_TRUE(m_prompts.messages[0].startsWith(QStringLiteral("Some sample files were not copied:")))
+      << m_prompts.messages[0].toStdString();
+  EXPECT_TRUE(m_prompts.messages[1].startsWith(QStringLiteral("Cannot find StationList -files")))
+      << m_prompts.messages[1].toStdString();
 }
 
 TEST_F(AppFixture, AMissingInitialCountryListEndsTheProgramWithItsMessage) {
