@@ -1,5 +1,6 @@
 #include "sources/SdrRadio.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "rds/RdsDecoder.h"
@@ -163,6 +164,58 @@ void CSdrRadio::Fail(const std::string& reason) {
 SdrSignalStats CSdrRadio::Stats() const {
   const std::lock_guard<std::mutex> guard(m_statsLock);
   return m_stats;
+}
+
+// ---------------------------------------------------------------------------
+
+CMpxStream::CMpxStream(double sampleRate, IRdsBitSink& sink, CStreamReader* pace)
+    : m_demodulator(sampleRate, sink), m_pace(pace), m_rate(sampleRate) {}
+
+void CMpxStream::Reset() {
+  m_demodulator.Reset();
+  m_haveOdd = false;
+  m_played = 0;
+}
+
+bool CMpxStream::Take(std::string_view bytes) {
+  m_samples.clear();
+  std::size_t i = 0;
+  const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+  if (m_haveOdd && !bytes.empty()) {
+    m_samples.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(m_odd | (byte(0) << 8))));
+    m_haveOdd = false;
+    i = 1;
+  }
+  for (; i + 1 < bytes.size(); i += 2)
+    m_samples.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(i) | (byte(i + 1) << 8))));
+  if (i < bytes.size()) {
+    m_odd = byte(i);
+    m_haveOdd = true;
+  }
+  if (m_played == 0) m_start = std::chrono::steady_clock::now();
+  m_demodulator.TakeS16(m_samples.data(), m_samples.size());
+  m_played += m_samples.size();
+  {
+    const SdrSignalStats stats = m_demodulator.Stats();
+    const std::lock_guard<std::mutex> guard(m_statsLock);
+    m_stats = stats;
+  }
+  if (m_pace == nullptr) return true;
+  // A recording plays at the pace it was made.
+  const auto due = m_start + std::chrono::microseconds(static_cast<std::int64_t>(m_played / m_rate * 1e6));
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+  return wait.count() <= 0 || !m_pace->WaitFor(wait);
+}
+
+SdrSignalStats CMpxStream::Stats() const {
+  const std::lock_guard<std::mutex> guard(m_statsLock);
+  return m_stats;
+}
+
+std::string SdrLevelText(const SdrSignalStats& stats) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f dBFS, RDS SNR %.1f dB", stats.levelDbfs, stats.rdsSnrDb);
+  return text;
 }
 
 }  // namespace farlo

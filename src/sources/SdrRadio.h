@@ -15,10 +15,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "rds/BlockSync.h"
 #include "sources/RtlTcp.h"
 #include "sources/SdrDemodulator.h"
+#include "sources/StreamReader.h"
 
 namespace farlo {
 
@@ -84,5 +86,33 @@ class CSdrRadio {
   SdrSignalStats m_stats;
   std::uint64_t m_sinceStats = 0;  // reader thread
 };
+
+// The multiplex as raw S16LE from a file or a pipe (mpx:FILE, mpx:-), for a
+// CStreamReader. A file is played at real time (`pace` given), a pipe as it
+// arrives.
+class CMpxStream final : public IStreamConsumer {
+ public:
+  CMpxStream(double sampleRate, IRdsBitSink& sink, CStreamReader* pace);
+  bool Take(std::string_view bytes) override;
+  void Reset();
+  // A copy, from any thread.
+  SdrSignalStats Stats() const;
+
+ private:
+  CMpxDemodulator m_demodulator;
+  CStreamReader* m_pace;
+  double m_rate;
+  bool m_haveOdd = false;
+  std::uint8_t m_odd = 0;
+  std::vector<std::int16_t> m_samples;
+  std::chrono::steady_clock::time_point m_start;
+  std::uint64_t m_played = 0;  // samples
+  mutable std::mutex m_statsLock;
+  SdrSignalStats m_stats;
+};
+
+// A short level text for the status of a software radio: "-23.5 dBFS,
+// RDS SNR 14.2 dB".
+std::string SdrLevelText(const SdrSignalStats& stats);
 
 }  // namespace farlo
