@@ -2,6 +2,7 @@
 // software radio's IQ samples, demodulated as fast as it can be read, into
 // the same replay every other input goes through.
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include "cli/DecodeSdr.h"
 #include "cli/InputFile.h"
+#include "rds/BlockSync.h"
 #include "sources/Replay.h"
 #include "sources/ReplayReport.h"
 #include "sources/SdrSupport.h"
@@ -33,7 +35,9 @@ const char* const kDecodeSdrHelp =
     "                    342000), the station --freq-offset HZ from the centre (default 0),\n"
     "                    --iq-format u8 (default, as rtl_sdr writes them) or cs16\n"
     "                    Both print the station and \"Block error rate: \" with the share of\n"
-    "                    the blocks the signal could hold that were not received.";
+    "                    the blocks the signal could hold that were not received; with\n"
+    "                    --format hex, the groups received instead, one line each (\"----\"\n"
+    "                    for a block lost).";
 
 namespace {
 
@@ -43,6 +47,7 @@ struct SdrOptions {
   bool rateGiven = false;
   double offset = 0.0;
   bool cs16 = false;
+  bool hex = false;  // the groups received, one hex line each, instead of the station
   ReplayOptions replay;
   std::string path = "-";
 };
@@ -74,7 +79,7 @@ bool ParseSdrArgs(const std::vector<std::string>& args, SdrOptions& o, std::ostr
       continue;
     }
     if (a != "--input" && a != "--rate" && a != "--freq-offset" && a != "--iq-format" && a != "--validity-on" &&
-        a != "--validity-off") {
+        a != "--validity-off" && a != "--format") {
       err << "farlo-cli decode: unknown option '" << a << "' for --input mpx or iq\n";
       return false;
     }
@@ -92,6 +97,9 @@ bool ParseSdrArgs(const std::vector<std::string>& args, SdrOptions& o, std::ostr
       o.rateGiven = true;
     } else if (a == "--freq-offset") {
       ok = ParseNumber(v, -10000000, 10000000, o.offset);
+    } else if (a == "--format") {
+      ok = v == "text" || v == "hex";
+      o.hex = v == "hex";
     } else if (a == "--iq-format") {
       ok = v == "u8" || v == "cs16";
       o.cs16 = v == "cs16";
@@ -116,13 +124,52 @@ bool ParseSdrArgs(const std::vector<std::string>& args, SdrOptions& o, std::ostr
 
 #if defined(FARLO_HAVE_SDR)
 
+// The bits go to the replay; with `groups`, the blocks a synchroniser of
+// its own finds are also written as group lines ("----" for a block lost),
+// one line per group any block of which was received.
 class CReplayBits final : public IRdsBitSink {
  public:
-  explicit CReplayBits(CRdsReplay& replay) : m_replay(replay) {}
-  void TakeRdsBit(unsigned bit) override { m_replay.TakeBit(bit); }
+  CReplayBits(CRdsReplay& replay, std::ostream* groups) : m_replay(replay), m_groups(groups) {}
+  ~CReplayBits() override { Flush(); }
+  CReplayBits(const CReplayBits&) = delete;
+  CReplayBits& operator=(const CReplayBits&) = delete;
+
+  void TakeRdsBit(unsigned bit) override {
+    m_replay.TakeBit(bit);
+    if (m_groups == nullptr) return;
+    const SyncedBlock block = m_sync.TakeBit(bit != 0 ? kModemRingOn : 0u);
+    if (block.index == CBlockSync::kBlockNone) return;
+    if (block.index <= m_last) Flush();
+    m_words[block.index - 1] = block.word;
+    m_have[block.index - 1] = true;
+    m_last = block.index;
+    if (block.index == CBlockSync::kBlockD) Flush();
+  }
 
  private:
+  void Flush() {
+    if (m_groups != nullptr && m_last != 0) {
+      char line[24];
+      for (int i = 0; i < 4; ++i) {
+        if (m_have[i]) {
+          std::snprintf(line + 5 * i, 6, "%04X ", m_words[i]);
+        } else {
+          std::snprintf(line + 5 * i, 6, "---- ");
+        }
+      }
+      line[19] = '\n';
+      m_groups->write(line, 20);
+    }
+    m_have = {};
+    m_last = 0;
+  }
+
   CRdsReplay& m_replay;
+  std::ostream* m_groups;
+  CBlockSync m_sync;
+  std::array<std::uint16_t, 4> m_words{};
+  std::array<bool, 4> m_have{};
+  std::uint8_t m_last = 0;
 };
 
 constexpr std::size_t kChunk = 64 * 1024;
@@ -141,8 +188,9 @@ bool ReadBytes(std::istream& in, Take take) {
 }
 
 // Demodulates the input into `replay`; false with the reason on `err`.
-bool Demodulate(const SdrOptions& o, CRdsReplay& replay, std::istream& stdinStream, std::ostream& err) {
-  CReplayBits bits(replay);
+bool Demodulate(const SdrOptions& o, CRdsReplay& replay, std::istream& stdinStream, std::ostream& out,
+                std::ostream& err) {
+  CReplayBits bits(replay, o.hex ? &out : nullptr);
   const std::string name = InputName(o.path);
   if (o.iq) {
     if (o.rate < kSdrMinIqRate) {
@@ -238,18 +286,19 @@ int RunDecodeSdr(const std::vector<std::string>& args, CliStreams& io) {
   SdrOptions o;
   if (!ParseSdrArgs(args, o, io.err)) {
     io.err << "usage: farlo-cli decode --input mpx|iq [--rate R] [--freq-offset HZ] [--iq-format u8|cs16] "
-              "[--validity-on N] [--validity-off S] [--rbds] [--full-ps] [FILE|-]\n"
+              "[--format text|hex] [--validity-on N] [--validity-off S] [--rbds] [--full-ps] [FILE|-]\n"
            << kDecodeSdrHelp << '\n';
     return 2;
   }
 #if defined(FARLO_HAVE_SDR)
   CRdsReplay replay(o.replay);
-  if (!Demodulate(o, replay, io.in, io.err)) return 1;
+  if (!Demodulate(o, replay, io.in, io.out, io.err)) return 1;
   const ReplayStats& stats = replay.Stats();
   if (stats.bits == 0) {
     io.err << "farlo-cli decode: nothing to decode in " << InputName(o.path) << ": it holds no samples\n";
     return 1;
   }
+  if (o.hex) return 0;
   WriteStationText(replay.State(), io.out);
   const double rate = BlockErrorRate(stats.bits, stats.blocks) * 100.0;
   char text[16];

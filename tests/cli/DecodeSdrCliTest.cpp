@@ -101,6 +101,28 @@ TEST_F(DecodeSdrCli, RecordingsOfEveryKindGiveTheStation) {
   }
 }
 
+// --format hex: the groups received, each one that was sent.
+TEST_F(DecodeSdrCli, TheGroupsReceivedAreTheGroupsSent) {
+  const test::Station station{0x6201, 10, true, false, true, 0b0001};
+  std::vector<test::Group> groups;
+  for (int i = 0; i < 4; ++i)
+    for (const test::Group& g : test::PsGroups(station, "FARLO FM")) groups.push_back(g);
+  const std::string sent = test::HexLines(groups);
+  const test::CliResult r =
+      RunDecode({"--input", "mpx", "--format", "hex", "-"}, Text(test::MpxS16Bytes(StationMpx(171000))));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::size_t whole = 0;
+  for (std::size_t at = 0; at < r.out.size(); at = r.out.find('\n', at) + 1) {
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    ASSERT_EQ(line.size(), 19u) << line;
+    if (line.find("----") != std::string::npos) continue;
+    ++whole;
+    EXPECT_NE(sent.find(line), std::string::npos) << line;
+  }
+  EXPECT_GE(whole, groups.size() - 3);
+  EXPECT_EQ(r.out.find("PI:"), std::string::npos);
+}
+
 TEST_F(DecodeSdrCli, InputsThatCannotBeDemodulatedAreNamed) {
   const std::string slow = Write("slow.wav", Wav(std::vector<std::uint8_t>(9600, 0), 48000));
   const struct {

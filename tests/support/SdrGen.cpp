@@ -4,7 +4,7 @@
 //   farlo-sdr-gen mpx [--rate R] [--snr DB] [--seconds S] [--ppm P] [--no-pilot] [--seed N] [--groups FILE]
 //   farlo-sdr-gen iq --iq-rate R [--offset HZ] [--format u8|cs16] [the mpx options]
 //   farlo-sdr-gen noise [--rate R] [--seconds S] [--seed N]            (MPX)
-//   farlo-sdr-gen iq-noise --iq-rate R [--seconds S] [--seed N]       (u8 IQ)
+//   farlo-sdr-gen iq-noise --iq-rate R [--seconds S] [--seed N]       (u8 IQ, white)
 //
 // MPX is raw S16LE mono. --groups writes the groups sent as hex lines, so a
 // decoder's output can be checked for groups that were never sent.
@@ -79,13 +79,13 @@ int main(int argc, char** argv) {
   iq.offsetHz = number("--offset", 250000);
   const bool cs16 = values.count("--format") != 0 && values["--format"] == "cs16";
 
-  if (mode == "noise") {
-    Write(farlo::test::MpxS16Bytes(farlo::test::NoiseMpx(seconds, mpx.sampleRate, mpx.seed)));
-    return 0;
-  }
-  if (mode == "iq-noise") {
-    const auto noise = farlo::test::NoiseMpx(seconds, 171000, mpx.seed);
-    Write(farlo::test::ModulateIqU8(noise, 171000, iq));
+  // Noise is made a second at a time: ten minutes of it never sit in memory.
+  if (mode == "noise" || mode == "iq-noise") {
+    for (int second = 0; second < static_cast<int>(seconds); ++second) {
+      const auto seed = static_cast<std::uint32_t>(mpx.seed * 100003u + static_cast<std::uint32_t>(second));
+      Write(mode == "noise" ? farlo::test::MpxS16Bytes(farlo::test::NoiseMpx(1.0, mpx.sampleRate, seed))
+                            : farlo::test::NoiseIqU8(1.0, iq.sampleRate, seed));
+    }
     return 0;
   }
   if (mode != "mpx" && mode != "iq") return Usage();

@@ -197,6 +197,14 @@ std::vector<float> NoiseMpx(double seconds, double sampleRate, std::uint32_t see
   return mpx;
 }
 
+std::vector<std::uint8_t> NoiseIqU8(double seconds, double sampleRate, std::uint32_t seed) {
+  Gaussian normal(0.25, seed);
+  std::vector<std::uint8_t> bytes(2 * static_cast<std::size_t>(seconds * sampleRate));
+  for (std::uint8_t& b : bytes)
+    b = static_cast<std::uint8_t>(std::clamp(std::lround(127.5 + 127.5 * normal()), 0L, 255L));
+  return bytes;
+}
+
 std::vector<std::uint8_t> ModulateIqU8(const std::vector<float>& mpx, double mpxRate, const IqOptions& options) {
   const auto iq = ModulateIq(mpx, mpxRate, options);
   std::vector<std::uint8_t> bytes(iq.size() * 2);

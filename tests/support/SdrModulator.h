@@ -34,6 +34,10 @@ std::vector<float> ModulateMpx(const Bits& bits, const MpxOptions& options);
 // White noise only, `seconds` long, at an RMS of 0.3.
 std::vector<float> NoiseMpx(double seconds, double sampleRate, std::uint32_t seed);
 
+// Complex white noise only, as a dongle tuned to an empty channel sends it:
+// u8 pairs, `seconds` long.
+std::vector<std::uint8_t> NoiseIqU8(double seconds, double sampleRate, std::uint32_t seed);
+
 struct IqOptions {
   double sampleRate = 1024000.0;
   // The station's place from the centre of the IQ band.
