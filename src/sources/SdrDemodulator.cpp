@@ -1,5 +1,7 @@
 #include "sources/SdrDemodulator.h"
 
+#include "sources/SdrBlockCorrector.h"
+
 #include <liquid/liquid.h>
 
 #include <algorithm>
@@ -26,14 +28,15 @@ constexpr std::size_t kPiece = 4096;
 // around it average out, wide enough for a transmitter's clock error.
 constexpr float kPilotLoopBandwidth = 2e-6f;
 constexpr float kPilotSmoothing = 0.0005f;
+constexpr float kPilotFrequencySmoothing = 0.0001f;
 // The pilot counts as present when it holds this share of the MPX power and
 // the loop has it in phase; noise alone stays far below.
 constexpr float kPilotShare = 0.002f;
 constexpr float kPilotInPhase = 0.9f;
 // The half-bit symbols' loops.
-constexpr float kCostasBandwidth = 0.003f;
-constexpr float kTimingBandwidth = 0.01f;
-constexpr float kPairingSmoothing = 0.01f;
+constexpr float kCostasBandwidth = 0.0005f;
+constexpr float kTimingBandwidth = 0.003f;
+constexpr float kPairingSmoothing = 0.002f;
 constexpr float kSnrSmoothing = 0.002f;
 
 double PowerDb(double power) { return power > 1e-20 ? 10.0 * std::log10(power) : -200.0; }
@@ -67,8 +70,8 @@ void DestroyFreqdem(freqdem q) { freqdem_destroy(q); }
 // ---------------------------------------------------------------------------
 // MPX
 
-struct CMpxDemodulator::Impl {
-  Impl(double rate, IRdsBitSink& bitSink) : sink(bitSink), inputRate(rate) {
+struct CMpxDemodulator::Impl final : CBlockCorrector::ISink {
+  Impl(double rate, IRdsBitSink& bitSink) : sink(bitSink), inputRate(rate), corrector(*this) {
     if (std::abs(rate - kSdrMpxRate) > 0.5)
       resampler.Reset(msresamp_rrrf_create(static_cast<float>(kSdrMpxRate / rate), 60.0f));
     // Passes the RDS band (±2.4 kHz) and stops what would fold into it at
@@ -95,6 +98,7 @@ struct CMpxDemodulator::Impl {
     costas.Reset(nco_crcf_create(LIQUID_VCO));
     nco_crcf_pll_set_bandwidth(costas.q, kCostasBandwidth);
     pilotAverage = {};
+    pilotFrequency = static_cast<float>(kTwoPi * kPilotHz / kSdrMpxRate);
     power = 0.0f;
     pilotLocked = false;
     phase = 0;
@@ -103,6 +107,7 @@ struct CMpxDemodulator::Impl {
     lastHalf = 0.0f;
     pairing = {};
     previousSoft = 0.0f;
+    corrector.Reset();
     magnitude = 0.0f;
     square = 0.0f;
     stats = {};
@@ -147,13 +152,13 @@ struct CMpxDemodulator::Impl {
         2.0f * amplitude * amplitude > kPilotShare * power && pilotAverage.real() > kPilotInPhase * amplitude;
     pilotLocked = present;
 
-    // The 57 kHz carrier: the pilot's third harmonic, or the free oscillator.
+    // The 57 kHz carrier runs at three times the pilot's frequency while
+    // there is one (its phase, noisier, is left to the Costas loop on the
+    // symbols), at its nominal frequency otherwise.
+    pilotFrequency += (nco_crcf_get_frequency(pilotNco.q) - pilotFrequency) * kPilotFrequencySmoothing;
+    nco_crcf_set_frequency(carrierNco.q, pilotLocked ? 3.0f * pilotFrequency : 3.0f * nominal);
     Complex carrier;
-    if (pilotLocked) {
-      carrier = pilot * pilot * pilot;
-    } else {
-      nco_crcf_cexpf(carrierNco.q, &carrier);
-    }
+    nco_crcf_cexpf(carrierNco.q, &carrier);
     nco_crcf_step(carrierNco.q);
     pending[phase++] = x * std::conj(carrier);
     if (phase < kDecimation) return;
@@ -188,10 +193,16 @@ struct CMpxDemodulator::Impl {
 
     // Differential decoding: a 1 where the symbol changes sign.
     const float soft = difference;
+    // A bit is as sure as the less sure of its two symbols.
     const unsigned bit = (soft < 0.0f) != (previousSoft < 0.0f) ? 1u : 0u;
+    const float reliability = std::min(std::abs(soft), std::abs(previousSoft));
     previousSoft = soft;
     magnitude += (std::abs(soft) - magnitude) * kSnrSmoothing;
     square += (soft * soft - square) * kSnrSmoothing;
+    corrector.TakeBit(bit, reliability);
+  }
+
+  void TakeCorrectedBit(unsigned bit) override {
     ++stats.bits;
     sink.TakeRdsBit(bit);
   }
@@ -216,6 +227,7 @@ struct CMpxDemodulator::Impl {
   std::vector<float> resampled;
 
   Complex pilotAverage;
+  float pilotFrequency = 0.0f;
   float power = 0.0f;
   float inputPower = 0.0f;
   bool pilotLocked = false;
@@ -227,6 +239,7 @@ struct CMpxDemodulator::Impl {
   float previousSoft = 0.0f;
   float magnitude = 0.0f;
   float square = 0.0f;
+  CBlockCorrector corrector;
   SdrSignalStats stats;
 };
 
