@@ -12,7 +12,8 @@ namespace {
 constexpr std::uint32_t kSyndromes[4] = {CBlockSync::kSyndromeA, CBlockSync::kSyndromeB, CBlockSync::kSyndromeC,
                                          CBlockSync::kSyndromeD};
 
-constexpr int kWeakest = 4;
+constexpr int kWeakest = 6;
+constexpr float kWeakShare = 0.5f;
 constexpr int kBadBlocksToUnlock = 8;
 
 int BlockOf(std::uint32_t syndrome) {
@@ -129,8 +130,16 @@ void CBlockCorrector::CheckBlock() {
     return m_reliability[static_cast<std::size_t>((m_head + a) % kBlockBits)] <
            m_reliability[static_cast<std::size_t>((m_head + b) % kBlockBits)];
   });
+  // ... and clearly weaker than the block's bits on average.
+  float sum = 0.0f;
+  for (float r : m_reliability) sum += r;
+  const float limit = kWeakShare * sum / kBlockBits;
   std::uint32_t weakest = 0;
-  for (int i = 0; i < kWeakest; ++i) weakest |= 1u << (kBlockBits - 1 - order[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kWeakest; ++i) {
+    const int bit = order[static_cast<std::size_t>(i)];
+    if (m_reliability[static_cast<std::size_t>((m_head + bit) % kBlockBits)] < limit)
+      weakest |= 1u << (kBlockBits - 1 - bit);
+  }
   std::uint32_t repair = 0;
   int candidates = 0;
   for (const Burst& burst : Bursts()) {
