@@ -3,14 +3,16 @@
 // software radio's demodulator and the block synchroniser. Once it has
 // found three blocks in a row in their places, it checks every following
 // block at its boundary; a block whose syndrome is one of a short burst
-// (one bit, or the two neighbouring bits a single wrong symbol gives after
-// differential decoding, or two wrong symbols in a row) is repaired, but
-// only when the bits to flip are among the block's least reliable and
-// clearly weaker than its average bit, and only one repair fits: noise that happens to match a burst
-// pattern elsewhere in the block stays an error, so a repair never makes up
-// a block that was not sent. The bits leave 26 bits late, repaired, for the
-// synchroniser, which then finds the blocks as it would on a clean stream.
-// Four bad blocks in a row end the lock, and the search starts over.
+// (one bit; the two neighbouring bits a single wrong symbol gives after
+// differential decoding; two wrong symbols in a row) is repaired, but only
+// when the bits to flip are among the block's least reliable and clearly
+// weaker than its average bit, and only one repair fits. Noise that happens
+// to match a burst pattern elsewhere in the block stays an error: repairs
+// must not make up blocks that were not sent (scripts/sdr-compare.sh
+// counts them on weak signals and on noise). The bits leave 26 bits late,
+// repaired, for the synchroniser, which then finds the blocks as it would
+// on a clean stream. Eight bad blocks in a row end the lock, and the search
+// starts over.
 
 #include <array>
 #include <cstdint>
