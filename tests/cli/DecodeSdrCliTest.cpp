@@ -68,7 +68,9 @@ std::string Wav(const std::vector<std::uint8_t>& pcm, std::uint32_t rate) {
 class DecodeSdrCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = std::filesystem::path(::testing::TempDir()) / "farlo-decode-sdr";
+    // One folder per test: ctest runs the cases side by side.
+    m_dir = std::filesystem::path(::testing::TempDir()) /
+            ("farlo-decode-sdr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(m_dir);
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
