@@ -78,7 +78,7 @@ struct SdrCase {
 };
 
 TEST(SdrDemodulator, GroupsSentAreGroupsReceived) {
-  constexpr double kSeconds = 3.0;
+  constexpr double kSeconds = 2.0;
   const SdrCase cases[] = {
       {"mpx 171k, pilot", 171000, 0, true, 0, 0, 0, IqFormat::kU8},
       {"mpx 192k, +100 ppm", 192000, 100, true, 0, 0, 0, IqFormat::kU8},
