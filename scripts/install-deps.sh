@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-multimedia-dev
   libasio-dev libssl-dev
+  libliquid-dev librtlsdr-dev libsndfile1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   g++-mingw-w64-x86-64 wine64

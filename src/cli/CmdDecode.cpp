@@ -19,6 +19,7 @@
 
 #include "cli/Cli.h"
 #include "cli/DecodeCapture.h"
+#include "cli/DecodeSdr.h"
 #include "cli/InputFile.h"
 #include "common/Clock.h"
 #include "logbook/ScreenDumpFile.h"
@@ -30,11 +31,11 @@ namespace farlo::cli {
 namespace {
 
 constexpr const char* kDecodeUsage =
-    "decode [--input bits|hex|xdr|capture] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds] "
+    "decode [--input bits|hex|xdr|capture|mpx|iq] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds] "
     "[--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
 
 constexpr const char* kDecodeHelp =
-    "decode [--input bits|hex|xdr] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds]\n"
+    "decode [--input bits|hex|xdr|mpx|iq] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds]\n"
     "       [--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]\n"
     "  Replays recorded RDS from FILE (standard input for - or no FILE) and prints the\n"
     "  station state at the end as \"Label: value\" lines.\n"
@@ -61,10 +62,10 @@ constexpr const char* kDecodeHelp =
     "                    (and \"HHMM.SS Station lost: PI\")\n"
     "  --format dump     print the final state as the text of a screen-dump file instead\n"
     "                    (the frequency blank, the time the replay clock's at the end)\n"
-    "  --input capture   a port capture; see \"farlo-cli decode --input capture --help\"";
+    "  --input capture   a port capture; see \"farlo-cli decode --input capture --help\"\n";
 
 int Usage(std::ostream& err) {
-  err << "usage: farlo-cli " << kDecodeHelp << '\n';
+  err << "usage: farlo-cli " << kDecodeHelp << kDecodeSdrHelp << '\n';
   return 2;
 }
 
@@ -204,10 +205,12 @@ bool IsCaptureInput(const std::vector<std::string>& args) {
 int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
   // A port capture goes through the serial reader, not the plain replay.
   if (IsCaptureInput(args)) return RunDecodeCapture(args, io);
+  // The multiplex and IQ samples go through a software-radio demodulator.
+  if (IsSdrInput(args)) return RunDecodeSdr(args, io);
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
-      io.out << "usage: farlo-cli " << kDecodeHelp << '\n';
+      io.out << "usage: farlo-cli " << kDecodeHelp << kDecodeSdrHelp << '\n';
       return 0;
     }
   }

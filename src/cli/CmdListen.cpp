@@ -18,6 +18,7 @@
 
 #include "cli/Cli.h"
 #include "cli/InputFile.h"
+#include "cli/ListenSdr.h"
 #include "sources/Replay.h"
 #include "sources/ReplayReport.h"
 #include "sources/SerialDevice.h"
@@ -30,8 +31,8 @@ namespace farlo::cli {
 namespace {
 
 constexpr const char* kListenUsage =
-    "listen xdr://[PASSWORD@]HOST[:PORT] | xdr-serial:PORT [--seconds N] [--password-file FILE]  decode a live XDR "
-    "source, print the station";
+    "listen xdr://[PASSWORD@]HOST[:PORT] | xdr-serial:PORT | rtltcp://HOST[:PORT] | rtlsdr:N --freq MHZ [--seconds N] "
+    "[--password-file FILE]  decode a live XDR source or software radio, print the station";
 
 int Usage(std::ostream& err) {
   err << "usage: farlo-cli " << kListenUsage << '\n'
@@ -44,7 +45,8 @@ int Usage(std::ostream& err) {
       << "  goes away or sends nothing usable.\n"
       << "  A password on the command line is visible to every user of the machine: give\n"
       << "  it in the environment variable FARLO_XDR_PASSWORD or as the first line of the\n"
-      << "  file named by --password-file instead.\n";
+      << "  file named by --password-file instead.\n"
+      << kListenSdrHelp << '\n';
   return 2;
 }
 
@@ -106,7 +108,9 @@ int ListenSerial(const std::string& port, int seconds, CliStreams& io) {
 
 int RunListen(const std::vector<std::string>& args, CliStreams& io) {
   ParsedArgs parsed;
-  if (!SplitArgs(args, {"--seconds", "--password-file"}, {"--help"}, "listen", parsed, io.err)) return Usage(io.err);
+  if (!SplitArgs(args, {"--seconds", "--password-file", "--freq", "--gain", "--ppm"}, {"--help"}, "listen", parsed,
+                 io.err))
+    return Usage(io.err);
   if (parsed.flags.count("--help") != 0) {
     Usage(io.out);
     return 0;
@@ -126,6 +130,12 @@ int RunListen(const std::vector<std::string>& args, CliStreams& io) {
   }
   const std::string& source = parsed.positional[0];
   const ParsedSource chosen = ParseSource(source);
+  if (chosen.kind == SourceKind::kRtlTcp || chosen.kind == SourceKind::kRtlSdr)
+    return ListenSdr(chosen, parsed, seconds, io);
+  if (parsed.values.count("--freq") + parsed.values.count("--gain") + parsed.values.count("--ppm") != 0) {
+    io.err << "farlo-cli listen: --freq, --gain and --ppm are for software radios (rtltcp://, rtlsdr:)\n";
+    return 2;
+  }
   if (chosen.kind == SourceKind::kXdrSerial) {
     const std::string& port = chosen.target;
     if (port.empty()) {

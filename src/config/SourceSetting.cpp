@@ -10,6 +10,11 @@ constexpr std::string_view kSerialKind = "xdr-serial";
 constexpr std::string_view kServerKind = "xdr";
 constexpr std::string_view kSerialPrefix = "xdr-serial:";
 constexpr std::string_view kServerPrefix = "xdr://";
+// Software radios: kept as the whole source text.
+constexpr std::string_view kRtlTcpKind = "rtltcp";
+constexpr std::string_view kRtlSdrKind = "rtlsdr";
+constexpr std::string_view kRtlTcpPrefix = "rtltcp://";
+constexpr std::string_view kRtlSdrPrefix = "rtlsdr:";
 
 }  // namespace
 
@@ -35,6 +40,8 @@ std::string ReadSourceSetting(ISettingsStore& store) {
   std::string address = store.ReadString(kSourceSection, "Address").value_or("");
   if (address.empty()) return {};
   if (kind == kSerialKind) return std::string(kSerialPrefix) + address;
+  if (kind == kRtlTcpKind) return std::string(kRtlTcpPrefix) + address;
+  if (kind == kRtlSdrKind) return std::string(kRtlSdrPrefix) + address;
   if (kind != kServerKind) return {};
   const SourceParts stored = SplitSourcePassword(std::string(kServerPrefix) + address);
   if (!stored.password.empty()) {
@@ -58,6 +65,10 @@ bool WriteSourceSetting(ISettingsStore& store, std::string_view source) {
       kind = kSerialKind;
     } else if (chosen.kind == SourceKind::kXdrServer) {
       kind = kServerKind;
+    } else if (chosen.kind == SourceKind::kRtlTcp && chosen.error.empty()) {
+      kind = kRtlTcpKind;
+    } else if (chosen.kind == SourceKind::kRtlSdr) {
+      kind = kRtlSdrKind;
     } else {
       return false;
     }
@@ -82,9 +93,13 @@ bool CheckSourceSetting(std::string_view source, std::string& error) {
     return chosen.error.empty();
   }
   if (chosen.kind == SourceKind::kXdrSerial && !chosen.target.empty()) return true;
+  if (chosen.kind == SourceKind::kRtlTcp || chosen.kind == SourceKind::kRtlSdr) {
+    error = chosen.error;
+    return chosen.error.empty();
+  }
   error =
-      "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0) or "
-      "xdr://[password@]host[:port]";
+      "a receiver is written xdr-serial:PORT (for example xdr-serial:/dev/ttyUSB0), "
+      "xdr://[password@]host[:port], rtltcp://host[:port] or rtlsdr:INDEX";
   return false;
 }
 

@@ -12,6 +12,12 @@
 //   xdr-serial:PORT              an XDR receiver on a (USB) serial port
 //   xdr://[password@]host[:port] a tuner server on the network
 //   xdr-file:FILE                a recorded XDR line log, at a receiver's pace
+//   mpx:FILE[,rate=R]            an FM multiplex recording (raw S16LE at R Hz,
+//                                default 171000, or a WAV/FLAC file), at real time
+//   mpx:-  mpx:FIFO[,rate=R]     the multiplex from standard input or a named
+//                                pipe (rtl_fm -M fm -s 171k ... | farlo --source mpx:-)
+//   rtltcp://host[:port]         an rtl_tcp server (port 1234 unless given)
+//   rtlsdr:INDEX  rtlsdr:SERIAL  an RTL-SDR dongle on this machine
 
 #include <string>
 #include <string_view>
@@ -29,6 +35,10 @@ enum class SourceKind {
   kXdrSerial,
   kXdrServer,
   kXdrFile,
+  kMpxReplay,
+  kMpxStream,
+  kRtlTcp,
+  kRtlSdr,
 };
 
 struct ParsedSource {
@@ -37,6 +47,8 @@ struct ParsedSource {
   std::string target;
   // kXdrServer: the parsed address, with the password as written.
   xdr::ServerAddress server;
+  // kMpxReplay, kMpxStream: the rate of raw samples in Hz.
+  double sampleRate = 171000.0;
   // The text for the listener before the source is open; never a password
   // ("tuner server host:7373" for an address written with one).
   std::string displayName;
@@ -49,8 +61,12 @@ struct ParsedSource {
 // or file exists is left to opening it.
 ParsedSource ParseSource(std::string_view text);
 
-// Sources that deliver whole groups or lines on a thread of their own (the
-// XDR kinds and hex streams), rather than through the serial reader.
+// Sources that deliver whole groups, lines or samples on a thread of their
+// own (the XDR kinds, hex streams and the software radios), rather than
+// through the serial reader.
 bool IsLiveSourceKind(SourceKind kind);
+
+// The software-radio kinds: MPX recordings and pipes, rtl_tcp, RTL-SDR.
+bool IsSdrSourceKind(SourceKind kind);
 
 }  // namespace farlo

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "rds/BlockSync.h"
+#include "rds/FrequencyText.h"
 #include "rds/RdsDecoder.h"
 #include "sources/SerialDevice.h"
 #include "sources/ParsedSource.h"
@@ -11,6 +12,11 @@
 #include "sources/XdrReceiver.h"
 #include "sources/XdrSerialReader.h"
 #include "sources/XdrTcpClient.h"
+#include "tuner/TunerMonitor.h"
+#include "sources/SdrSupport.h"
+#if defined(FARLO_HAVE_SDR)
+#include "sources/SdrRadio.h"
+#endif
 
 namespace farlo {
 
@@ -168,6 +174,97 @@ class CHexStreamSource final : public CStreamSource {
   CHexGroupStream m_stream;
 };
 
+#if defined(FARLO_HAVE_SDR)
+
+// ------------------------------------------------------------ software radios
+
+// The station a radio starts on before the listener tunes it.
+constexpr std::int32_t kSdrStartKhz = 94300;
+constexpr std::int32_t kSdrLowestKhz = 64000;
+constexpr std::int32_t kSdrHighestKhz = 108000;
+
+// An rtl_tcp server or a dongle: tuned like a receiver, its level shown as
+// the channel's dBFS and the RDS SNR.
+class CSdrRadioSource final : public CLiveSource {
+ public:
+  CSdrRadioSource(const ParsedSource& chosen, const LiveSourceLinks& links)
+      : m_chosen(chosen), m_sink(links.decoder), m_radio(m_sink, Events()), m_tuner(links.tuner) {
+    m_description = chosen.displayName;
+  }
+  ~CSdrRadioSource() override { Stop(); }
+
+  bool Open(std::string& error) override {
+    Stop();
+    // The radio starts on the frequency shown.
+    if (m_tuner != nullptr) {
+      const std::int32_t shown = FrequencyTextToKhz(m_tuner->FrequencyText());
+      if (shown >= kSdrLowestKhz && shown <= kSdrHighestKhz) m_khz = shown;
+    }
+    const auto hz = static_cast<std::uint32_t>(m_khz) * 1000u;
+    if (m_chosen.kind == SourceKind::kRtlSdr) return m_radio.OpenDongle(m_chosen.target, hz, {}, error);
+    RtlTcpAddress address;
+    if (!ParseRtlTcpAddress(m_chosen.target, address, error)) return false;
+    m_radio.OpenTcp(address, hz, {});
+    return true;
+  }
+  void Stop() override { m_radio.Stop(); }
+  bool CanTune() const override { return true; }
+  bool Tune(std::int32_t khz) override {
+    if (khz < kSdrLowestKhz || khz > kSdrHighestKhz) return false;
+    m_khz = khz;
+    return m_radio.Tune(static_cast<std::uint32_t>(khz) * 1000u);
+  }
+  // The radio reports no tuning of its own: the display follows what was asked.
+  bool ReportsTuning() const override { return false; }
+  std::string LevelText() const override { return SdrLevelText(m_radio.Stats()); }
+  CBlockSync* QualityHistory() override { return &m_sink.Quality(); }
+
+ private:
+  CSdrRadio::Events Events() {
+    CSdrRadio::Events events;
+    events.failed = [this](const std::string& reason) { emit Failed(QString::fromStdString(reason)); };
+    return events;
+  }
+
+  ParsedSource m_chosen;
+  CSdrBlockSink m_sink;
+  CSdrRadio m_radio;
+  CTunerMonitor* m_tuner;
+  std::int32_t m_khz = kSdrStartKhz;
+};
+
+// The multiplex from a recording (at real time) or a pipe (as it arrives).
+class CMpxSource final : public CStreamSource {
+ public:
+  CMpxSource(const ParsedSource& chosen, const LiveSourceLinks& links)
+      : CStreamSource(chosen.target),
+        m_sink(links.decoder),
+        m_stream(chosen.sampleRate, m_sink, chosen.kind == SourceKind::kMpxReplay ? &m_reader : nullptr) {
+    m_description = Path() == "-" ? std::string("multiplex from standard input") : "multiplex from " + Path();
+  }
+  ~CMpxSource() override { Stop(); }
+
+  bool Open(std::string& error) override {
+#ifdef _WIN32
+    error = "reading the multiplex from a file or pipe is not supported here";
+    return false;
+#else
+    Stop();
+    m_stream.Reset();
+    return OpenInput(m_stream, error);
+#endif
+  }
+  bool KnowsFrequency() const override { return false; }
+  std::string LevelText() const override { return SdrLevelText(m_stream.Stats()); }
+  CBlockSync* QualityHistory() override { return &m_sink.Quality(); }
+
+ private:
+  CSdrBlockSink m_sink;
+  CMpxStream m_stream;
+};
+
+#endif
+
 }  // namespace
 
 bool IsLiveSource(const std::string& source) { return IsLiveSourceKind(ParseSource(source).kind); }
@@ -189,6 +286,18 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
       return std::make_unique<CXdrFileSource>(chosen.target, links);
     case SourceKind::kHexStream:
       return std::make_unique<CHexStreamSource>(chosen.target, links);
+    case SourceKind::kMpxReplay:
+    case SourceKind::kMpxStream:
+    case SourceKind::kRtlTcp:
+    case SourceKind::kRtlSdr:
+#if defined(FARLO_HAVE_SDR)
+      if (chosen.kind == SourceKind::kMpxReplay || chosen.kind == SourceKind::kMpxStream)
+        return std::make_unique<CMpxSource>(chosen, links);
+      return std::make_unique<CSdrRadioSource>(chosen, links);
+#else
+      error = std::string(kSdrNotBuiltMessage);
+      return nullptr;
+#endif
     default:
       break;
   }

@@ -10,6 +10,10 @@
 //   hex:-  hex:FIFO              group lines from standard input or a named
 //                                pipe, taken as they arrive (an SDR decoder's
 //                                output); a plain hex:FILE stays a replay
+//   mpx:FILE  mpx:-  mpx:FIFO    the FM multiplex as raw S16LE, demodulated
+//                                here (a file at real time)
+//   rtltcp://host[:port]         an rtl_tcp server, tuned as a receiver
+//   rtlsdr:INDEX|SERIAL          an RTL-SDR dongle, tuned as a receiver
 //
 // Each reads on a thread of its own and puts the blocks onto the decoder's
 // queue; the queue tells the view to drain, as for the serial port. The
@@ -46,12 +50,18 @@ class CLiveSource : public QObject {
   // (or is not connected yet). The receiver's own report then retunes.
   virtual bool Tune(std::int32_t /*khz*/) { return false; }
   virtual bool CanTune() const { return false; }
+  // False for a source that reports no tuning of its own (a software radio):
+  // the display then follows the frequency asked for.
+  virtual bool ReportsTuning() const { return true; }
   // False for a source that never reports the tuned frequency (group lines
   // from an SDR pipe): the frequency shown is then only what was typed.
   virtual bool KnowsFrequency() const { return true; }
   // The signal level the receiver last reported, in dBf.
   virtual bool HasSignal() const { return false; }
   virtual double SignalLevel() const { return 0.0; }
+  // A software radio's level, in its own words ("-23.5 dBFS, RDS SNR 14.2
+  // dB"); "" for the others.
+  virtual std::string LevelText() const { return {}; }
   // The history of good and lost blocks the RDS quality comes from, when
   // the source keeps one.
   virtual CBlockSync* QualityHistory() { return nullptr; }

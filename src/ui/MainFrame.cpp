@@ -244,9 +244,10 @@ bool CMainFrame::TuneLiveSource(const std::string& frequencyText) {
   if (!m_live || m_sourceStatus != SourceStatus::kOpen || !m_live->CanTune()) return false;
   const std::int32_t khz = FrequencyTextToKhz(frequencyText);
   // Asked, not done: the receiver's own report retunes the display. A
-  // receiver not (yet) connected takes no command and nothing changes.
+  // receiver not (yet) connected takes no command and nothing changes. A
+  // software radio reports nothing: the display follows at once.
   if (khz != 0) m_live->Tune(khz);
-  return true;
+  return m_live->ReportsTuning();
 }
 
 void CMainFrame::ReconnectSource() {
@@ -358,7 +359,12 @@ void CMainFrame::ResetQuality() {
 void CMainFrame::QualityTick() {
   // The live receiver's level beside the quality, on the same tick.
   const bool open = m_live && m_sourceStatus == SourceStatus::kOpen;
-  m_view->SignalLevel()->ShowLevel(open && m_live->HasSignal(), m_live ? m_live->SignalLevel() : 0.0);
+  const std::string levelText = open ? m_live->LevelText() : std::string();
+  if (!levelText.empty()) {
+    m_view->SignalLevel()->ShowText(QString::fromStdString("Signal " + levelText));
+  } else {
+    m_view->SignalLevel()->ShowLevel(open && m_live->HasSignal(), m_live ? m_live->SignalLevel() : 0.0);
+  }
   CBlockSync* history = open ? m_live->QualityHistory() : nullptr;
   // While a stored dump is shown, its own quality stays on display.
   if (m_doc.IsDumpShown() || history == nullptr) return;

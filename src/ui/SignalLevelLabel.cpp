@@ -21,4 +21,9 @@ void CSignalLevelLabel::ShowLevel(bool has, double dbf) {
   if (isHidden()) show();
 }
 
+void CSignalLevelLabel::ShowText(const QString& text) {
+  if (text != this->text()) setText(text);
+  if (isHidden()) show();
+}
+
 }  // namespace farlo

@@ -13,6 +13,8 @@ class CSignalLevelLabel : public QLabel {
   explicit CSignalLevelLabel(QWidget* parent = nullptr);
   // `has` false hides the level (no source that reports one).
   void ShowLevel(bool has, double dbf);
+  // A software radio's level in its own words ("Signal -23.5 dBFS, ...").
+  void ShowText(const QString& text);
 };
 
 }  // namespace farlo

@@ -7,7 +7,8 @@ namespace farlo {
 namespace {
 
 TEST(SourceSetting, KeepsTheReceiverKindsAndForgetsOnEmpty) {
-  for (const char* source : {"xdr-serial:/dev/ttyUSB0", "xdr://secret@example.net:7374", "xdr://10.0.0.2"}) {
+  for (const char* source : {"xdr-serial:/dev/ttyUSB0", "xdr://secret@example.net:7374", "xdr://10.0.0.2",
+                             "rtltcp://192.168.1.5:1234", "rtlsdr:0"}) {
     CMemorySettingsStore store;
     ASSERT_TRUE(WriteSourceSetting(store, source)) << source;
     EXPECT_EQ(ReadSourceSetting(store), source);
@@ -46,7 +47,8 @@ TEST(SourceSetting, ThePasswordIsKeptApartAndAnOldStoredOneIsMovedOut) {
 TEST(SourceSetting, OtherKindsAreNotKeptAndChangeNothing) {
   CMemorySettingsStore store;
   ASSERT_TRUE(WriteSourceSetting(store, "xdr://host"));
-  for (const char* source : {"capture:demo.capture", "hex:-", "COM1", "xdr-serial:", "xdr://"}) {
+  for (const char* source :
+       {"capture:demo.capture", "hex:-", "COM1", "xdr-serial:", "xdr://", "rtltcp://", "rtlsdr:", "mpx:-"}) {
     EXPECT_FALSE(WriteSourceSetting(store, source)) << source;
   }
   EXPECT_EQ(ReadSourceSetting(store), "xdr://host");
@@ -57,10 +59,12 @@ TEST(SourceSetting, OtherKindsAreNotKeptAndChangeNothing) {
 
 TEST(SourceSetting, WhatTheSetupSheetAccepts) {
   std::string error;
-  for (const char* ok : {"", "xdr-serial:COM3", "xdr://secret@192.168.1.20:7373", "xdr://[::1]"}) {
+  for (const char* ok :
+       {"", "xdr-serial:COM3", "xdr://secret@192.168.1.20:7373", "xdr://[::1]", "rtltcp://sdr.local", "rtlsdr:0"}) {
     EXPECT_TRUE(CheckSourceSetting(ok, error)) << ok << ": " << error;
   }
-  for (const char* bad : {"/dev/ttyUSB0", "xdr-serial:", "xdr://host:port", "xdr://"}) {
+  for (const char* bad :
+       {"/dev/ttyUSB0", "xdr-serial:", "xdr://host:port", "xdr://", "rtltcp://host:port", "rtlsdr:"}) {
     error.clear();
     EXPECT_FALSE(CheckSourceSetting(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;

@@ -37,6 +37,11 @@ TEST(ParseSource, EveryTextNamesItsKindTargetAndShownName) {
       {"xdr://example.net:7374", SourceKind::kXdrServer, "example.net:7374", "xdr://example.net:7374"},
       // The password never shows, even one that holds '@'.
       {"xdr://p@ss@example.net", SourceKind::kXdrServer, "p@ss@example.net", "tuner server example.net"},
+      {"mpx:fm.wav", SourceKind::kMpxReplay, "fm.wav", "mpx:fm.wav"},
+      {"mpx:fm.raw,rate=228000", SourceKind::kMpxReplay, "fm.raw", "mpx:fm.raw,rate=228000"},
+      {"mpx:-", SourceKind::kMpxStream, "-", "mpx:-"},
+      {"rtltcp://127.0.0.1:1234", SourceKind::kRtlTcp, "127.0.0.1:1234", "rtl_tcp server 127.0.0.1:1234"},
+      {"rtlsdr:0", SourceKind::kRtlSdr, "0", "RTL-SDR 0"},
   };
   for (const Case& c : cases) {
     const ParsedSource chosen = ParseSource(c.text);
@@ -62,6 +67,12 @@ TEST(ParseSource, ATunerServerCarriesItsAddressAndItsFaults) {
 TEST(ParseSource, ALiveSourceWithoutPortOrFileIsAnError) {
   for (const char* text : {"xdr-serial:", "xdr-file:"})
     EXPECT_EQ(ParseSource(text).error, "the source names no port or file") << text;
+  EXPECT_EQ(ParseSource("mpx:").error, "the source names no port or file");
+  EXPECT_EQ(ParseSource("rtlsdr:").error, "the source names no port or file");
+  EXPECT_EQ(ParseSource("rtltcp://").error, "the address names no host (rtltcp://HOST[:PORT])");
+  EXPECT_EQ(ParseSource("mpx:a.raw,rate=48000").error,
+            "the rate must be a whole number of Hz from 120000 to 2000000, not '48000'");
+  EXPECT_EQ(ParseSource("mpx:a.raw,rate=228000").sampleRate, 228000.0);
   // A replay without a file is left to opening it, which names the reason.
   EXPECT_EQ(ParseSource("capture:").error, "");
 }
@@ -71,6 +82,11 @@ TEST(ParseSource, OnlyLiveKindsReadOnTheirOwnThread) {
   EXPECT_TRUE(IsLiveSourceKind(SourceKind::kXdrSerial));
   EXPECT_TRUE(IsLiveSourceKind(SourceKind::kXdrFile));
   EXPECT_TRUE(IsLiveSourceKind(SourceKind::kHexStream));
+  for (SourceKind sdr : {SourceKind::kMpxReplay, SourceKind::kMpxStream, SourceKind::kRtlTcp, SourceKind::kRtlSdr}) {
+    EXPECT_TRUE(IsLiveSourceKind(sdr));
+    EXPECT_TRUE(IsSdrSourceKind(sdr));
+  }
+  EXPECT_FALSE(IsSdrSourceKind(SourceKind::kHexStream));
   EXPECT_FALSE(IsLiveSourceKind(SourceKind::kHexReplay));
   EXPECT_FALSE(IsLiveSourceKind(SourceKind::kCaptureReplay));
   EXPECT_FALSE(IsLiveSourceKind(SourceKind::kBitReplay));

@@ -27,6 +27,12 @@
 #include "ui/SignalLevelLabel.h"
 #include "ui/TimerService.h"
 #include "support/XdrTestServer.h"
+#if defined(FARLO_HAVE_SDR)
+#include "sources/RtlTcp.h"
+#include "support/RdsScenario.h"
+#include "support/RtlTcpTestServer.h"
+#include "support/SdrModulator.h"
+#endif
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -126,6 +132,34 @@ TEST_F(LiveSourceTest, ATunerServerShowsItsStationAndTheSignalLevel) {
   ASSERT_TRUE(WaitUntil([&] { return !Panel(ctl::kQuality).isEmpty() && Panel(ctl::kQuality) != "0"; }));
   EXPECT_TRUE(m_prompts.messages.empty());
 }
+
+#if defined(FARLO_HAVE_SDR)
+// An rtl_tcp server serving a station's IQ: the station shows with the
+// radio's level, and the Frequency dialog retunes the radio and the display.
+TEST_F(LiveSourceTest, AnRtlTcpServerIsTunedLikeAReceiver) {
+  const Station station{0x6201, 10, true, false, true, 0b0001};
+  std::vector<Group> groups;
+  for (int i = 0; i < 5; ++i)
+    for (const Group& g : PsGroups(station, "FARLO FM")) groups.push_back(g);
+  MpxOptions mpx;
+  mpx.sampleRate = 228000;
+  IqOptions iq;
+  iq.sampleRate = kSdrSampleRate;
+  iq.offsetHz = kSdrTuningOffset;
+  RtlTcpTestServer server(ModulateIqU8(ModulateMpx(EncodeGroups(groups), mpx), mpx.sampleRate, iq));
+  StartOn("rtltcp://127.0.0.1:" + std::to_string(server.Port()));
+  ASSERT_TRUE(m_started);
+  EXPECT_TRUE(Frame().SourceText().contains("rtl_tcp server 127.0.0.1")) << Frame().SourceText().toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPi) == QString("6201"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("FARLO FM"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Level()->isVisible(); }));
+  EXPECT_TRUE(Level()->text().contains("dBFS, RDS SNR")) << Level()->text().toStdString();
+  TypeFrequency("101.1");
+  ASSERT_TRUE(WaitUntil([&] { return server.Last(0x01) == 101100000u - 250000u; }));
+  EXPECT_EQ(m_app->Doc().FrequencyText(), "101.10");
+  EXPECT_TRUE(m_prompts.messages.empty());
+}
+#endif
 
 TEST_F(LiveSourceTest, AWrongPasswordNamesTheReasonAndTheProgramRunsOn) {
   TestServer server("secret", StationScript().toStdString());

@@ -1,0 +1,156 @@
+// The software-radio demodulators on signals the tests make themselves: the
+// groups sent come out, nothing else does, across sample rates, clock errors
+// and the IQ path's offsets; noise gives nothing.
+
+#include "sources/SdrSupport.h"
+
+#if defined(FARLO_HAVE_SDR)
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rds/BlockSync.h"
+#include "sources/Replay.h"
+#include "sources/SdrDemodulator.h"
+#include "support/RdsEncoder.h"
+#include "support/SdrModulator.h"
+
+namespace farlo {
+namespace {
+
+using test::Group;
+
+// A station's groups: PS "FARLO FM" in 0A groups, a 2A radiotext group.
+std::vector<Group> StationGroups() {
+  return {
+      {0x6201, 0x0408, 0xE20D, 0x4641}, {0x6201, 0x0409, 0xE20D, 0x524C}, {0x6201, 0x040A, 0xE20D, 0x4F20},
+      {0x6201, 0x040B, 0xE20D, 0x464D}, {0x6201, 0x2400, 0x4865, 0x6C6C},
+  };
+}
+
+// Repeats the station's groups for `seconds` of signal.
+test::Bits StationBits(double seconds) {
+  const std::vector<Group> groups = StationGroups();
+  std::vector<Group> sent;
+  while (static_cast<double>(sent.size() * 104) < seconds * kRdsBitsPerSecond)
+    sent.push_back(groups[sent.size() % groups.size()]);
+  return test::EncodeGroups(sent);
+}
+
+// Blocks as the synchroniser finds them in the demodulated bits.
+class BlockCollector final : public IRdsBitSink {
+ public:
+  void TakeRdsBit(unsigned bit) override {
+    const SyncedBlock block = m_sync.TakeBit(bit != 0 ? kModemRingOn : 0u);
+    if (block.index != CBlockSync::kBlockNone) blocks.push_back(block);
+  }
+  std::vector<SyncedBlock> blocks;
+
+ private:
+  CBlockSync m_sync;
+};
+
+std::set<std::pair<std::uint8_t, std::uint16_t>> SentBlocks() {
+  std::set<std::pair<std::uint8_t, std::uint16_t>> sent;
+  for (const Group& g : StationGroups()) {
+    sent.insert({CBlockSync::kBlockA, g.a});
+    sent.insert({CBlockSync::kBlockB, g.b});
+    sent.insert({CBlockSync::kBlockC, g.c});
+    sent.insert({CBlockSync::kBlockD, g.d});
+  }
+  return sent;
+}
+
+struct SdrCase {
+  const char* name;
+  double mpxRate;
+  double ppm;
+  bool pilot;
+  double iqRate;      // 0: the MPX itself is demodulated
+  double iqOffset;    // where the station lies in the IQ band
+  double tunedError;  // how far the demodulator's idea of it is off
+  IqFormat format;
+};
+
+TEST(SdrDemodulator, GroupsSentAreGroupsReceived) {
+  constexpr double kSeconds = 2.0;
+  const SdrCase cases[] = {
+      {"mpx 171k, pilot", 171000, 0, true, 0, 0, 0, IqFormat::kU8},
+      {"mpx 192k, +100 ppm", 192000, 100, true, 0, 0, 0, IqFormat::kU8},
+      {"mpx 228k, -100 ppm, no pilot", 228000, -100, false, 0, 0, 0, IqFormat::kU8},
+      {"mpx 250k, no pilot, +100 ppm", 250000, 100, false, 0, 0, 0, IqFormat::kU8},
+      {"iq 1.024M u8, +250 kHz", 228000, 0, true, 1024000, 250000, 0, IqFormat::kU8},
+      {"iq 2.048M cs16, -300 kHz, 2 kHz off, -100 ppm", 228000, -100, true, 2048000, -300000, 2000, IqFormat::kCs16},
+  };
+  const test::Bits bits = StationBits(kSeconds);
+  const std::size_t sentBlocks = bits.size() / 26;
+  const auto sent = SentBlocks();
+  for (const SdrCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::MpxOptions options;
+    options.sampleRate = c.mpxRate;
+    options.ppm = c.ppm;
+    options.pilot = c.pilot;
+    options.snrDb = 20.0;
+    const std::vector<float> mpx = test::ModulateMpx(bits, options);
+    BlockCollector collector;
+    SdrSignalStats stats;
+    if (c.iqRate == 0) {
+      CMpxDemodulator demodulator(c.mpxRate, collector);
+      // In pieces of odd sizes, as a pipe delivers them.
+      for (std::size_t at = 0; at < mpx.size(); at += 1001)
+        demodulator.TakeSamples(mpx.data() + at, std::min<std::size_t>(1001, mpx.size() - at));
+      stats = demodulator.Stats();
+    } else {
+      test::IqOptions iq;
+      iq.sampleRate = c.iqRate;
+      iq.offsetHz = c.iqOffset;
+      const auto bytes =
+          c.format == IqFormat::kU8 ? test::ModulateIqU8(mpx, c.mpxRate, iq) : test::ModulateIqCs16(mpx, c.mpxRate, iq);
+      CIqDemodulator demodulator(c.iqRate, c.iqOffset + c.tunedError, collector);
+      for (std::size_t at = 0; at < bytes.size(); at += 4093)
+        demodulator.TakeBytes(bytes.data() + at, std::min<std::size_t>(4093, bytes.size() - at), c.format);
+      stats = demodulator.Stats();
+    }
+    EXPECT_EQ(stats.pilot, c.pilot);
+    for (const SyncedBlock& b : collector.blocks)
+      EXPECT_TRUE(sent.count({b.index, b.word}) == 1) << "block " << int{b.index} << " " << std::hex << b.word;
+    // The first few tenths of a second go to locking on.
+    EXPECT_GE(collector.blocks.size(), sentBlocks * 8 / 10) << "of " << sentBlocks;
+    EXPECT_GT(stats.rdsSnrDb, 6.0);
+  }
+}
+
+// Noise alone, as MPX and as IQ: the synchroniser may find a block by chance,
+// but no station comes of it.
+TEST(SdrDemodulator, NoiseGivesNoStation) {
+  struct Sink final : IRdsBitSink {
+    CRdsReplay replay;
+    void TakeRdsBit(unsigned bit) override { replay.TakeBit(bit); }
+  };
+  const std::vector<float> noise = test::NoiseMpx(4.0, 171000, 7);
+  Sink mpxSink;
+  CMpxDemodulator mpx(171000, mpxSink);
+  mpx.TakeSamples(noise.data(), noise.size());
+  EXPECT_GT(mpxSink.replay.Stats().bits, 4000u);
+  EXPECT_EQ(mpxSink.replay.State().piText, "");
+  EXPECT_FALSE(mpx.Stats().pilot);
+
+  Sink iqSink;
+  test::IqOptions iq;
+  const auto bytes = test::ModulateIqU8(test::NoiseMpx(3.0, 171000, 8), 171000, iq);
+  CIqDemodulator demodulator(iq.sampleRate, iq.offsetHz, iqSink);
+  demodulator.TakeBytes(bytes.data(), bytes.size(), IqFormat::kU8);
+  EXPECT_GT(iqSink.replay.Stats().bits, 3000u);
+  EXPECT_EQ(iqSink.replay.State().piText, "");
+}
+
+}  // namespace
+}  // namespace farlo
+
+#endif
