@@ -1,7 +1,8 @@
-# cmake -DPROGRAM=path/to/program -P CheckNoQtLinked.cmake
-# Fails when the program loads a Qt library, directly or through another
-# library: farlo-cli starts many times in scripts, and Qt would cost every
-# start its loading time and memory.
+# cmake -DPROGRAM=path/to/program [-DWHAT=radios] -P CheckNoQtLinked.cmake
+# Fails when the program loads a Qt library (or, with WHAT=radios, one of the
+# software radios' libraries), directly or through another library:
+# farlo-cli starts many times in scripts, and they would cost every start
+# their loading time and memory.
 if(NOT EXISTS "${PROGRAM}")
   message(FATAL_ERROR "${PROGRAM}: no such program")
 endif()
@@ -13,10 +14,17 @@ execute_process(COMMAND ${LDD} ${PROGRAM} OUTPUT_VARIABLE libraries ERROR_VARIAB
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ldd ${PROGRAM} failed: ${problem}")
 endif()
-string(REGEX MATCHALL "[^ \t\n]*Qt[0-9]*[A-Za-z]*\\.so[^ \t\n]*" qt "${libraries}")
-if(qt)
-  list(REMOVE_DUPLICATES qt)
-  string(REPLACE ";" ", " qt "${qt}")
-  message(FATAL_ERROR "${PROGRAM} links Qt: ${qt}")
+if(WHAT STREQUAL "radios")
+  set(name "a software radio's library")
+  set(pattern "[^ \t\n]*lib(liquid|sndfile|rtlsdr|usb-1)[^ \t\n]*\\.so[^ \t\n]*")
+else()
+  set(name "Qt")
+  set(pattern "[^ \t\n]*Qt[0-9]*[A-Za-z]*\\.so[^ \t\n]*")
 endif()
-message(STATUS "${PROGRAM} links no Qt")
+string(REGEX MATCHALL "${pattern}" found "${libraries}")
+if(found)
+  list(REMOVE_DUPLICATES found)
+  string(REPLACE ";" ", " found "${found}")
+  message(FATAL_ERROR "${PROGRAM} links ${name}: ${found}")
+endif()
+message(STATUS "${PROGRAM} links no ${name}")

@@ -6,6 +6,7 @@
 #
 # Layout below the prefix:
 #   bin/farlo, bin/ostrin, bin/farlo-cli        (those that were built)
+#   libexec/farlo/farlo-cli-sdr                 (farlo-cli's software radios)
 #   share/farlo/sample/ListFiles/*.lst.txt
 #   share/farlo/demo/session.capture, session-xdr.txt
 #   share/farlo/Maps/World.bmp                  (the map window's picture)
@@ -29,6 +30,11 @@ foreach(_program IN ITEMS farlo ostrin farlo-cli)
     install(TARGETS ${_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# Not a command of its own: farlo-cli hands software-radio runs to it and
+# finds it at bin/../libexec/farlo (src/cli/Companion.cpp).
+if(TARGET farlo-cli-sdr)
+  install(TARGETS farlo-cli-sdr RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/farlo)
+endif()
 
 install(DIRECTORY "${_farlo_data}/sample/ListFiles"
         DESTINATION "${FARLO_INSTALL_DATADIR}/sample"

@@ -43,7 +43,7 @@ contents="$(dpkg-deb --contents "$deb")"
 echo "$contents"
 for path in usr/bin/farlo usr/bin/farlo-cli usr/bin/ostrin \
   usr/share/farlo/sample/ListFiles/FIN.lst.txt usr/share/farlo/demo/session.capture \
-  usr/share/farlo/demo/session-xdr.txt usr/share/farlo/Maps/World.bmp \
+  usr/share/farlo/demo/session-xdr.txt usr/share/farlo/Maps/World.bmp usr/libexec/farlo/farlo-cli-sdr \
   usr/share/applications/farlo.desktop usr/share/applications/ostrin.desktop \
   usr/share/icons/hicolor/scalable/apps/farlo.svg usr/share/icons/hicolor/scalable/apps/ostrin.svg \
   usr/share/metainfo/com.quorvane.Farlo.metainfo.xml usr/share/bash-completion/completions/farlo-cli \
@@ -79,6 +79,11 @@ echo "$decoded"
 for line in "Freq: " "PI: " "PS: " "Country: "; do
   grep -q "^$line" <<<"$decoded" || fail "the decoded demo session has no '$line' line"
 done
+# A software-radio run goes through the companion, found from the installed
+# farlo-cli: a second of silent multiplex decodes to no station.
+head -c 342000 /dev/zero >"$root/silence.mpx"
+"$usr/bin/farlo-cli" decode --input mpx "$root/silence.mpx" | grep -q '^Block error rate: 100.0%' ||
+  fail "farlo-cli decode --input mpx does not reach the installed farlo-cli-sdr"
 "$usr/bin/farlo-cli" decode --input xdr "$usr/share/farlo/demo/session-xdr.txt" | grep -q '^PI: ' ||
   fail "farlo-cli decode --input xdr of the installed XDR session"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Companion.h"
 #include "cli/DecodeSdr.h"
 #include "cli/InputFile.h"
 #include "rds/BlockSync.h"
@@ -306,7 +307,10 @@ int RunDecodeSdr(const std::vector<std::string>& args, CliStreams& io) {
   io.out << "Block error rate: " << text << '\n';
   return 0;
 #else
-  io.err << "farlo-cli decode: --input " << (o.iq ? "iq" : "mpx") << ": " << kSdrNotBuiltMessage << '\n';
+  std::string why;
+  RunInCompanion(io, why);  // back only when the companion cannot run
+  io.err << "farlo-cli decode: --input " << (o.iq ? "iq" : "mpx") << ": "
+         << (why.empty() ? std::string(kSdrNotBuiltMessage) : why) << '\n';
   return 1;
 #endif
 }

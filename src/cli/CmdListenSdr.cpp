@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/Companion.h"
 #include "cli/ListenSdr.h"
 #include "sources/Replay.h"
 #include "sources/ReplayReport.h"
@@ -42,7 +43,7 @@ bool ParseValue(const ParsedArgs& parsed, const char* name, double low, double h
   return false;
 }
 
-std::string Fixed(double value, int decimals) {
+[[maybe_unused]] std::string Fixed(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
@@ -124,7 +125,10 @@ int ListenSdr(const ParsedSource& chosen, const ParsedArgs& parsed, int seconds,
   return 0;
 #else
   (void)seconds;
-  io.err << "farlo-cli listen: " << chosen.displayName << ": " << kSdrNotBuiltMessage << '\n';
+  std::string why;
+  RunInCompanion(io, why);  // back only when the companion cannot run
+  io.err << "farlo-cli listen: " << chosen.displayName << ": " << (why.empty() ? std::string(kSdrNotBuiltMessage) : why)
+         << '\n';
   return 1;
 #endif
 }

@@ -10,6 +10,7 @@
 #endif
 
 #include "cli/Cli.h"
+#include "cli/Companion.h"
 #include "common/FileSizeSignal.h"
 
 #ifdef _WIN32
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   (void)argv;
 #else
   std::vector<std::string> args(argv + 1, argv + argc);
+  farlo::cli::RememberProcessArguments(argc, argv);
 #endif
   std::ios::sync_with_stdio(false);
   farlo::cli::CliStreams io{std::cin, std::cout, std::cerr};

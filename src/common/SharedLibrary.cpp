@@ -13,8 +13,7 @@ namespace farlo {
 CSharedLibrary::CSharedLibrary(const std::filesystem::path& file) {
 #ifdef _WIN32
   m_handle = reinterpret_cast<void*>(LoadLibraryW(file.wstring().c_str()));  // NOLINT
-  if (m_handle == nullptr)
-    m_error = std::system_category().message(static_cast<int>(GetLastError()));
+  if (m_handle == nullptr) m_error = std::system_category().message(static_cast<int>(GetLastError()));
 #else
   // RTLD_LOCAL: the library's symbols never stand in for the program's own.
   m_handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
