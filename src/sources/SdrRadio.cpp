@@ -202,7 +202,8 @@ bool CMpxStream::Take(std::string_view bytes) {
   }
   if (m_pace == nullptr) return true;
   // A recording plays at the pace it was made.
-  const auto due = m_start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(m_played) / m_rate * 1e6));
+  const auto due =
+      m_start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(m_played) / m_rate * 1e6));
   const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
   return wait.count() <= 0 || !m_pace->WaitFor(wait);
 }
