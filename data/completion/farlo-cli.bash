@@ -10,8 +10,8 @@ _farlo_cli_commands="bearing coords decode distance find-afs find-stn guess help
 _farlo_cli_options() {
   local station="--folder --countries --own-lists"
   case "$1" in
-    decode) echo "--input --format --validity-on --validity-off --rbds --full-ps --start --events --help --tuner --keep-rds --freq --realtime" ;;
-    listen) echo "--seconds --password-file --help" ;;
+    decode) echo "--input --format --validity-on --validity-off --rbds --full-ps --start --events --help --tuner --keep-rds --freq --realtime --rate --freq-offset --iq-format" ;;
+    listen) echo "--seconds --password-file --freq --gain --ppm --help" ;;
     import-hex) echo "--folder --freq --start" ;;
     stations | find-stn | find-afs) echo "$station" ;;
     partial) echo "--match-case --remove-spaces --pi --freq --count $station" ;;
@@ -51,11 +51,15 @@ _farlo_cli() {
       return 0
       ;;
     --input)
-      mapfile -t COMPREPLY < <(compgen -W "bits hex xdr capture" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "bits hex xdr capture mpx iq" -- "$cur")
       return 0
       ;;
     --format)
       mapfile -t COMPREPLY < <(compgen -W "text dump" -- "$cur")
+      return 0
+      ;;
+    --iq-format)
+      mapfile -t COMPREPLY < <(compgen -W "u8 cs16" -- "$cur")
       return 0
       ;;
     --sort)

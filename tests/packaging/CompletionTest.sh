@@ -59,7 +59,8 @@ done
 kinds="$("$cli" help decode | sed -n 's/.*\[--input \([a-z|]*\)\].*/\1/p' | tr '|' '\n' | sort)"
 expect "farlo-cli decode --input <TAB>" "$kinds" "$(complete_words farlo-cli decode --input '')"
 expect "farlo-cli decode --input h<TAB>" "hex" "$(complete_words farlo-cli decode --input h)"
-expect "farlo-cli decode --format <TAB>" "$(printf 'dump\ntext')" "$(complete_words farlo-cli decode --format '')"
+formats="$("$cli" help decode | sed -n 's/.*\[--format \([a-z|]*\)\].*/\1/p' | tr '|' '\n' | sort)"
+expect "farlo-cli decode --format <TAB>" "$formats" "$(complete_words farlo-cli decode --format '')"
 expect "farlo-cli decode --tuner Sony\\ ST-SE7<TAB>" 'Sony\ ST-SE700' \
   "$(complete_words farlo-cli decode --tuner 'Sony\ ST-SE7')"
 
