@@ -112,6 +112,7 @@ void RdsStationState::Clear() {
   eonTuningCodes.fill(kNoAfCode);
   for (auto& t : eonTuningTexts) t.clear();
   for (auto& e : eon) e.Clear();
+  extras.Clear();
 }
 
 void RdsStationState::PushHistory(std::vector<RdsHistoryEntry>& history, const std::string& time,

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "rds/SentExtras.h"
+
 namespace farlo {
 
 inline constexpr std::uint32_t kNoPi = 0xFFFFFFFF;
@@ -166,6 +168,9 @@ struct RdsStationState {
   std::array<std::uint32_t, kEonTuningCount> eonTuningCodes;  // shared tuning table, 255 free
   std::array<std::string, kEonTuningCount> eonTuningTexts;
   std::array<RdsEonEntry, kEonEntryCount> eon;
+
+  // Everything beyond the basic fields (SentExtras.h).
+  RdsSentExtras extras;
 
   // Built cleared, with the history storage reserved.
   RdsStationState();
