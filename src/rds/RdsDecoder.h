@@ -109,6 +109,9 @@ class CRdsDecoder {
   std::size_t QueuedBlocks() const { return m_queue.Size(); }
   std::uint64_t BlocksTaken() const { return m_blocksTaken; }
 
+  // The group now arriving is over (a replay's line has ended): its missing
+  // blocks count as lost now rather than when the next group begins.
+  void EndGroup();
   // A group of which no block arrived (a replay's line of four lost
   // blocks): it counts towards the block error rate.
   void CountLostGroup();

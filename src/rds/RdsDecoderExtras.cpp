@@ -90,10 +90,15 @@ void CRdsDecoder::CountBlock(std::uint8_t blockIndex) {
   ++m_blerReceived;
 }
 
-void CRdsDecoder::CountLostGroup() {
-  if (m_blerLastIndex != 0) EndBlerGroup(4u - m_blerReceived);
-  EndBlerGroup(4);
+void CRdsDecoder::EndGroup() {
+  if (m_blerLastIndex == 0) return;
+  EndBlerGroup(4u - m_blerReceived);
   m_blerLastIndex = 0;
+}
+
+void CRdsDecoder::CountLostGroup() {
+  EndGroup();
+  EndBlerGroup(4);
 }
 
 void CRdsDecoder::EndBlerGroup(std::uint32_t lost) {

@@ -295,7 +295,11 @@ void CRdsReplay::TakeGroup(const HexGroup& group) {
       ++m_stats.unsequencedBlocks;
     }
   }
-  if (!any) m_decoder.CountLostGroup();
+  if (any) {
+    m_decoder.EndGroup();
+  } else {
+    m_decoder.CountLostGroup();
+  }
   if (m_observer != nullptr) m_observer->OnGroup(*this, group, flags);
 }
 
