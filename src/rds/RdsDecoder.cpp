@@ -545,7 +545,7 @@ std::uint32_t CRdsDecoder::DecodeRt() {
 
   // A toggled A/B flag (or a change between 2A and 2B) starts a new text.
   if (m_group.bit4 != s.rtAbFlag || m_group.version != s.rtVersion) {
-    if (!s.rtText.empty()) RdsStationState::PushHistory(s.rtHistory, s.rtTime, s.rtText);
+    if (!s.rtText.empty()) RdsStationState::PushHistory(s.rtHistory, s.rtTime, s.rtText, s.extras.rtPlusText);
     s.rtTime = NowText();
     s.rtAbFlag = m_group.bit4;
     s.rtVersion = m_group.version;

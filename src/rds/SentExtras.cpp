@@ -52,6 +52,12 @@ constexpr AppName kAppNames[] = {
 
 }  // namespace
 
+std::string HexText(unsigned value, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
 void RdsEonExtras::Clear() {
   afCodes.clear();
   mappings.clear();
@@ -151,6 +157,36 @@ std::string EonLinkageText(std::uint16_t linkage) {
   std::snprintf(buf, sizeof buf, "LSN %u (LA %u, EG %u, ILS %u)", linkage & 0xFFFu, (linkage >> 15) & 1u,
                 (linkage >> 14) & 1u, (linkage >> 13) & 1u);
   return buf;
+}
+
+std::string OdaAppText(const RdsOdaApp& app) {
+  std::string text = HexText(app.aid, 4);
+  const std::string name = OdaAppName(app.aid);
+  if (!name.empty()) text += ' ' + name;
+  if (app.groupCode != 0) text += " in " + GroupCodeName(app.groupCode);
+  return text;
+}
+
+std::string TmcText(const RdsSentExtras& x) {
+  std::string text;
+  const auto add = [&](const std::string& part) {
+    if (!text.empty()) text += ", ";
+    text += part;
+  };
+  if (x.tmcLtn >= 0) add("LTN " + std::to_string(x.tmcLtn));
+  if (x.tmcSid >= 0) add("SID " + std::to_string(x.tmcSid));
+  if (!x.tmcProviderText.empty()) add("provider " + x.tmcProviderText);
+  add(std::to_string(x.tmcMessages) + (x.tmcMessages == 1 ? " message" : " messages"));
+  return text;
+}
+
+std::string EonMappingsText(const RdsEonExtras& e, const char* arrow) {
+  std::string text;
+  for (const RdsEonMapping& m : e.mappings) {
+    if (!text.empty()) text += ", ";
+    text += EonMappingText(m, arrow);
+  }
+  return text;
 }
 
 }  // namespace farlo

@@ -148,6 +148,15 @@ bool IsOdaGroup(unsigned groupCode);
 std::string EonMappingText(const RdsEonMapping& m, const char* arrow);
 // The linkage of 14A variant 12: "LSN 123 (LA 1, EG 0, ILS 0)".
 std::string EonLinkageText(std::uint16_t linkage);
+// "%0*X": a value in hex digits, at least `digits` of them.
+std::string HexText(unsigned value, int digits);
+// "4BD7 RT+ in 11A" (the name only for well-known AIDs, the group only
+// when one carries the application).
+std::string OdaAppText(const RdsOdaApp& app);
+// "LTN 12, SID 40, provider Verkehr, 2 messages" (what is known).
+std::string TmcText(const RdsSentExtras& extras);
+// The mappings of an other network joined by ", ": "94.3 -> 97.1, 94.3 -> 97.2".
+std::string EonMappingsText(const RdsEonExtras& extras, const char* arrow);
 // An LF/MF code in kHz (153 + 9 kHz steps on LF, 531 + 9 kHz on MF); 0 for none.
 unsigned LfMfKhz(unsigned code);
 

@@ -22,12 +22,6 @@ void WriteHistory(std::ostream& out, std::string_view label, const std::vector<R
   for (const RdsHistoryEntry& h : history) out << label << ": " << h.time << ' ' << ShownText(h.text) << '\n';
 }
 
-std::string Hex(unsigned value, int digits) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-  return buf;
-}
-
 }  // namespace
 
 void WriteExtrasText(const RdsStationState& s, std::ostream& out) {
@@ -40,10 +34,10 @@ void WriteExtrasText(const RdsStationState& s, std::ostream& out) {
   if (x.tmcLtn >= 0 || x.tmcSid >= 0 || !x.tmcProviderText.empty() || x.tmcMessages > 0) {
     WriteLine(out, "TMC", TmcText(x));
   }
-  if (x.tmcId >= 0) WriteLine(out, "TMC id", Hex(static_cast<unsigned>(x.tmcId), 3));
-  if (x.pagingId >= 0) WriteLine(out, "Paging id", Hex(static_cast<unsigned>(x.pagingId), 3));
-  if (x.ewsChannel >= 0) WriteLine(out, "EWS channel", Hex(static_cast<unsigned>(x.ewsChannel), 3));
-  if (x.broadcasterBits >= 0) WriteLine(out, "Broadcaster bits", Hex(static_cast<unsigned>(x.broadcasterBits), 3));
+  if (x.tmcId >= 0) WriteLine(out, "TMC id", HexText(static_cast<unsigned>(x.tmcId), 3));
+  if (x.pagingId >= 0) WriteLine(out, "Paging id", HexText(static_cast<unsigned>(x.pagingId), 3));
+  if (x.ewsChannel >= 0) WriteLine(out, "EWS channel", HexText(static_cast<unsigned>(x.ewsChannel), 3));
+  if (x.broadcasterBits >= 0) WriteLine(out, "Broadcaster bits", HexText(static_cast<unsigned>(x.broadcasterBits), 3));
   for (std::size_t i = 0; i < s.eon.size(); ++i) {
     const RdsEonExtras& e = x.eon[i];
     if (!s.eon[i].InUse()) continue;
@@ -57,36 +51,6 @@ void WriteExtrasText(const RdsStationState& s, std::ostream& out) {
     if (!e.mappings.empty()) WriteLine(out, "EON mapped", pi + ' ' + EonMappingsText(e, "->"));
     if (e.hasLinkage) WriteLine(out, "EON linkage", pi + ' ' + EonLinkageText(e.linkage));
   }
-}
-
-std::string OdaAppText(const RdsOdaApp& app) {
-  std::string text = Hex(app.aid, 4);
-  const std::string name = OdaAppName(app.aid);
-  if (!name.empty()) text += ' ' + name;
-  if (app.groupCode != 0) text += " in " + GroupCodeName(app.groupCode);
-  return text;
-}
-
-std::string TmcText(const RdsSentExtras& x) {
-  std::string text;
-  const auto add = [&](const std::string& part) {
-    if (!text.empty()) text += ", ";
-    text += part;
-  };
-  if (x.tmcLtn >= 0) add("LTN " + std::to_string(x.tmcLtn));
-  if (x.tmcSid >= 0) add("SID " + std::to_string(x.tmcSid));
-  if (!x.tmcProviderText.empty()) add("provider " + x.tmcProviderText);
-  add(std::to_string(x.tmcMessages) + (x.tmcMessages == 1 ? " message" : " messages"));
-  return text;
-}
-
-std::string EonMappingsText(const RdsEonExtras& e, const char* arrow) {
-  std::string text;
-  for (const RdsEonMapping& m : e.mappings) {
-    if (!text.empty()) text += ", ";
-    text += EonMappingText(m, arrow);
-  }
-  return text;
 }
 
 void WriteStationText(const RdsStationState& s, std::ostream& out) {

@@ -29,13 +29,6 @@ void WriteStationText(const RdsStationState& state, std::ostream& out);
 // The clock's date is left out: every log with clock time would print
 // differently than before (JSON's "clock_time" and the main view have it).
 void WriteExtrasText(const RdsStationState& state, std::ostream& out);
-// "4BD7 RT+ in 11A" (the name only for well-known AIDs, the group only
-// when one carries the application).
-std::string OdaAppText(const RdsOdaApp& app);
-// "LTN 12, SID 40, provider Verkehr, 2 messages" (what is known).
-std::string TmcText(const RdsSentExtras& extras);
-// The mappings of an other network: "94.3 -> 97.1, 94.3 -> 97.2".
-std::string EonMappingsText(const RdsEonExtras& extras, const char* arrow);
 std::string StationText(const RdsStationState& state);
 
 // The report of an XDR source: "Freq: " with the frequency text, the station

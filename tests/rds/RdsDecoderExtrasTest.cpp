@@ -153,6 +153,10 @@ TEST(RtPlus, ItemToggleAndANewRadioText) {
   st.Rt(0, "Station jingle\r");  // no RT+ group since the last text
   EXPECT_TRUE(st.x().rtPlusItems.empty());
   EXPECT_EQ(st.x().rtPlusText, "");
+  // The history keeps each text's RT+ line.
+  ASSERT_FALSE(st.state().rtHistory.empty());
+  EXPECT_EQ(st.state().rtHistory.front().text.substr(0, 15), "ABBA - Waterloo");
+  EXPECT_EQ(st.state().rtHistory.front().rtPlus, "ABBA \x96 Waterloo");
 }
 
 // --- eRT, long PS, PTYN ------------------------------------------------------------
