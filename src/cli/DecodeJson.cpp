@@ -192,7 +192,7 @@ std::string GroupJsonLine(const HexGroup& g, std::uint32_t flags, const RdsStati
   if ((flags & rdsflag::kCountry) != 0) j["country"] = Utf8(s.countryText);
   if ((flags & rdsflag::kEon) != 0 && s.eonLastIndex < s.eon.size()) j["other_network"] = OtherNetwork(s);
   if ((flags & rdsflag::kExtras) != 0 && haveB) AddExtras(j, b >> 11, s);
-  if (s.extras.blerPercent >= 0) j["bler"] = s.extras.blerPercent;
+  if (const std::int32_t bler = s.extras.BlerPercent(); bler >= 0) j["bler"] = bler;
   // Texts are UTF-8 by now; anything else would be a fault, never a lost line.
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }

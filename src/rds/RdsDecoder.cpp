@@ -577,9 +577,10 @@ std::uint32_t CRdsDecoder::DecodeRt() {
       changed = true;
     }
   }
-  if (!changed) return ApplyRtPlus();
+  const bool rtPlus = !s.extras.rtPlusTags.empty() || !s.extras.rtPlusItems.empty();
+  if (!changed) return rtPlus ? ApplyRtPlus() : 0;
   RebuildRtText();
-  return rdsflag::kRt | ApplyRtPlus();
+  return rdsflag::kRt | (rtPlus ? ApplyRtPlus() : 0);
 }
 
 void CRdsDecoder::RebuildRtText() {

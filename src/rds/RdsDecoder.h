@@ -111,7 +111,11 @@ class CRdsDecoder {
 
   // The group now arriving is over (a replay's line has ended): its missing
   // blocks count as lost now rather than when the next group begins.
-  void EndGroup();
+  void EndGroup() {
+    if (m_blerLastIndex == 0) return;
+    EndBlerGroup(4u - m_blerReceived);
+    m_blerLastIndex = 0;
+  }
   // A group of which no block arrived (a replay's line of four lost
   // blocks): it counts towards the block error rate.
   void CountLostGroup();
@@ -169,7 +173,15 @@ class CRdsDecoder {
   // The RadioText has started a new text (A/B flag toggled): only tags sent
   // since the last RadioText group can belong to it.
   void RtPlusOnNewText();
-  void CountBlock(std::uint8_t blockIndex);
+  // Counts a block (1 to 4) towards the block error rate; inline, as it runs
+  // for every block.
+  void CountBlock(std::uint8_t blockIndex) {
+    if (blockIndex - 1u >= 4u) return;
+    // A block that does not follow the one before begins the next group.
+    if (blockIndex <= m_blerLastIndex) EndBlerGroup(4u - m_blerReceived);
+    m_blerLastIndex = blockIndex;
+    ++m_blerReceived;
+  }
   void EndBlerGroup(std::uint32_t lost);
   void RebuildPsText();
   void RebuildRtText();

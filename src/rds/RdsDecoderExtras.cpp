@@ -82,20 +82,6 @@ bool StoreSegment(std::uint8_t* bytes, std::size_t length, auto& segments, std::
 // ---------------------------------------------------------------------------
 // Block error rate
 
-void CRdsDecoder::CountBlock(std::uint8_t blockIndex) {
-  if (blockIndex < 1 || blockIndex > 4) return;
-  // A block that does not follow the one before begins the next group.
-  if (blockIndex <= m_blerLastIndex) EndBlerGroup(4u - m_blerReceived);
-  m_blerLastIndex = blockIndex;
-  ++m_blerReceived;
-}
-
-void CRdsDecoder::EndGroup() {
-  if (m_blerLastIndex == 0) return;
-  EndBlerGroup(4u - m_blerReceived);
-  m_blerLastIndex = 0;
-}
-
 void CRdsDecoder::CountLostGroup() {
   EndGroup();
   EndBlerGroup(4);
@@ -104,13 +90,11 @@ void CRdsDecoder::CountLostGroup() {
 void CRdsDecoder::EndBlerGroup(std::uint32_t lost) {
   RdsSentExtras& x = m_state.extras;
   m_blerReceived = 0;
+  // The oldest group leaves the window (a 0 while it is not yet full).
+  x.blerSum = x.blerSum - x.blerLost[x.blerNext] + lost;
   x.blerLost[x.blerNext] = static_cast<std::uint8_t>(lost);
-  x.blerNext = (x.blerNext + 1) % kBlerGroups;
+  x.blerNext = x.blerNext + 1 == kBlerGroups ? 0 : x.blerNext + 1;
   if (x.blerGroups < kBlerGroups) ++x.blerGroups;
-  std::uint32_t sum = 0;
-  for (std::uint32_t i = 0; i < x.blerGroups; ++i) sum += x.blerLost[i];
-  // Rounded to the nearest whole per cent.
-  x.blerPercent = static_cast<std::int32_t>((sum * 100 + x.blerGroups * 2) / (x.blerGroups * 4));
 }
 
 // ---------------------------------------------------------------------------

@@ -103,8 +103,12 @@ void RdsSentExtras::Clear() {
   tmcMessages = 0;
   for (RdsEonExtras& e : eon) e.Clear();
   blerLost.fill(0);
-  blerGroups = blerNext = 0;
-  blerPercent = -1;
+  blerGroups = blerNext = blerSum = 0;
+}
+
+std::int32_t RdsSentExtras::BlerPercent() const {
+  if (blerGroups == 0) return -1;
+  return static_cast<std::int32_t>((blerSum * 100 + blerGroups * 2) / (blerGroups * 4));
 }
 
 std::string OdaAppName(std::uint16_t aid) {

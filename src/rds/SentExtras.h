@@ -128,10 +128,13 @@ struct RdsSentExtras {
   std::array<std::uint8_t, kBlerGroups> blerLost{};
   std::uint32_t blerGroups = 0;  // groups counted, up to 12
   std::uint32_t blerNext = 0;
-  std::int32_t blerPercent = -1;  // -1 before a group
+  std::uint32_t blerSum = 0;  // of blerLost
 
   RdsSentExtras();
   void Clear();
+  // Per cent of the blocks of the last 12 groups (or of the groups so far)
+  // that were lost, rounded; -1 before a group ended.
+  std::int32_t BlerPercent() const;
 };
 
 // Names: of a well-known application ("RT+", "eRT", "TMC"...; empty for

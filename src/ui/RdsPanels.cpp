@@ -220,7 +220,7 @@ void CRdsPanels::ShowExtrasTexts() {
 }
 
 void CRdsPanels::ShowBlockErrorRate() {
-  const std::int32_t bler = m_app.Decoder().State().extras.blerPercent;
+  const std::int32_t bler = m_app.Decoder().State().extras.BlerPercent();
   m_display[ctl::kBler] = bler < 0 ? QString() : Number(static_cast<std::uint32_t>(bler));
 }
 

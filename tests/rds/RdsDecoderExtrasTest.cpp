@@ -330,15 +330,15 @@ TEST(Eon, MappedFrequenciesAfsAndLinkageOfSeveralNetworks) {
 
 TEST(BlockErrorRate, LostBlocksOfTheLast12Groups) {
   DecoderHarness h;
-  EXPECT_EQ(h.state().extras.blerPercent, -1);
+  EXPECT_EQ(h.state().extras.BlerPercent(), -1);
   const std::array<int, 4> full = {kPi, BlockB(0, 0, 1, 10, 0), 0xE0CD, Chars('P', 'S')};
   for (int i = 0; i < 12; ++i) h.Group(full);
-  EXPECT_EQ(h.state().extras.blerPercent, 0);
+  EXPECT_EQ(h.state().extras.BlerPercent(), 0);
   h.Group({kPi, full[1], kMissing, full[3]});  // one lost
   h.Group(full);
-  EXPECT_EQ(h.state().extras.blerPercent, 2);  // 1 of 48 blocks
+  EXPECT_EQ(h.state().extras.BlerPercent(), 2);  // 1 of 48 blocks
   h.decoder.CountLostGroup();                  // four more
-  EXPECT_EQ(h.state().extras.blerPercent, 10);  // 5 of 48
+  EXPECT_EQ(h.state().extras.BlerPercent(), 10);  // 5 of 48
 }
 
 }  // namespace
