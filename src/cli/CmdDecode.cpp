@@ -65,8 +65,8 @@ constexpr const char* kDecodeHelp =
     "  --format json     print one JSON object per group line of a hex or XDR log instead,\n"
     "                    one per line, in input order: the group's PI, type, TP and PTY and\n"
     "                    what it changed (\"ps\", \"radiotext\", \"alt_frequencies\",\n"
-    "                    \"clock_time\", \"rt_plus\", \"ptyn\", \"long_ps\", \"other_network\",\n"
-    "                    \"open_data_apps\", \"tmc\", ...), and \"bler\", the per cent of\n"
+    "                    \"clock_time\", \"radiotext_plus\", \"pty_name\", \"long_ps\",\n"
+    "                    \"other_network\", \"open_data_app\", \"tmc\", ...), and \"bler\", the per cent of\n"
     "                    blocks lost in the last 12 groups\n"
     "  --input capture   a port capture; see \"farlo-cli decode --input capture --help\"";
 

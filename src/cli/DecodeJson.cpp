@@ -84,7 +84,7 @@ json OtherNetwork(const RdsStationState& s) {
   return on;
 }
 
-void AddExtras(json& j, unsigned groupCode, const RdsStationState& s) {
+void AddExtras(json& j, const HexGroup& g, unsigned groupCode, const RdsStationState& s) {
   const RdsSentExtras& x = s.extras;
   switch (groupCode) {
     case 2:  // 1A
@@ -94,20 +94,20 @@ void AddExtras(json& j, unsigned groupCode, const RdsStationState& s) {
       if (x.ewsChannel >= 0) j["ews"] = x.ewsChannel;
       if (x.broadcasterBits >= 0) j["slc_broadcaster_bits"] = HexPi(static_cast<std::uint32_t>(x.broadcasterBits));
       return;
-    case 6: {  // 3A
-      json apps = json::array();
+    case 6:  // 3A: the application it announced
       for (const RdsOdaApp& app : x.apps) {
-        json a{{"aid", HexPi(app.aid)}, {"message", app.message}};
+        if (!g.received[3] || app.aid != g.words[3]) continue;
+        json a = json::object();
+        if (app.groupCode != 0) a["oda_group"] = GroupCodeName(app.groupCode);
         const std::string name = OdaAppName(app.aid);
         if (!name.empty()) a["app_name"] = name;
-        if (app.groupCode != 0) a["oda_group"] = GroupCodeName(app.groupCode);
-        apps.push_back(a);
+        a["aid"] = HexPi(app.aid);
+        a["message"] = app.message;
+        j["open_data_app"] = a;
       }
-      j["open_data_apps"] = apps;
       return;
-    }
     case 20:  // 10A
-      if (!x.ptynText.empty()) j["ptyn"] = Utf8(x.ptynText);
+      if (!x.ptynText.empty()) j["pty_name"] = Utf8(x.ptynText);
       return;
     case 30:  // 15A
       if (!x.longPsUtf8.empty()) j["long_ps"] = x.longPsUtf8;
@@ -138,7 +138,7 @@ void AddExtras(json& j, unsigned groupCode, const RdsStationState& s) {
     for (const RdsRtPlusItem& item : x.rtPlusItems) {
       tags.push_back(json{{"content-type", LowerName(RtPlusContentName(item.contentType))}, {"data", Utf8(item.text)}});
     }
-    j["rt_plus"] = json{{"item_running", x.rtPlusRunning != 0}, {"item_toggle", x.rtPlusToggle != 0}, {"tags", tags}};
+    j["radiotext_plus"] = json{{"item_running", x.rtPlusRunning != 0}, {"item_toggle", x.rtPlusToggle}, {"tags", tags}};
   }
 }
 
@@ -191,7 +191,7 @@ std::string GroupJsonLine(const HexGroup& g, std::uint32_t flags, const RdsStati
   if ((flags & rdsflag::kPin) != 0) j["prog_item_started"] = ProgItem(s.pinDay, s.pinHour, s.pinMinute);
   if ((flags & rdsflag::kCountry) != 0) j["country"] = Utf8(s.countryText);
   if ((flags & rdsflag::kEon) != 0 && s.eonLastIndex < s.eon.size()) j["other_network"] = OtherNetwork(s);
-  if ((flags & rdsflag::kExtras) != 0 && haveB) AddExtras(j, b >> 11, s);
+  if ((flags & rdsflag::kExtras) != 0 && haveB) AddExtras(j, g, b >> 11, s);
   if (const std::int32_t bler = s.extras.BlerPercent(); bler >= 0) j["bler"] = bler;
   // Texts are UTF-8 by now; anything else would be a fault, never a lost line.
   return j.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -3,9 +3,10 @@
 // line, with what the group carried and what it changed in the station
 // state. Field names follow the JSON of common RDS tools where the meaning
 // is the same ("pi", "group", "tp", "prog_type", "ps", "radiotext",
-// "alt_frequencies", "clock_time", "rt_plus", "ptyn", "long_ps", "ecc",
-// "language", "prog_item_started", "other_network", "open_data_app",
-// "bler"...), so scripts written for them read it. Texts are UTF-8.
+// "alt_frequencies", "clock_time", "radiotext_plus", "pty_name", "long_ps",
+// "enhanced_radiotext", "ecc", "language", "prog_item_started",
+// "other_network", "open_data_app", "bler"...), so scripts written for them
+// read it. Texts are UTF-8.
 
 #include <cstdint>
 #include <string>

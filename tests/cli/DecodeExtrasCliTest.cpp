@@ -69,18 +69,20 @@ TEST(DecodeJson, OneObjectPerGroupInInputOrder) {
   EXPECT_EQ(lines[0]["prog_type"], "No PTY");
 
   EXPECT_EQ(lines[5]["ps"], "YLE X3M ");
-  EXPECT_EQ(lines[6]["open_data_apps"][0]["app_name"], "RT+");
-  EXPECT_EQ(lines[6]["open_data_apps"][0]["oda_group"], "11A");
-  EXPECT_EQ(lines[7]["rt_plus"]["tags"], json::array());  // no text yet
+  EXPECT_EQ(lines[6]["open_data_app"]["app_name"], "RT+");
+  EXPECT_EQ(lines[6]["open_data_app"]["oda_group"], "11A");
+  EXPECT_EQ(lines[7]["radiotext_plus"]["tags"], json::array());  // no text yet
+  EXPECT_EQ(lines[7]["radiotext_plus"]["item_toggle"], 0);
+  EXPECT_EQ(lines[7]["radiotext_plus"]["item_running"], true);
   EXPECT_EQ(lines[11]["radiotext"], "ABBA - Waterloo");
-  const json tags = lines[11]["rt_plus"]["tags"];
+  const json tags = lines[11]["radiotext_plus"]["tags"];
   ASSERT_EQ(tags.size(), 2u);
   EXPECT_EQ(tags[0]["content-type"], "item.title");
   EXPECT_EQ(tags[0]["data"], "Waterloo");
   EXPECT_EQ(tags[1]["content-type"], "item.artist");
   EXPECT_EQ(tags[1]["data"], "ABBA");
-  EXPECT_FALSE(lines[12].contains("ptyn"));
-  EXPECT_EQ(lines[13]["ptyn"], "Football");
+  EXPECT_FALSE(lines[12].contains("pty_name"));
+  EXPECT_EQ(lines[13]["pty_name"], "Football");
   EXPECT_FALSE(lines[14].contains("long_ps"));
   EXPECT_EQ(lines[15]["long_ps"], "abc\xC3\xA4");
   EXPECT_EQ(lines[15]["bler"], 0);
