@@ -354,8 +354,9 @@ std::uint32_t CRdsDecoder::DecodePtyn() {
   if (!m_haveBlockC) return 0;
   RdsSentExtras& x = m_state.extras;
   const std::uint8_t four[4] = {AirCharOf(m_cHigh), AirCharOf(m_cLow), AirCharOf(m_dHigh), AirCharOf(m_dLow)};
-  // Control bytes are no name: the segment is damaged or not text.
-  if (std::any_of(four, four + 4, [](std::uint8_t b) { return b < 0x20; })) return 0;
+  // Control bytes are no name: the segment is damaged or not text. A
+  // carriage return ends a shorter name, as in RadioText.
+  if (std::any_of(four, four + 4, [](std::uint8_t b) { return b < 0x20 && b != 0x0D; })) return 0;
   std::uint32_t flags = 0;
   if (m_group.bit4 != x.ptynAbFlag) {
     // A new name: the old one is gone.
@@ -367,9 +368,12 @@ std::uint32_t CRdsDecoder::DecodePtyn() {
   const std::size_t pos = (m_group.address & 1u) * 4u;
   std::copy(four, four + 4, x.ptyn.begin() + static_cast<std::ptrdiff_t>(pos));
   if (AnyUnknownIn(x.ptyn.data(), x.ptyn.size())) return flags;
-  if (std::all_of(x.ptyn.begin(), x.ptyn.end(), [](std::uint8_t b) { return b == ' '; })) return flags;
+  const auto end = std::find(x.ptyn.begin(), x.ptyn.end(), std::uint8_t{0x0D});
+  if (std::all_of(x.ptyn.begin(), end, [](std::uint8_t b) { return b == ' '; })) return flags;
   std::string text;
-  AppendRdsText(x.ptyn.data(), x.ptyn.size(), false, false, false, text);
+  const auto length = static_cast<std::size_t>(end - x.ptyn.begin());
+  AppendRdsText(x.ptyn.data(), length, false, false, false, text);
+  text.append(x.ptyn.size() - length, ' ');  // eight characters, as the PS
   if (text == x.ptynText) return flags;
   x.ptynText = std::move(text);
   return rdsflag::kExtras;

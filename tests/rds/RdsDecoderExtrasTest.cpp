@@ -229,6 +229,12 @@ TEST(Ptyn, TwoSegmentsAbFlagAndNoControlBytes) {
   EXPECT_EQ(st.x().ptynText, "");
   ptyn(1, 0, "R&B ");
   EXPECT_EQ(st.x().ptynText, "R&&B     ");
+  // A carriage return ends a shorter name; what follows it is not shown.
+  ptyn(1, 0, "CRI.");
+  ptyn(1, 1, "CN\r\x01");
+  EXPECT_EQ(st.x().ptynText, "CRI.    ");  // the control byte: the segment is ignored
+  ptyn(1, 1, "CN\rX");
+  EXPECT_EQ(st.x().ptynText, "CRI.CN  ");
 }
 
 // --- Clock date, slow labelling ---------------------------------------------------
