@@ -33,11 +33,16 @@ json ProgItem(unsigned day, unsigned hour, unsigned minute) {
   return json{{"day", day}, {"time", time}};
 }
 
-// "2026-03-09T12:30:00+01:00": the clock's local date and time with its offset.
+// "2026-03-09T12:30:00+01:00": the clock's local date and time with its
+// offset; "Z" for UTC itself.
 std::string ClockTime(const RdsStationState& s) {
   const std::string& date = s.extras.ctDateText;
   if (date.size() < 10 || s.ctHour > 23 || s.ctOffset == 255) return {};
   char buf[48];
+  if (s.ctOffset == 0) {
+    std::snprintf(buf, sizeof buf, "%.10sT%02u:%02u:00Z", date.c_str(), unsigned{s.ctHour}, unsigned{s.ctMinute});
+    return buf;
+  }
   std::snprintf(buf, sizeof buf, "%.10sT%02u:%02u:00%c%02u:%02u", date.c_str(), unsigned{s.ctHour},
                 unsigned{s.ctMinute}, s.ctSign == '-' ? '-' : '+', unsigned{s.ctOffset} / 2u,
                 (unsigned{s.ctOffset} % 2u) * 30u);

@@ -36,6 +36,8 @@ const std::vector<std::string> kGroups = {
     "6201 F401 A40D 2020",  // 15: its other half and the end
     "6201 0400 ---- ----",  // 16: two blocks lost
     "---- ---- ---- ----",  // 17: all lost
+    "6201 4401 C3F2 4E44",  // 18: 4A, 2017-04-06 04:57 UTC, +2 h
+    "6201 4401 C3F2 4E40",  // 19: the same in UTC
 };
 
 std::string Input() {
@@ -61,7 +63,11 @@ TEST(DecodeJson, OneObjectPerGroupInInputOrder) {
   ASSERT_NO_THROW(lines = JsonLines(r.out)) << r.out;
   ASSERT_EQ(lines.size(), kGroups.size());
 
-  for (std::size_t i = 0; i + 1 < kGroups.size(); ++i) EXPECT_EQ(lines[i]["pi"], "0x6201") << i;
+  for (std::size_t i = 0; i < kGroups.size(); ++i) {
+    if (i != 17) {
+      EXPECT_EQ(lines[i]["pi"], "0x6201") << i;
+    }
+  }
   const std::vector<std::string> types = {"0A", "0A", "0A", "0A", "0A", "0A",  "3A",  "11A", "2A",
                                           "2A", "2A", "2A", "10A", "10A", "15A", "15A", "0A"};
   for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(lines[i]["group"], types[i]) << i;
@@ -89,6 +95,8 @@ TEST(DecodeJson, OneObjectPerGroupInInputOrder) {
   EXPECT_EQ(lines[16]["bler"], 4);  // 2 of 48 blocks, rounded
   EXPECT_EQ(lines[17]["bler"], 13);  // 6 of 48: a line of four lost blocks counts
   EXPECT_FALSE(lines[17].contains("group"));
+  EXPECT_EQ(lines[18]["clock_time"], "2017-04-06T06:57:00+02:00");
+  EXPECT_EQ(lines[19]["clock_time"], "2017-04-06T04:57:00Z");
 }
 
 TEST(DecodeJson, NeedsGroupLinesAndNoEvents) {
