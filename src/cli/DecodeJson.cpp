@@ -191,7 +191,13 @@ std::string GroupJsonLine(const HexGroup& g, std::uint32_t flags, const RdsStati
     const std::string time = ClockTime(s);
     if (!time.empty()) j["clock_time"] = time;
   }
-  if ((flags & rdsflag::kEcc) != 0) j["ecc"] = s.eccText.size() == 2 && s.eccText[0] == ' ' ? "0" + s.eccText.substr(1) : s.eccText;
+  if ((flags & rdsflag::kEcc) != 0) {
+    // Two hex digits: the state's " A" is "0A". Changed in place: GCC 12
+    // misreads a literal plus a string at -O3 (-Wrestrict).
+    std::string ecc = s.eccText;
+    if (ecc.size() == 2 && ecc[0] == ' ') ecc[0] = '0';
+    j["ecc"] = ecc;
+  }
   if ((flags & rdsflag::kLic) != 0) j["language"] = Utf8(s.languageText);
   if ((flags & rdsflag::kPin) != 0) j["prog_item_started"] = ProgItem(s.pinDay, s.pinHour, s.pinMinute);
   if ((flags & rdsflag::kCountry) != 0) j["country"] = Utf8(s.countryText);
