@@ -77,8 +77,8 @@ json OtherNetwork(const RdsStationState& s) {
   if ((bits & eonfield::kMappedFrequency) != 0 && !x.mappings.empty()) {
     json maps = json::array();
     for (const RdsEonMapping& m : x.mappings) {
-      maps.push_back(json{{"tuned_frequency", Khz(m.tuning)},
-                          {"mapped_frequency", m.lfMf ? LfMfKhz(m.mapped) : Khz(m.mapped)}});
+      maps.push_back(
+          json{{"tuned_frequency", Khz(m.tuning)}, {"mapped_frequency", m.lfMf ? LfMfKhz(m.mapped) : Khz(m.mapped)}});
     }
     on["mapped_frequencies"] = maps;
   }

@@ -82,7 +82,7 @@ inline constexpr std::uint32_t kPtyTa = 0x08;
 inline constexpr std::uint32_t kPin = 0x10;
 inline constexpr std::uint32_t kPi = 0x20;
 inline constexpr std::uint32_t kTp = 0x40;
-inline constexpr std::uint32_t kAf = 0x80;       // variant 4: an AF of the other network
+inline constexpr std::uint32_t kAf = 0x80;        // variant 4: an AF of the other network
 inline constexpr std::uint32_t kLinkage = 0x100;  // variant 12
 inline constexpr std::uint32_t kAll = 0x1FF;
 

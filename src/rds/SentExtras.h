@@ -63,9 +63,9 @@ inline constexpr std::size_t kEonAfCount = 25;
 // What an other network adds beyond the basic EON entry; at the same index
 // as its entry in RdsStationState::eon.
 struct RdsEonExtras {
-  std::vector<std::uint8_t> afCodes;       // variant 4, in the order sent
-  std::vector<RdsEonMapping> mappings;     // variants 5 to 9, in the order sent, never overwritten
-  std::uint16_t linkage = 0;               // variant 12: LA, EG, ILS and the linkage set number
+  std::vector<std::uint8_t> afCodes;    // variant 4, in the order sent
+  std::vector<RdsEonMapping> mappings;  // variants 5 to 9, in the order sent, never overwritten
+  std::uint16_t linkage = 0;            // variant 12: LA, EG, ILS and the linkage set number
   bool hasLinkage = false;
   void Clear();
 };
@@ -79,9 +79,9 @@ struct RdsSentExtras {
   std::vector<RdsOdaApp> apps;
 
   // RT+.
-  std::uint8_t rtPlusToggle = 255;   // item toggle bit
-  std::uint8_t rtPlusRunning = 255;  // item running bit
-  std::vector<RdsRtPlusTag> rtPlusTags;  // of the current item, newest per content type
+  std::uint8_t rtPlusToggle = 255;         // item toggle bit
+  std::uint8_t rtPlusRunning = 255;        // item running bit
+  std::vector<RdsRtPlusTag> rtPlusTags;    // of the current item, newest per content type
   std::vector<RdsRtPlusItem> rtPlusItems;  // the tags the RadioText holds, in content-type order
   std::string rtPlusText;                  // "Artist – Title", or the items
 
@@ -107,9 +107,9 @@ struct RdsSentExtras {
 
   // Slow labelling (1A) beyond ECC and language.
   std::uint8_t linkageActuator = 255;
-  std::uint8_t paging = 255;  // variant 0, bits 11-8
-  std::int32_t tmcId = -1;    // variant 1
-  std::int32_t pagingId = -1;  // variant 2
+  std::uint8_t paging = 255;          // variant 0, bits 11-8
+  std::int32_t tmcId = -1;            // variant 1
+  std::int32_t pagingId = -1;         // variant 2
   std::int32_t broadcasterBits = -1;  // variant 6
   std::int32_t ewsChannel = -1;       // variant 7
 

@@ -41,15 +41,24 @@ void WriteExtrasText(const RdsStationState& s, std::ostream& out) {
   for (std::size_t i = 0; i < s.eon.size(); ++i) {
     const RdsEonExtras& e = x.eon[i];
     if (!s.eon[i].InUse()) continue;
-    const std::string pi = PiDigits(s.eon[i].pi);
+    // Each line begins with the network's PI.
+    std::string line = PiDigits(s.eon[i].pi) + ' ';
+    const std::size_t head = line.size();
     if (!e.afCodes.empty()) {
-      std::string afs;
-      for (std::uint8_t code : e.afCodes) AppendAfListText(code, afs);
-      afs.pop_back();
-      WriteLine(out, "EON AF", pi + ' ' + afs);
+      for (std::uint8_t code : e.afCodes) AppendAfListText(code, line);
+      line.pop_back();
+      WriteLine(out, "EON AF", line);
     }
-    if (!e.mappings.empty()) WriteLine(out, "EON mapped", pi + ' ' + EonMappingsText(e, "->"));
-    if (e.hasLinkage) WriteLine(out, "EON linkage", pi + ' ' + EonLinkageText(e.linkage));
+    if (!e.mappings.empty()) {
+      line.resize(head);
+      line += EonMappingsText(e, "->");
+      WriteLine(out, "EON mapped", line);
+    }
+    if (e.hasLinkage) {
+      line.resize(head);
+      line += EonLinkageText(e.linkage);
+      WriteLine(out, "EON linkage", line);
+    }
   }
 }
 

@@ -44,9 +44,12 @@ constexpr std::size_t kEonColumns = 7;
 constexpr int kEonMappedColumn = 7, kEonLinkageColumn = 8;
 constexpr const char* kArrow = "\xE2\x86\x92";  // UTF-8
 // The lines under RT: caption and control id, in order.
-constexpr std::array<std::pair<const char*, int>, 6> kExtraLines = {
-    {{"RT+", ctl::kRtPlus}, {"PTYN", ctl::kPtyn}, {"Long PS", ctl::kLongPs}, {"eRT", ctl::kErt}, {"ODA", ctl::kOda},
-     {"TMC", ctl::kTmc}}};
+constexpr std::array<std::pair<const char*, int>, 6> kExtraLines = {{{"RT+", ctl::kRtPlus},
+                                                                     {"PTYN", ctl::kPtyn},
+                                                                     {"Long PS", ctl::kLongPs},
+                                                                     {"eRT", ctl::kErt},
+                                                                     {"ODA", ctl::kOda},
+                                                                     {"TMC", ctl::kTmc}}};
 // The typical widest text of each column.
 constexpr std::array<const char*, kEonColumns> kEonSamples = {"100.00",   "FFFF", "WWWWWWWW", "Pop M",
                                                               "00 00:00", "1",    "1"};
@@ -547,8 +550,8 @@ void CRdsPanels::SetupEonList() {
   m_eonList->setObjectName(QStringLiteral("list%1").arg(ctl::kEonList));
   m_eonList->setColumnCount(9);
   m_eonList->setHeaderLabels({QStringLiteral(" Freq"), QStringLiteral("PI"), QStringLiteral("PS"),
-                              QStringLiteral("PTY"), QStringLiteral("PIN"), QStringLiteral("TP"),
-                              QStringLiteral("TA"), QStringLiteral("Mapped"), QStringLiteral("Linkage")});
+                              QStringLiteral("PTY"), QStringLiteral("PIN"), QStringLiteral("TP"), QStringLiteral("TA"),
+                              QStringLiteral("Mapped"), QStringLiteral("Linkage")});
   m_eonList->setColumnHidden(kEonMappedColumn, true);
   m_eonList->setColumnHidden(kEonLinkageColumn, true);
   m_eonList->setRootIsDecorated(false);

@@ -38,6 +38,9 @@ const std::vector<std::string> kGroups = {
     "---- ---- ---- ----",  // 17: all lost
     "6201 4401 C3F2 4E44",  // 18: 4A, 2017-04-06 04:57 UTC, +2 h
     "6201 4401 C3F2 4E40",  // 19: the same in UTC
+    "6201 E405 4460 6202",  // 14A for 6202: on 94.3, 6202 is on 97.1
+    "6201 E40C 8123 6202",  // its linkage
+    "6201 E404 E344 6202",  // its AF 94.3
 };
 
 std::string Input() {
@@ -68,7 +71,7 @@ TEST(DecodeJson, OneObjectPerGroupInInputOrder) {
       EXPECT_EQ(lines[i]["pi"], "0x6201") << i;
     }
   }
-  const std::vector<std::string> types = {"0A", "0A", "0A", "0A", "0A", "0A",  "3A",  "11A", "2A",
+  const std::vector<std::string> types = {"0A", "0A", "0A", "0A",  "0A",  "0A",  "3A",  "11A", "2A",
                                           "2A", "2A", "2A", "10A", "10A", "15A", "15A", "0A"};
   for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(lines[i]["group"], types[i]) << i;
   EXPECT_EQ(lines[0]["tp"], true);
@@ -92,7 +95,7 @@ TEST(DecodeJson, OneObjectPerGroupInInputOrder) {
   EXPECT_FALSE(lines[14].contains("long_ps"));
   EXPECT_EQ(lines[15]["long_ps"], "abc\xC3\xA4");
   EXPECT_EQ(lines[15]["bler"], 0);
-  EXPECT_EQ(lines[16]["bler"], 4);  // 2 of 48 blocks, rounded
+  EXPECT_EQ(lines[16]["bler"], 4);   // 2 of 48 blocks, rounded
   EXPECT_EQ(lines[17]["bler"], 13);  // 6 of 48: a line of four lost blocks counts
   EXPECT_FALSE(lines[17].contains("group"));
   EXPECT_EQ(lines[18]["clock_time"], "2017-04-06T06:57:00+02:00");
@@ -115,10 +118,14 @@ TEST(DecodeText, TheExtrasAreLinesAtTheEndOnlyWhenSent) {
   ASSERT_NE(af, std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(af + 1),
             "AF: 90.7 94.3 97.1 \n"
+            "EON: 6202    0 \n"
             "PTYN: Football\n"
             "Long PS: abc\xC3\xA4\n"
             "RT+: ABBA \xE2\x80\x93 Waterloo\n"
-            "ODA: 4BD7 RT+ in 11A\n");
+            "ODA: 4BD7 RT+ in 11A\n"
+            "EON AF: 6202 94.3\n"
+            "EON mapped: 6202 94.3 -> 97.1\n"
+            "EON linkage: 6202 LSN 291 (LA 1, EG 0, ILS 0)\n");
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ struct Station : DecoderHarness {
 
   std::uint32_t G(int b, int c, int d) { return Group({kPi, b, c, d}); }
   // 3A: the group code of the carrying group, the message, the AID.
-  std::uint32_t Announce(int groupCode, int message, int aid) { return G(BlockB(3, 0, 1, 10, groupCode), message, aid); }
+  std::uint32_t Announce(int groupCode, int message, int aid) {
+    return G(BlockB(3, 0, 1, 10, groupCode), message, aid);
+  }
   // 2A segments of a text, 4 characters each, with the A/B flag.
   void Rt(int ab, const std::string& text) {
     std::string t = text;
@@ -55,8 +57,8 @@ TEST(Oda, AnnouncementsListTheApplicationsHeard) {
   Station st;
   EXPECT_EQ(st.Announce(kRtPlusGroup, 0x0000, 0x4BD7), rdsflag::kExtras);
   EXPECT_EQ(st.Announce(kRtPlusGroup, 0x0000, 0x4BD7), 0u);  // a repeat changes nothing
-  st.Announce(0, 0x1234, 0x5A5A);                             // messages only, an unknown AID
-  st.Announce(31, 0x0000, 0xC3B0);                            // 31: a temporary fault, no group
+  st.Announce(0, 0x1234, 0x5A5A);                            // messages only, an unknown AID
+  st.Announce(31, 0x0000, 0xC3B0);                           // 31: a temporary fault, no group
   // Groups with a use of their own never carry an application.
   for (int code : {0, 1, 2, 3, 4, 6, 8, 20, 28, 29, 30}) {
     if (code == 0) continue;
@@ -77,8 +79,8 @@ TEST(Oda, AnnouncementsListTheApplicationsHeard) {
 }
 
 TEST(Oda, GroupsThatMayCarryAnApplication) {
-  const std::vector<std::string> oda = {"3B", "4B", "5A", "5B", "6A", "6B", "7A", "7B", "8A", "8B", "9A",
-                                        "9B", "10B", "11A", "11B", "12A", "12B", "13A", "13B"};
+  const std::vector<std::string> oda = {"3B", "4B", "5A",  "5B",  "6A",  "6B",  "7A",  "7B",  "8A", "8B",
+                                        "9A", "9B", "10B", "11A", "11B", "12A", "12B", "13A", "13B"};
   std::vector<std::string> got;
   for (unsigned code = 0; code < 32; ++code) {
     if (IsOdaGroup(code)) got.push_back(GroupCodeName(code));
@@ -170,7 +172,9 @@ TEST(Ert, Ucs2AndUtf8PerTheAnnouncement) {
   st.Rt(0, "Plain\r");
   st.Rt(1, "Other\r");
   EXPECT_EQ(st.G(b1, 0x000D, 0x0000), rdsflag::kExtras);
-  EXPECT_EQ(st.x().ertUtf8, "\xCE\xA9" "A");
+  EXPECT_EQ(st.x().ertUtf8,
+            "\xCE\xA9"
+            "A");
 
   Station u;
   u.Announce(kErtGroup, 0x0001, 0x6552);  // UTF-8
@@ -193,14 +197,18 @@ TEST(LongPs, SegmentsUtf8AndASplitCharacter) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"ä split across two segments",
-       {{0, Chars('a', 'b'), 0x63C3}, {1, 0xA40D, 0x2020}},
-       "abc\xC3\xA4"},
+      {"ä split across two segments", {{0, Chars('a', 'b'), 0x63C3}, {1, 0xA40D, 0x2020}}, "abc\xC3\xA4"},
       {"only the first half yet", {{0, Chars('a', 'b'), 0x63C3}}, ""},
       {"a missing middle segment", {{0, Chars('a', 'b'), Chars('c', 'd')}, {2, 0x0D20, 0x2020}}, ""},
       {"all eight, blanks trimmed",
-       {{0, Chars('R', 'a'), Chars('d', 'i')}, {1, Chars('o', ' '), Chars('L', 'o')}, {2, Chars('n', 'g'), 0x2020},
-        {3, 0x2020, 0x2020}, {4, 0x2020, 0x2020}, {5, 0x2020, 0x2020}, {6, 0x2020, 0x2020}, {7, 0x2020, 0x2020}},
+       {{0, Chars('R', 'a'), Chars('d', 'i')},
+        {1, Chars('o', ' '), Chars('L', 'o')},
+        {2, Chars('n', 'g'), 0x2020},
+        {3, 0x2020, 0x2020},
+        {4, 0x2020, 0x2020},
+        {5, 0x2020, 0x2020},
+        {6, 0x2020, 0x2020},
+        {7, 0x2020, 0x2020}},
        "Radio Long"},
       {"broken UTF-8", {{0, 0x61FF, 0x0D20}}, ""},
       {"control bytes", {{0, 0x6101, 0x0D20}}, ""},
@@ -342,8 +350,8 @@ TEST(BlockErrorRate, LostBlocksOfTheLast12Groups) {
   EXPECT_EQ(h.state().extras.BlerPercent(), 0);
   h.Group({kPi, full[1], kMissing, full[3]});  // one lost
   h.Group(full);
-  EXPECT_EQ(h.state().extras.BlerPercent(), 2);  // 1 of 48 blocks
-  h.decoder.CountLostGroup();                  // four more
+  EXPECT_EQ(h.state().extras.BlerPercent(), 2);   // 1 of 48 blocks
+  h.decoder.CountLostGroup();                     // four more
   EXPECT_EQ(h.state().extras.BlerPercent(), 10);  // 5 of 48
 }
 

@@ -141,8 +141,11 @@ TEST_F(AppFixture, BlocksFillThePanelsAndEnableTheButtonsInTurn) {
 TEST_F(AppFixture, ExtrasShowOnlyWhenSent) {
   Start();
   Receive(0x6203, "KAIKUPOP");
-  const auto shown = [&](int id) { return View().findChild<QLabel*>(QStringLiteral("panel%1").arg(id))->isVisibleTo(&View()); };
-  for (int id : {ctl::kRtPlus, ctl::kPtyn, ctl::kLongPs, ctl::kErt, ctl::kOda, ctl::kTmc}) EXPECT_FALSE(shown(id)) << id;
+  const auto shown = [&](int id) {
+    return View().findChild<QLabel*>(QStringLiteral("panel%1").arg(id))->isVisibleTo(&View());
+  };
+  for (int id : {ctl::kRtPlus, ctl::kPtyn, ctl::kLongPs, ctl::kErt, ctl::kOda, ctl::kTmc})
+    EXPECT_FALSE(shown(id)) << id;
   QTreeWidget* eon = View().EonList();
   EXPECT_TRUE(eon->isColumnHidden(7));
   EXPECT_TRUE(eon->isColumnHidden(8));

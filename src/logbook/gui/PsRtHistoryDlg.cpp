@@ -93,7 +93,8 @@ void CPsRtHistoryDlg::Refresh() {
   for (const RdsHistoryEntry& r : rows) {
     auto* item = new QTreeWidgetItem(QStringList{FromCp1252(r.time), FromCp1252(r.text)});
     // The RT+ items of a text on a line of their own below it.
-    if (!r.rtPlus.empty()) item->addChild(new QTreeWidgetItem(QStringList{QString(), kRtPlusPrefix + FromCp1252(r.rtPlus)}));
+    if (!r.rtPlus.empty())
+      item->addChild(new QTreeWidgetItem(QStringList{QString(), kRtPlusPrefix + FromCp1252(r.rtPlus)}));
     items << item;
   }
   m_rt->addTopLevelItems(items);
