@@ -55,7 +55,7 @@ _farlo_cli() {
       return 0
       ;;
     --format)
-      mapfile -t COMPREPLY < <(compgen -W "text dump" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "text dump json" -- "$cur")
       return 0
       ;;
     --iq-format)

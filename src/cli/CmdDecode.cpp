@@ -19,6 +19,7 @@
 
 #include "cli/Cli.h"
 #include "cli/DecodeCapture.h"
+#include "cli/DecodeJson.h"
 #include "cli/DecodeSdr.h"
 #include "cli/InputFile.h"
 #include "common/Clock.h"
@@ -31,11 +32,11 @@ namespace farlo::cli {
 namespace {
 
 constexpr const char* kDecodeUsage =
-    "decode [--input bits|hex|xdr|capture|mpx|iq] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds] "
-    "[--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
+    "decode [--input bits|hex|xdr|capture|mpx|iq] [--format text|dump|json] [--validity-on N] [--validity-off S] "
+    "[--rbds] [--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]  replay recorded RDS, print the station";
 
 constexpr const char* kDecodeHelp =
-    "decode [--input bits|hex|xdr|mpx|iq] [--format text|dump] [--validity-on N] [--validity-off S] [--rbds]\n"
+    "decode [--input bits|hex|xdr|mpx|iq] [--format text|dump|json] [--validity-on N] [--validity-off S] [--rbds]\n"
     "       [--full-ps] [--start YYYY-MM-DDTHH:MM:SS] [--events] [FILE|-]\n"
     "  Replays recorded RDS from FILE (standard input for - or no FILE) and prints the\n"
     "  station state at the end as \"Label: value\" lines.\n"
@@ -62,6 +63,12 @@ constexpr const char* kDecodeHelp =
     "                    (and \"HHMM.SS Station lost: PI\")\n"
     "  --format dump     print the final state as the text of a screen-dump file instead\n"
     "                    (the frequency blank, the time the replay clock's at the end)\n"
+    "  --format json     print one JSON object per group line of a hex or XDR log instead,\n"
+    "                    one per line, in input order: the group's PI, type, TP and PTY and\n"
+    "                    what it changed (\"ps\", \"radiotext\", \"alt_frequencies\",\n"
+    "                    \"clock_time\", \"radiotext_plus\", \"pty_name\", \"long_ps\",\n"
+    "                    \"other_network\", \"open_data_app\", \"tmc\", ...), and \"bler\", the per cent of\n"
+    "                    blocks lost in the last 12 groups\n"
     "  --input capture   a port capture; see \"farlo-cli decode --input capture --help\"\n";
 
 int Usage(std::ostream& err) {
@@ -69,7 +76,7 @@ int Usage(std::ostream& err) {
   return 2;
 }
 
-enum class OutputFormat { kText, kDump };
+enum class OutputFormat { kText, kDump, kJson };
 
 struct DecodeOptions {
   ReplayInput input = ReplayInput::kDetect;
@@ -122,8 +129,8 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
         ok = v == "bits" || v == "hex" || v == "xdr";
         o.input = v == "hex" ? ReplayInput::kHex : v == "xdr" ? ReplayInput::kXdr : ReplayInput::kBits;
       } else if (a == "--format") {
-        ok = v == "text" || v == "dump";
-        o.format = v == "dump" ? OutputFormat::kDump : OutputFormat::kText;
+        ok = v == "text" || v == "dump" || v == "json";
+        o.format = v == "dump" ? OutputFormat::kDump : v == "json" ? OutputFormat::kJson : OutputFormat::kText;
       } else if (a == "--validity-on") {
         ok = ParseInt(v, 0, 60, o.replay.settings.validityOn);
       } else if (a == "--validity-off") {
@@ -142,8 +149,30 @@ bool ParseDecodeArgs(const std::vector<std::string>& args, DecodeOptions& o, std
       return false;
     }
   }
+  if (o.format == OutputFormat::kJson && o.events) {
+    err << "farlo-cli decode: --events and --format json do not go together (each JSON line is a group)\n";
+    return false;
+  }
+  if (o.format == OutputFormat::kJson && o.input == ReplayInput::kBits) {
+    err << "farlo-cli decode: --format json needs group lines (--input hex or xdr), not a bit stream\n";
+    return false;
+  }
   return true;
 }
+
+// --format json: a line per group as it is decoded.
+class CJsonPrinter final : public IReplayObserver {
+ public:
+  CJsonPrinter(std::ostream& out, bool rbds) : m_out(out), m_rbds(rbds) {}
+
+  void OnGroup(const CRdsReplay& replay, const HexGroup& group, std::uint32_t flags) override {
+    m_out << GroupJsonLine(group, flags, replay.State(), m_rbds) << '\n';
+  }
+
+ private:
+  std::ostream& m_out;
+  bool m_rbds;
+};
 
 // --events: one line per change flag, in flag order, stamped with the
 // replay's UTC time; a lost station gets a line too.
@@ -218,9 +247,19 @@ int RunDecode(const std::vector<std::string>& args, CliStreams& io) {
   if (!ParseDecodeArgs(args, o, io.err)) return Usage(io.err);
 
   CEventPrinter events(io.out);
-  CRdsReplay replay(o.replay, o.events ? &events : nullptr);
+  CJsonPrinter json(io.Bytes(), o.replay.settings.rbds != 0);
+  IReplayObserver* observer = o.events ? static_cast<IReplayObserver*>(&events) : nullptr;
+  if (o.format == OutputFormat::kJson) observer = &json;
+  CRdsReplay replay(o.replay, observer);
   if (!RunReplay(replay, o, io.in, io.err)) return 1;
+  if (o.format == OutputFormat::kJson && replay.Stats().groupLines == 0 && replay.Stats().bits > 0) {
+    io.err << "farlo-cli decode: --format json needs group lines (a hex or XDR log); " << InputName(o.path)
+           << " is a bit stream\n";
+    return 1;
+  }
   switch (o.format) {
+    case OutputFormat::kJson:
+      break;
     case OutputFormat::kText:
       if (o.input == ReplayInput::kXdr) {
         WriteXdrReport(replay.FrequencyText(), replay.State(), replay.HasSignal(), replay.SignalLevel(), io.out);

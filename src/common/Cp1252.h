@@ -3,6 +3,7 @@
 // keeps texts as these bytes in std::string; conversion happens only at the
 // edges (windows, terminal output).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ char UnicodeToCp1252(char32_t codePoint);
 std::u32string CharactersNotInCp1252(std::u32string_view text);
 
 std::string Cp1252ToUtf8(std::string_view bytes);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+// How many leading bytes of `utf8` are whole, well-formed UTF-8 characters:
+// the text's size when all of it is.
+std::size_t ValidUtf8Prefix(std::string_view utf8);
 // Malformed UTF-8 sequences and characters outside Windows-1252 become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 

@@ -17,11 +17,12 @@ std::vector<std::string> PsHistoryItems(const RdsStationState& state) {
 
 std::vector<RdsHistoryEntry> RtHistoryRows(const RdsStationState& state) {
   std::vector<RdsHistoryEntry> rows;
-  if (!state.rtText.empty()) rows.push_back({state.rtTime, ShownText(state.rtText)});
+  if (!state.rtText.empty())
+    rows.push_back({state.rtTime, ShownText(state.rtText), ShownText(state.extras.rtPlusText)});
   for (std::size_t k = 0; k < state.rtHistory.size() && k < kHistoryListEarlier; ++k) {
     const RdsHistoryEntry& e = state.rtHistory[k];
     if (e.text.empty()) break;
-    rows.push_back({e.time, ShownText(e.text)});
+    rows.push_back({e.time, ShownText(e.text), ShownText(e.rtPlus)});
   }
   return rows;
 }

@@ -21,7 +21,8 @@ inline constexpr std::size_t kHistoryListEarlier = 199;
 // when it has a text; earlier ones follow up to the first empty text.
 std::vector<std::string> PsHistoryItems(const RdsStationState& state);
 
-// The RT table: (" UTC", "RT") per row, the same way.
+// The RT table: (" UTC", "RT", "RT+") per row, the same way; "RT+" is the
+// RT+ line the text had, empty for none.
 std::vector<RdsHistoryEntry> RtHistoryRows(const RdsStationState& state);
 
 // Whether the PS history holds an earlier entry; the window fills its list

@@ -135,6 +135,7 @@ std::uint32_t CRdsDecoder::DecodeNextBlock() {
 std::uint32_t CRdsDecoder::DecodeBlock(std::uint8_t blockIndex, std::uint32_t word) {
   if (m_settings.validityOn <= 0) return 0;  // decoding is switched off
   if (m_blocksSinceRepeat <= kMaxBlocksBetweenRepeats) ++m_blocksSinceRepeat;
+  CountBlock(blockIndex);
   word &= 0xFFFFu;
   switch (blockIndex) {
     case 1:
@@ -190,8 +191,18 @@ std::uint32_t CRdsDecoder::DecodeBlock(std::uint8_t blockIndex, std::uint32_t wo
         case 2:
           flags = DecodeRt();
           break;
+        case 3:
+          flags = m_group.version == 0 ? DecodeOdaAnnouncement() : DecodeOdaGroup();
+          break;
         case 4:
-          if (m_group.version == 0 && m_haveBlockC) flags = DecodeCt();
+          if (m_group.version == 1) {
+            flags = DecodeOdaGroup();
+          } else if (m_haveBlockC) {
+            flags = DecodeCt();
+          }
+          break;
+        case 10:
+          flags = m_group.version == 0 ? DecodePtyn() : DecodeOdaGroup();
           break;
         case 14:
           if (m_group.version == 0) flags = DecodeEon();
@@ -201,9 +212,13 @@ std::uint32_t CRdsDecoder::DecodeBlock(std::uint8_t blockIndex, std::uint32_t wo
             // Fast basic tuning: block D repeats the layout of block B.
             SplitGroupContext(word);
             flags = BlockBUpdates(word);
+          } else {
+            flags = DecodeLongPs();
           }
           break;
         default:
+          // 5 to 9, 11 to 13: open data applications (or their old uses).
+          flags = DecodeOdaGroup();
           break;
       }
       m_haveGroup = false;
@@ -518,6 +533,7 @@ std::uint32_t CRdsDecoder::DecodeProgrammeItem() {
         flags |= rdsflag::kLic;
       }
     }
+    flags |= DecodeSlowLabellingExtras(variant);
   }
   return flags;
 }
@@ -529,12 +545,14 @@ std::uint32_t CRdsDecoder::DecodeRt() {
 
   // A toggled A/B flag (or a change between 2A and 2B) starts a new text.
   if (m_group.bit4 != s.rtAbFlag || m_group.version != s.rtVersion) {
-    if (!s.rtText.empty()) RdsStationState::PushHistory(s.rtHistory, s.rtTime, s.rtText);
+    if (!s.rtText.empty()) RdsStationState::PushHistory(s.rtHistory, s.rtTime, s.rtText, s.extras.rtPlusText);
     s.rtTime = NowText();
     s.rtAbFlag = m_group.bit4;
     s.rtVersion = m_group.version;
     s.rt.fill(kRdsUnknown);
+    RtPlusOnNewText();
   }
+  for (RdsRtPlusTag& tag : s.extras.rtPlusTags) tag.sinceRt = false;
 
   // 2A: four characters from blocks C and D per segment, 64 in all;
   // 2B: two characters from block D per segment, 32 in all.
@@ -559,9 +577,10 @@ std::uint32_t CRdsDecoder::DecodeRt() {
       changed = true;
     }
   }
-  if (!changed) return 0;
+  const bool rtPlus = !s.extras.rtPlusTags.empty() || !s.extras.rtPlusItems.empty();
+  if (!changed) return rtPlus ? ApplyRtPlus() : 0;
   RebuildRtText();
-  return rdsflag::kRt;
+  return rdsflag::kRt | (rtPlus ? ApplyRtPlus() : 0);
 }
 
 void CRdsDecoder::RebuildRtText() {
@@ -601,6 +620,7 @@ std::uint32_t CRdsDecoder::DecodeCt() {
   s.ctMinute = static_cast<std::uint8_t>(minutes % 60);
   s.ctSign = sign;
   s.ctOffset = static_cast<std::uint8_t>(offset);
+  SetClockDate(mjd, utcHour, utcMinute, sign == '-' ? -offset : offset);
 
   char zone[24];
   if (offset % 2 == 0) {
@@ -665,6 +685,7 @@ std::uint32_t CRdsDecoder::DecodeEon() {
       // Mapped frequencies: C high is a tuning frequency of this station,
       // C low the matching frequency of the other network. Slots are never
       // overwritten.
+      bits |= DecodeEonExtras(index, variant);
       if (IsAfFrequency(m_cHigh)) {
         std::size_t slot = kEonTuningCount;
         for (std::size_t i = 0; i < kEonTuningCount; ++i) {
@@ -704,6 +725,8 @@ std::uint32_t CRdsDecoder::DecodeEon() {
         e.ptyName = PtyName(pty, Rbds(), PtyForm::Short);
         bits |= eonfield::kPtyTa;
       }
+    } else if (variant == 4 || variant == 9 || variant == 12) {
+      bits |= DecodeEonExtras(index, variant);
     } else if (variant == 14) {
       const auto day = static_cast<std::uint8_t>(m_cHigh >> 3);
       const auto hour = static_cast<std::uint8_t>((m_cHigh & 7) * 4 + (m_cLow >> 6));

@@ -109,6 +109,17 @@ class CRdsDecoder {
   std::size_t QueuedBlocks() const { return m_queue.Size(); }
   std::uint64_t BlocksTaken() const { return m_blocksTaken; }
 
+  // The group now arriving is over (a replay's line has ended): its missing
+  // blocks count as lost now rather than when the next group begins.
+  void EndGroup() {
+    if (m_blerLastIndex == 0) return;
+    EndBlerGroup(4u - m_blerReceived);
+    m_blerLastIndex = 0;
+  }
+  // A group of which no block arrived (a replay's line of four lost
+  // blocks): it counts towards the block error rate.
+  void CountLostGroup();
+
  private:
   // The group now arriving, split from block B (or from block D of 15B).
   struct GroupContext {
@@ -145,6 +156,33 @@ class CRdsDecoder {
   // and a date near the receive date (the decoder's clock).
   bool IsPlausibleClockTime(std::int64_t mjd, int utcHour, int utcMinute, int halfHours) const;
   std::uint32_t DecodeEon();
+  // The other networks' AFs, mapped frequencies and linkage; field bits.
+  std::uint32_t DecodeEonExtras(std::size_t index, int variant);
+  // RdsDecoderExtras.cpp: what lies beyond the basic fields.
+  std::uint32_t DecodeSlowLabellingExtras(int variant);
+  void SetClockDate(std::int64_t mjd, int utcHour, int utcMinute, int signedHalfHours);
+  std::uint32_t DecodeOdaAnnouncement();
+  std::uint32_t DecodeOdaGroup();
+  std::uint32_t DecodeRtPlus();
+  std::uint32_t DecodeErt();
+  std::uint32_t DecodeTmc();
+  std::uint32_t DecodePtyn();
+  std::uint32_t DecodeLongPs();
+  // Applies the RT+ tags to the RadioText; kExtras when the items changed.
+  std::uint32_t ApplyRtPlus();
+  // The RadioText has started a new text (A/B flag toggled): only tags sent
+  // since the last RadioText group can belong to it.
+  void RtPlusOnNewText();
+  // Counts a block (1 to 4) towards the block error rate; inline, as it runs
+  // for every block.
+  void CountBlock(std::uint8_t blockIndex) {
+    if (blockIndex - 1u >= 4u) return;
+    // A block that does not follow the one before begins the next group.
+    if (blockIndex <= m_blerLastIndex) EndBlerGroup(4u - m_blerReceived);
+    m_blerLastIndex = blockIndex;
+    ++m_blerReceived;
+  }
+  void EndBlerGroup(std::uint32_t lost);
   void RebuildPsText();
   void RebuildRtText();
   void RebuildEonPsText(RdsEonEntry& entry);
@@ -192,6 +230,10 @@ class CRdsDecoder {
   // Blocks decoded since the last repetition of a PI, counted up to one past
   // kMaxBlocksBetweenRepeats.
   std::uint32_t m_blocksSinceRepeat = 0;
+  // Block error rate: the index of the block taken last and the blocks of
+  // its group so far.
+  std::uint8_t m_blerLastIndex = 0;
+  std::uint8_t m_blerReceived = 0;
 };
 
 }  // namespace farlo

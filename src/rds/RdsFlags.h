@@ -22,7 +22,13 @@ inline constexpr std::uint32_t kLic = 0x0800;
 inline constexpr std::uint32_t kPin = 0x1000;
 inline constexpr std::uint32_t kPs = 0x2000;
 inline constexpr std::uint32_t kRt = 0x4000;
+// The basic fields. kExtras lies beyond: the change lines of a replay and
+// everything built on these fifteen leave it alone.
 inline constexpr std::uint32_t kAll = 0x7FFF;
+// Something of RdsSentExtras changed (ODA list, RT+, PTYN, long PS, eRT,
+// slow-labelling extras, TMC); the clock's date comes with kCt, the other
+// networks' extras with kEon.
+inline constexpr std::uint32_t kExtras = 0x8000;
 
 // Short name of one flag ("PI", "Country", "DI", "MS", "PTY", "TA", "TP",
 // "AF", "CT", "ECC", "EON", "Lang", "PIN", "PS", "RT"); empty for anything
@@ -76,6 +82,8 @@ inline constexpr std::uint32_t kPtyTa = 0x08;
 inline constexpr std::uint32_t kPin = 0x10;
 inline constexpr std::uint32_t kPi = 0x20;
 inline constexpr std::uint32_t kTp = 0x40;
-inline constexpr std::uint32_t kAll = 0x7F;
+inline constexpr std::uint32_t kAf = 0x80;        // variant 4: an AF of the other network
+inline constexpr std::uint32_t kLinkage = 0x100;  // variant 12
+inline constexpr std::uint32_t kAll = 0x1FF;
 
 }  // namespace farlo::eonfield

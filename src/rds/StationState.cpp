@@ -112,16 +112,18 @@ void RdsStationState::Clear() {
   eonTuningCodes.fill(kNoAfCode);
   for (auto& t : eonTuningTexts) t.clear();
   for (auto& e : eon) e.Clear();
+  extras.Clear();
 }
 
 void RdsStationState::PushHistory(std::vector<RdsHistoryEntry>& history, const std::string& time,
-                                  const std::string& text) {
+                                  const std::string& text, const std::string& rtPlus) {
   if (history.size() < kHistoryCapacity) history.emplace_back();
   // The last entry (new, or the oldest of a full history) moves to the front
   // and takes the new pair; its strings keep their storage.
   std::rotate(history.rbegin(), history.rbegin() + 1, history.rend());
   history.front().time = time;
   history.front().text = text;
+  history.front().rtPlus = rtPlus;
 }
 
 }  // namespace farlo

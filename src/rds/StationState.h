@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "rds/SentExtras.h"
+
 namespace farlo {
 
 inline constexpr std::uint32_t kNoPi = 0xFFFFFFFF;
@@ -43,6 +45,9 @@ constexpr std::size_t AfPairIndex(std::uint32_t a, std::uint32_t b) {
 struct RdsHistoryEntry {
   std::string time;
   std::string text;
+  // The RT+ line of a radiotext ("Artist – Title"), empty for none; not
+  // part of the screen-dump file.
+  std::string rtPlus = {};
 };
 
 // A list of AF codes, kept in ascending order, unused slots 255.
@@ -167,6 +172,9 @@ struct RdsStationState {
   std::array<std::string, kEonTuningCount> eonTuningTexts;
   std::array<RdsEonEntry, kEonEntryCount> eon;
 
+  // Everything beyond the basic fields (SentExtras.h).
+  RdsSentExtras extras;
+
   // Built cleared, with the history storage reserved.
   RdsStationState();
   // Resets every field to unknown: raw values 255, texts and lists empty,
@@ -174,7 +182,8 @@ struct RdsStationState {
   void Clear();
 
   // Pushes a pair onto a history, newest first; the oldest of 200 is lost.
-  static void PushHistory(std::vector<RdsHistoryEntry>& history, const std::string& time, const std::string& text);
+  static void PushHistory(std::vector<RdsHistoryEntry>& history, const std::string& time, const std::string& text,
+                          const std::string& rtPlus = {});
 };
 
 }  // namespace farlo

@@ -217,14 +217,15 @@ void CRdsReplay::Advance(std::uint64_t ticks) {
   }
 }
 
-void CRdsReplay::Decode(std::uint8_t index, std::uint32_t word) {
+std::uint32_t CRdsReplay::Decode(std::uint8_t index, std::uint32_t word) {
   ++m_stats.blocks;
   // Through the queue as live; decoded at once, since a clear (a new PI)
   // empties the queue.
-  if (!m_decoder.PushBlock(index, word)) return;
+  if (!m_decoder.PushBlock(index, word)) return 0;
   const std::uint32_t flags = m_decoder.DecodeNextBlock();
   ++m_stats.decodedBlocks;
   if (flags != 0 && m_observer != nullptr) m_observer->OnChange(*this, flags);
+  return flags;
 }
 
 void CRdsReplay::TakeBit(unsigned bit) {
@@ -283,14 +284,23 @@ void CRdsReplay::TakeGroup(const HexGroup& group) {
   // Each block at the moment its last bit would have arrived, as from the
   // bit stream of the same groups.
   const std::array<bool, 4> delivered = DeliveredBlocks(group);
+  std::uint32_t flags = 0;
+  bool any = false;
   for (std::size_t i = 0; i < 4; ++i) {
     Advance(kTicksPerBlock);
     if (delivered[i]) {
-      Decode(static_cast<std::uint8_t>(i + 1), group.words[i]);
+      flags |= Decode(static_cast<std::uint8_t>(i + 1), group.words[i]);
+      any = true;
     } else if (group.received[i]) {
       ++m_stats.unsequencedBlocks;
     }
   }
+  if (any) {
+    m_decoder.EndGroup();
+  } else {
+    m_decoder.CountLostGroup();
+  }
+  if (m_observer != nullptr) m_observer->OnGroup(*this, group, flags);
 }
 
 std::array<bool, 4> DeliveredBlocks(const HexGroup& group) {

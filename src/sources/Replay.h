@@ -99,6 +99,9 @@ class IReplayObserver {
   // The station is lost (a new PI, or the validity-off time ran out); the
   // state is still intact and cleared right after.
   virtual void OnStationLost(const CRdsReplay& /*replay*/) {}
+  // A group line (of hex text or an XDR log) has been decoded; flags are
+  // the OR of its blocks' (rdsflag::k...), 0 when nothing changed.
+  virtual void OnGroup(const CRdsReplay& /*replay*/, const HexGroup& /*group*/, std::uint32_t /*flags*/) {}
 };
 
 struct ReplayStats {
@@ -208,7 +211,8 @@ class CRdsReplay {
 
   void Advance(std::uint64_t ticks);
   void MoveClockTo(const DateTime& time, double fraction);
-  void Decode(std::uint8_t index, std::uint32_t word);
+  // The decoder's change flags.
+  std::uint32_t Decode(std::uint8_t index, std::uint32_t word);
   void EndHexLine();
   // One line of hex text, ended; `tooLong` when only its start was kept.
   void TakeHexLine(std::string_view line, bool tooLong);

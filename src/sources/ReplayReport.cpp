@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "common/Cp1252.h"
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
 
@@ -22,6 +23,44 @@ void WriteHistory(std::ostream& out, std::string_view label, const std::vector<R
 }
 
 }  // namespace
+
+void WriteExtrasText(const RdsStationState& s, std::ostream& out) {
+  const RdsSentExtras& x = s.extras;
+  if (!x.ptynText.empty()) WriteLine(out, "PTYN", x.ptynText);
+  if (!x.longPsUtf8.empty()) WriteLine(out, "Long PS", Utf8ToCp1252(x.longPsUtf8));
+  if (!x.rtPlusText.empty()) WriteLine(out, "RT+", x.rtPlusText);
+  if (!x.ertUtf8.empty()) WriteLine(out, "eRT", Utf8ToCp1252(x.ertUtf8));
+  for (const RdsOdaApp& app : x.apps) WriteLine(out, "ODA", OdaAppText(app));
+  if (x.tmcLtn >= 0 || x.tmcSid >= 0 || !x.tmcProviderText.empty() || x.tmcMessages > 0) {
+    WriteLine(out, "TMC", TmcText(x));
+  }
+  if (x.tmcId >= 0) WriteLine(out, "TMC id", HexText(static_cast<unsigned>(x.tmcId), 3));
+  if (x.pagingId >= 0) WriteLine(out, "Paging id", HexText(static_cast<unsigned>(x.pagingId), 3));
+  if (x.ewsChannel >= 0) WriteLine(out, "EWS channel", HexText(static_cast<unsigned>(x.ewsChannel), 3));
+  if (x.broadcasterBits >= 0) WriteLine(out, "Broadcaster bits", HexText(static_cast<unsigned>(x.broadcasterBits), 3));
+  for (std::size_t i = 0; i < s.eon.size(); ++i) {
+    const RdsEonExtras& e = x.eon[i];
+    if (!s.eon[i].InUse()) continue;
+    // Each line begins with the network's PI.
+    std::string line = PiDigits(s.eon[i].pi) + ' ';
+    const std::size_t head = line.size();
+    if (!e.afCodes.empty()) {
+      for (std::uint8_t code : e.afCodes) AppendAfListText(code, line);
+      line.pop_back();
+      WriteLine(out, "EON AF", line);
+    }
+    if (!e.mappings.empty()) {
+      line.resize(head);
+      line += EonMappingsText(e, "->");
+      WriteLine(out, "EON mapped", line);
+    }
+    if (e.hasLinkage) {
+      line.resize(head);
+      line += EonLinkageText(e.linkage);
+      WriteLine(out, "EON linkage", line);
+    }
+  }
+}
 
 void WriteStationText(const RdsStationState& s, std::ostream& out) {
   WriteLine(out, "PI", s.piText);
@@ -47,6 +86,7 @@ void WriteStationText(const RdsStationState& s, std::ostream& out) {
   }
   WriteHistory(out, "PS history", s.psHistory);
   WriteHistory(out, "RT history", s.rtHistory);
+  WriteExtrasText(s, out);
 }
 
 std::string StationText(const RdsStationState& state) {

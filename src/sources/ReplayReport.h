@@ -20,7 +20,15 @@ namespace farlo {
 // AF (the main AF text), then "AF list: ..." per list with a text, "EON: PI
 // PS PTY PIN TP TA" per entry in use, "PS history: time text" and "RT
 // history: time text" per pair, newest first.
+// Then, only for what the station sent, the extras (WriteExtrasText).
 void WriteStationText(const RdsStationState& state, std::ostream& out);
+// "PTYN", "Long PS", "RT+", "eRT", "ODA" per application, "TMC",
+// "TMC id", "Paging id", "EWS channel", "Broadcaster bits", and per other
+// network "EON AF", "EON mapped" and "EON linkage": each line only when
+// the station sent it. The long PS and eRT are converted to Windows-1252.
+// The clock's date is left out: every log with clock time would print
+// differently than before (JSON's "clock_time" and the main view have it).
+void WriteExtrasText(const RdsStationState& state, std::ostream& out);
 std::string StationText(const RdsStationState& state);
 
 // The report of an XDR source: "Freq: " with the frequency text, the station

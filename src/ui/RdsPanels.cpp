@@ -27,6 +27,7 @@
 #include "rds/CountryGuess.h"
 #include "rds/RdsFlags.h"
 #include "rds/RdsTables.h"
+#include "rds/SentExtras.h"
 #include "stations/StationDatabase.h"
 #include "stations/StationEntry.h"
 #include "ui/FarloApp.h"
@@ -37,7 +38,18 @@ namespace farlo {
 
 namespace {
 
+// The stored widths cover the first seven; the mapped frequencies and the
+// linkage follow, shown only once a network has them.
 constexpr std::size_t kEonColumns = 7;
+constexpr int kEonMappedColumn = 7, kEonLinkageColumn = 8;
+constexpr const char* kArrow = "\xE2\x86\x92";  // UTF-8
+// The lines under RT: caption and control id, in order.
+constexpr std::array<std::pair<const char*, int>, 6> kExtraLines = {{{"RT+", ctl::kRtPlus},
+                                                                     {"PTYN", ctl::kPtyn},
+                                                                     {"Long PS", ctl::kLongPs},
+                                                                     {"eRT", ctl::kErt},
+                                                                     {"ODA", ctl::kOda},
+                                                                     {"TMC", ctl::kTmc}}};
 // The typical widest text of each column.
 constexpr std::array<const char*, kEonColumns> kEonSamples = {"100.00",   "FFFF", "WWWWWWWW", "Pop M",
                                                               "00 00:00", "1",    "1"};
@@ -99,9 +111,13 @@ void CRdsPanels::Clear() {
   m_afEdit->clear();
   m_eonList->clear();
   for (int id : {ctl::kPi, ctl::kPty, ctl::kTp, ctl::kTa, ctl::kMs, ctl::kCt, ctl::kPin, ctl::kDi, ctl::kEcc, ctl::kPs,
-                 ctl::kCountry, ctl::kBasedOn, ctl::kLanguage, ctl::kRt, ctl::kEonFrequency}) {
+                 ctl::kCountry, ctl::kBasedOn, ctl::kLanguage, ctl::kRt, ctl::kEonFrequency, ctl::kBler}) {
     SetText(id, {});
   }
+  for (const auto& [caption, id] : kExtraLines) SetText(id, {});
+  m_ctDate.clear();
+  m_eonList->setColumnHidden(kEonMappedColumn, true);
+  m_eonList->setColumnHidden(kEonLinkageColumn, true);
   Refresh();
 }
 
@@ -135,7 +151,12 @@ void CRdsPanels::ShowDecodedTexts(std::uint32_t flags, BlockSource source) {
   if ((flags & rdsflag::kNewPi) != 0) SetText(ctl::kPi, s.piText);
   CopyBlockBTexts(flags);
   if ((flags & rdsflag::kAf) != 0) m_afEdit->setPlainText(FromCp1252(s.afText));
-  if ((flags & rdsflag::kCt) != 0) SetText(ctl::kCt, s.ctText);
+  if ((flags & rdsflag::kCt) != 0) {
+    m_ctDate = FromCp1252(s.extras.ctDateText);
+    SetText(ctl::kCt, s.ctText);
+  }
+  if ((flags & (rdsflag::kExtras | rdsflag::kRt)) != 0) ShowExtrasTexts();
+  ShowBlockErrorRate();
   if ((flags & rdsflag::kEcc) != 0) SetText(ctl::kEcc, s.eccText);
   if ((flags & rdsflag::kEon) != 0) {
     if (source == BlockSource::kLive) {
@@ -174,6 +195,36 @@ void CRdsPanels::RefreshEonRow(std::size_t index, std::uint32_t bits) {
     item->setText(3, FromCp1252(ShownText(e.ptyName)));
     item->setText(6, FromCp1252(e.taText));
   }
+  const RdsEonExtras& x = s.extras.eon[index];
+  if ((bits & eonfield::kMappedFrequency) != 0 && !x.mappings.empty()) {
+    item->setText(kEonMappedColumn, QString::fromUtf8(EonMappingsText(x, kArrow)));
+    m_eonList->setColumnHidden(kEonMappedColumn, false);
+  }
+  if ((bits & eonfield::kLinkage) != 0 && x.hasLinkage) {
+    item->setText(kEonLinkageColumn, FromCp1252(EonLinkageText(x.linkage)));
+    m_eonList->setColumnHidden(kEonLinkageColumn, false);
+  }
+}
+
+void CRdsPanels::ShowExtrasTexts() {
+  const RdsSentExtras& x = m_app.Decoder().State().extras;
+  SetText(ctl::kRtPlus, x.rtPlusText);
+  SetText(ctl::kPtyn, x.ptynText);
+  SetUtf8Text(ctl::kLongPs, x.longPsUtf8);
+  SetUtf8Text(ctl::kErt, x.ertUtf8);
+  std::string apps;
+  for (const RdsOdaApp& app : x.apps) {
+    if (!apps.empty()) apps += ", ";
+    apps += OdaAppText(app);
+  }
+  SetText(ctl::kOda, apps);
+  const bool tmc = x.tmcLtn >= 0 || x.tmcSid >= 0 || !x.tmcProviderText.empty() || x.tmcMessages > 0;
+  SetText(ctl::kTmc, tmc ? TmcText(x) : std::string());
+}
+
+void CRdsPanels::ShowBlockErrorRate() {
+  const std::int32_t bler = m_app.Decoder().State().extras.BlerPercent();
+  m_display[ctl::kBler] = bler < 0 ? QString() : Number(static_cast<std::uint32_t>(bler));
 }
 
 void CRdsPanels::OnEonFrequencyHeader() {
@@ -196,6 +247,8 @@ void CRdsPanels::OnEonFrequencyHeader() {
 // state's "&&" (there for labels that take '&' as a mnemonic) becomes one.
 void CRdsPanels::SetText(int id, const std::string& text) { m_display[id] = FromCp1252(ShownText(text)); }
 
+void CRdsPanels::SetUtf8Text(int id, const std::string& utf8) { m_display[id] = QString::fromUtf8(utf8); }
+
 void CRdsPanels::Push() {
   for (const auto& [id, text] : m_display) {
     QLabel* panel = m_panels[id];
@@ -203,6 +256,21 @@ void CRdsPanels::Push() {
       panel->setText(text);
       panel->setToolTip(text);  // the whole text where a fixed width clips it
     }
+  }
+  // What a station does not send takes no room.
+  for (const auto& [id, caption] : m_extraCaptions) {
+    const bool shown = !m_panels[id]->text().isEmpty();
+    if (m_panels[id]->isVisibleTo(this) != shown) {
+      m_panels[id]->setVisible(shown);
+      caption->setVisible(shown);
+    }
+  }
+  if (m_blerBox->isVisibleTo(this) == m_panels[ctl::kBler]->text().isEmpty()) {
+    m_blerBox->setVisible(!m_panels[ctl::kBler]->text().isEmpty());
+  }
+  if (QLabel* ct = m_panels[ctl::kCt]; ct != nullptr) {
+    const QString tip = ct->text().isEmpty() || m_ctDate.isEmpty() ? ct->text() : ct->text() + '\n' + m_ctDate;
+    if (ct->toolTip() != tip) ct->setToolTip(tip);
   }
   // The country guess may name many countries: one a line.
   if (QLabel* country = m_panels[ctl::kCountry]; country != nullptr && country->toolTip() != m_countryTip) {
@@ -357,6 +425,21 @@ QWidget* CRdsPanels::BuildTopPanels() {
   rt->setMinimumWidth(rt->fontMetrics().averageCharWidth() * 64);
   grid->addWidget(rt, 2, 1, 1, col);
   grid->setColumnStretch(col, 1);
+
+  // The lines of what lies beyond, hidden until the station sends it.
+  int row = 3;
+  for (const auto& [caption, id] : kExtraLines) {
+    QLabel* label = Caption(caption, box);
+    QLabel* panel = AddPanel(id, box);
+    panel->setAccessibleName(QString::fromUtf8(caption));
+    label->setBuddy(panel);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(panel, row, 1, 1, col);
+    label->setVisible(false);
+    panel->setVisible(false);
+    m_extraCaptions[id] = label;
+    ++row;
+  }
   return box;
 }
 
@@ -419,6 +502,18 @@ QWidget* CRdsPanels::BuildMiddlePanels() {
   qualityBox->addWidget(m_qualityAvgGroup);
   m_signalLevel = new CSignalLevelLabel(box);
   qualityBox->addWidget(m_signalLevel);
+  // Blocks lost over the last 12 groups, once a group has been counted.
+  m_blerBox = new QWidget(box);
+  auto* bler = new QHBoxLayout(m_blerBox);
+  bler->setContentsMargins(0, 0, 0, 0);
+  bler->addWidget(new QLabel(QStringLiteral("Lost blocks"), m_blerBox));
+  QLabel* blerPanel = AddPanel(ctl::kBler, m_blerBox);
+  blerPanel->setAccessibleName(QStringLiteral("Lost blocks, per cent of the last 12 groups"));
+  blerPanel->setMinimumWidth(blerPanel->fontMetrics().averageCharWidth() * 4);
+  bler->addWidget(blerPanel);
+  bler->addWidget(new QLabel(QStringLiteral("%"), m_blerBox));
+  m_blerBox->setVisible(false);
+  qualityBox->addWidget(m_blerBox);
 
   // Bearing and distance, and the tuner state below the quality.
   m_bearingGroup = new QGroupBox(box);
@@ -453,10 +548,12 @@ QWidget* CRdsPanels::BuildMiddlePanels() {
 
 void CRdsPanels::SetupEonList() {
   m_eonList->setObjectName(QStringLiteral("list%1").arg(ctl::kEonList));
-  m_eonList->setColumnCount(7);
+  m_eonList->setColumnCount(9);
   m_eonList->setHeaderLabels({QStringLiteral(" Freq"), QStringLiteral("PI"), QStringLiteral("PS"),
-                              QStringLiteral("PTY"), QStringLiteral("PIN"), QStringLiteral("TP"),
-                              QStringLiteral("TA")});
+                              QStringLiteral("PTY"), QStringLiteral("PIN"), QStringLiteral("TP"), QStringLiteral("TA"),
+                              QStringLiteral("Mapped"), QStringLiteral("Linkage")});
+  m_eonList->setColumnHidden(kEonMappedColumn, true);
+  m_eonList->setColumnHidden(kEonLinkageColumn, true);
   m_eonList->setRootIsDecorated(false);
   m_eonList->setUniformRowHeights(true);
   m_eonList->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -40,6 +40,8 @@ class CRdsPanels final : public QWidget {
   void EndBatch();
   // A panel's text, shown at the next refresh.
   void SetText(int id, const std::string& text);
+  // The same for a text held as UTF-8 (the long PS, eRT).
+  void SetUtf8Text(int id, const std::string& utf8);
   // Shows what changed now, or at the batch's end while one is decoded.
   void Refresh();
   // Shows what changed now, even within a batch.
@@ -78,6 +80,8 @@ class CRdsPanels final : public QWidget {
   void SetupEonList();
   void CopyBlockBTexts(std::uint32_t flags);
   void RefreshEonRow(std::size_t index, std::uint32_t bits);
+  void ShowExtrasTexts();
+  void ShowBlockErrorRate();
   void ShowCountryText();
 
   CFarloApp& m_app;
@@ -100,6 +104,10 @@ class CRdsPanels final : public QWidget {
   bool m_batching = false;
   std::string m_identifiedCountry;  // code of the received station found in the lists
   QString m_countryTip;
+  QString m_ctDate;  // the clock's date, in the CT panel's tooltip
+  // The captions of the lines under RT, shown with their panels.
+  std::map<int, QLabel*> m_extraCaptions;
+  QWidget* m_blerBox = nullptr;
 };
 
 }  // namespace farlo

@@ -19,6 +19,10 @@ inline constexpr int kBearingGroup = 1211, kBearing = 1216, kDistance = 1217;
 inline constexpr int kNotesMarker1 = 1247, kNotesMarker2 = 1248;
 inline constexpr int kQuickKey0 = 1700, kQuickKeyCount = 60;
 inline constexpr int kQualityGroup = 1184, kQualityAvgGroup = 1185;
+// What a station sends beyond the basic fields: a line each under RT, shown
+// only when sent; the block error rate beside the quality.
+inline constexpr int kRtPlus = 1301, kPtyn = 1302, kLongPs = 1303, kErt = 1304, kOda = 1305, kTmc = 1306;
+inline constexpr int kBler = 1307;
 }  // namespace ctl
 
 // Where decoded blocks come from: a screen dump shows no notices and

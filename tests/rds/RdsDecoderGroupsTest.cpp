@@ -546,7 +546,7 @@ TEST(Eon, NameTpPtyTaAndPin) {
   EXPECT_EQ(st.Eon(0x6205, 13, (16 << 11) | 1, 1), 0u);
 
   // Variants without a use still note the network.
-  EXPECT_EQ(st.Eon(0x6206, 9, 0x1234), rdsflag::kEon);
+  EXPECT_EQ(st.Eon(0x6206, 10, 0x1234), rdsflag::kEon);
   EXPECT_EQ(st.state().eonLastIndex, 1u);
   EXPECT_EQ(st.state().eonChangeBits, eonfield::kPi | eonfield::kTp);
   EXPECT_EQ(st.state().eonCount, 2);
@@ -733,7 +733,8 @@ TEST(SlowLabelling, EccLanguageAndPin) {
   };
   for (const auto& c : cases) {
     Station st;
-    EXPECT_EQ(st.Slow(c.variant, c.value, c.pin), c.flags) << c.name;
+    // The basic fields' flags; the other variants' kExtras is RdsDecoderExtrasTest's.
+    EXPECT_EQ(st.Slow(c.variant, c.value, c.pin) & rdsflag::kAll, c.flags) << c.name;
     EXPECT_EQ(st.state().eccText, c.eccText) << c.name;
     EXPECT_EQ(st.state().languageText, c.language) << c.name;
     EXPECT_EQ(st.state().pinText, c.pinText) << c.name;

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -212,6 +214,66 @@ TEST_F(AppFixture, BlocksFillThePanelsAndEnableTheButtonsInTurn) {
 
 // The panels are labels without a mnemonic: one '&' shows as it is, and
 // another network's PI keeps its leading zero.
+// What a station sends beyond the basic fields: a line each under RT, the
+// EON list's mapped-frequency and linkage columns, the clock's date in the
+// CT panel's tooltip and the lost blocks beside the quality; nothing of it
+// takes room until the station sends it.
+TEST_F(AppFixture, ExtrasShowOnlyWhenSent) {
+  Start();
+  Receive(0x6203, "KAIKUPOP");
+  const auto shown = [&](int id) {
+    return View().findChild<QLabel*>(QStringLiteral("panel%1").arg(id))->isVisibleTo(&View());
+  };
+  for (int id : {ctl::kRtPlus, ctl::kPtyn, ctl::kLongPs, ctl::kErt, ctl::kOda, ctl::kTmc})
+    EXPECT_FALSE(shown(id)) << id;
+  QTreeWidget* eon = View().EonList();
+  EXPECT_TRUE(eon->isColumnHidden(7));
+  EXPECT_TRUE(eon->isColumnHidden(8));
+  EXPECT_EQ(Panel(ctl::kBler), "0");
+
+  PushGroup(0x6203, 0x3416, 0x0000, 0x4BD7);  // 3A: RT+ in 11A
+  PushGroup(0x6203, 0xB408, 0x8006, 0x08E7);  // ITEM.ARTIST 0+4, ITEM.TITLE 7+8
+  PushGroup(0x6203, 0x2400, 0x4142, 0x4241);  // "ABBA - Waterloo\r"
+  PushGroup(0x6203, 0x2401, 0x202D, 0x2057);
+  PushGroup(0x6203, 0x2402, 0x6174, 0x6572);
+  PushGroup(0x6203, 0x2403, 0x6C6F, 0x6F0D);
+  PushGroup(0x6203, 0xA400, 0x466F, 0x6F74);  // PTYN "Foot"
+  PushGroup(0x6203, 0xA401, 0x6261, 0x6C6C);  // "ball"
+  PushGroup(0x6203, 0xF400, 0x6162, 0x63C3);  // long PS "abc", half of "ä"
+  PushGroup(0x6203, 0xF401, 0xA40D, 0x2020);
+  EXPECT_EQ(Panel(ctl::kRtPlus), QString::fromUtf8("ABBA \u2013 Waterloo"));
+  EXPECT_EQ(Panel(ctl::kOda), "4BD7 RT+ in 11A");
+  EXPECT_EQ(Panel(ctl::kPtyn), "Football");
+  EXPECT_EQ(Panel(ctl::kLongPs), QString::fromUtf8("abc\u00E4"));
+  for (int id : {ctl::kRtPlus, ctl::kPtyn, ctl::kLongPs, ctl::kOda}) EXPECT_TRUE(shown(id)) << id;
+  for (int id : {ctl::kErt, ctl::kTmc}) EXPECT_FALSE(shown(id)) << id;
+  auto* rtPlus = View().findChild<QLabel*>(QStringLiteral("panel%1").arg(ctl::kRtPlus));
+  EXPECT_EQ(rtPlus->accessibleName(), "RT+");
+
+  PushGroup(0x6203, 0xE405, 0x4460, 0x6201);  // EON: 94.3 maps to 97.1 for 6201
+  ASSERT_EQ(eon->topLevelItemCount(), 1);
+  EXPECT_FALSE(eon->isColumnHidden(7));
+  EXPECT_EQ(eon->topLevelItem(0)->text(7), QString::fromUtf8("94.3 \u2192 97.1"));
+  EXPECT_TRUE(eon->isColumnHidden(8));
+  PushGroup(0x6203, 0xE40C, 0x8123, 0x6201);
+  EXPECT_FALSE(eon->isColumnHidden(8));
+  EXPECT_EQ(eon->topLevelItem(0)->text(8), "LSN 291 (LA 1, EG 0, ILS 0)");
+
+  // A clock time of today (UTC noon, offset 0): its date in the tooltip.
+  const QDate today = QDateTime::currentDateTimeUtc().date();
+  const auto mjd = static_cast<int>(today.toJulianDay() - 2400001);
+  PushGroup(0x6203, static_cast<std::uint16_t>(0x4400 | ((mjd >> 15) & 3)),
+            static_cast<std::uint16_t>(((mjd & 0x7FFF) << 1) | 0), static_cast<std::uint16_t>(12 << 12));
+  auto* ct = View().findChild<QLabel*>(QStringLiteral("panel%1").arg(ctl::kCt));
+  EXPECT_EQ(ct->text(), "12:00 LT (UTC+0h)");
+  EXPECT_TRUE(ct->toolTip().contains(today.toString(Qt::ISODate))) << ct->toolTip().toStdString();
+
+  QTest::mouseClick(Child<QPushButton>(View(), "button1030"), Qt::LeftButton);
+  QApplication::processEvents();
+  for (int id : {ctl::kRtPlus, ctl::kPtyn, ctl::kLongPs, ctl::kOda}) EXPECT_FALSE(shown(id)) << id;
+  EXPECT_TRUE(eon->isColumnHidden(7));
+}
+
 TEST_F(AppFixture, PanelsShowOneAmpersandAndFourDigitPis) {
   Start();
   Receive(0x6203, "R&B  FM ");

@@ -19,6 +19,17 @@
 
 namespace farlo {
 
+namespace {
+
+const QString kRtPlusPrefix = QStringLiteral("RT+: ");
+
+// The RT+ line below a text's row, without its prefix; empty for none.
+QString RtPlusOf(const QTreeWidgetItem& item) {
+  return item.childCount() == 0 ? QString() : item.child(0)->text(1).mid(kRtPlusPrefix.size());
+}
+
+}  // namespace
+
 CPsRtHistoryDlg::CPsRtHistoryDlg(const RdsStationState& state, CConfig& config, QWidget* parent)
     : QDialog(parent), m_state(state), m_config(config) {
   setObjectName(QStringLiteral("PsRtHistoryDlg"));
@@ -73,14 +84,21 @@ void CPsRtHistoryDlg::Refresh() {
   for (int i = 0; same && i < m_rt->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = m_rt->topLevelItem(i);
     same = item->text(0) == FromCp1252(rows[static_cast<std::size_t>(i)].time) &&
-           item->text(1) == FromCp1252(rows[static_cast<std::size_t>(i)].text);
+           item->text(1) == FromCp1252(rows[static_cast<std::size_t>(i)].text) &&
+           RtPlusOf(*item) == FromCp1252(rows[static_cast<std::size_t>(i)].rtPlus);
   }
   if (same) return;
   m_rt->clear();
   QList<QTreeWidgetItem*> items;
-  for (const RdsHistoryEntry& r : rows)
-    items << new QTreeWidgetItem(QStringList{FromCp1252(r.time), FromCp1252(r.text)});
+  for (const RdsHistoryEntry& r : rows) {
+    auto* item = new QTreeWidgetItem(QStringList{FromCp1252(r.time), FromCp1252(r.text)});
+    // The RT+ items of a text on a line of their own below it.
+    if (!r.rtPlus.empty())
+      item->addChild(new QTreeWidgetItem(QStringList{QString(), kRtPlusPrefix + FromCp1252(r.rtPlus)}));
+    items << item;
+  }
   m_rt->addTopLevelItems(items);
+  m_rt->expandAll();
 }
 
 void CPsRtHistoryDlg::done(int result) {

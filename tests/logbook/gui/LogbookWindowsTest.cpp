@@ -751,6 +751,22 @@ TEST_F(LogbookGui, ANoteTooLongToStoreIsShownReadOnlyAndNeverCut) {
 
 // ------------------------------------------------------------ history
 
+TEST_F(LogbookGui, HistoryWindowShowsTheRtPlusOfATextBelowIt) {
+  Start();
+  Receive(0x6201, "AAAAAAAA");
+  RdsStationState& state = m_app->Decoder().MutableState();
+  state.rtTime = "1200.05";
+  state.rtText = "Station jingle";
+  state.rtHistory = {{"1159.00", "ABBA - Waterloo", "ABBA \x96 Waterloo"}};
+  CPsRtHistoryDlg dlg(m_app->Decoder().State(), m_app->Config());
+  ASSERT_EQ(dlg.RtList()->topLevelItemCount(), 2);
+  EXPECT_EQ(dlg.RtList()->topLevelItem(0)->childCount(), 0);
+  QTreeWidgetItem* waterloo = dlg.RtList()->topLevelItem(1);
+  ASSERT_EQ(waterloo->childCount(), 1);
+  EXPECT_EQ(waterloo->child(0)->text(1), QString::fromUtf8("RT+: ABBA \u2013 Waterloo"));
+  EXPECT_TRUE(waterloo->isExpanded());
+}
+
 TEST_F(LogbookGui, HistoryWindowListsNewestFirstAndFollowsTheStation) {
   Start();
   Receive(0x6201, "AAAAAAAA");
