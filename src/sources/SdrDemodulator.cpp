@@ -39,6 +39,7 @@ constexpr float kTimingBandwidth = 0.003f;
 constexpr float kPairingSmoothing = 0.002f;
 constexpr float kSnrSmoothing = 0.002f;
 constexpr float kMomentSmoothing = 0.0005f;
+constexpr std::uint32_t kMomentsAveraged = 2000;  // 1 / kMomentSmoothing
 
 double PowerDb(double power) { return power > 1e-20 ? 10.0 * std::log10(power) : -200.0; }
 
@@ -203,7 +204,8 @@ struct CMpxDemodulator::Impl final : CBlockCorrector::ISink {
     // Averaged over all symbols so far at first, so that repairs start soon
     // after a retune.
     const float s2 = soft * soft;
-    const float smoothing = std::max(1.0f / static_cast<float>(++moments), kMomentSmoothing);
+    if (moments < kMomentsAveraged) ++moments;
+    const float smoothing = std::max(1.0f / static_cast<float>(moments), kMomentSmoothing);
     moment2 += (s2 - moment2) * smoothing;
     moment4 += (s2 * s2 - moment4) * smoothing;
     const float a2 = std::sqrt(std::max(0.5f * (3.0f * moment2 * moment2 - moment4), 0.0f));
