@@ -23,7 +23,7 @@ cli=$build/src/cli/farlo-cli
 gen=$build/tests/sources/farlo-sdr-gen
 seconds=${SECONDS_OF_SIGNAL:-60}
 noise_seconds=${NOISE_SECONDS:-600}
-snrs=${SNRS:-"20 15 12 10 8 7 6 5 4 3 2 1 0"}
+snrs=${SNRS:-"20 15 12 10 8 7 6 5 4 3 2 1 0 -1"}
 for program in "$cli" "$gen"; do
   [ -x "$program" ] || { echo "missing $program (build farlo-cli and farlo-sdr-gen)" >&2; exit 1; }
 done

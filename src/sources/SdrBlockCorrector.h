@@ -2,14 +2,15 @@
 // Soft-decision correction of the demodulated bit stream, between a
 // software radio's demodulator and the block synchroniser. Once it has
 // found three blocks in a row in their places, it checks every following
-// block at its boundary; a block whose syndrome is one of a short burst
-// (one bit; the two neighbouring bits a single wrong symbol gives after
-// differential decoding; two wrong symbols in a row) is repaired, but only
-// when the bits to flip are among the block's least reliable and clearly
-// weaker than its average bit, and only one repair fits. Noise that happens
-// to match a burst pattern elsewhere in the block stays an error: repairs
-// must not make up blocks that were not sent (scripts/sdr-compare.sh
-// counts them on weak signals and on noise). The bits leave 26 bits late,
+// block at its boundary. A wrong symbol flips the two bits it is part of
+// after differential decoding, so a damaged block is repaired by symbols:
+// of all the flips of one or two symbols that give the block expected
+// there, the likeliest (from the symbols' log-likelihood ratios) is made
+// when it holds at least 97% of the likelihood of every explanation of the
+// syndrome, three or more wrong symbols included; a repaired A block must
+// carry the PI last received. Otherwise the block stays an error: repairs
+// must not make up blocks that were not sent (scripts/sdr-compare.sh counts
+// them on weak signals and on noise). The bits leave 26 bits late,
 // repaired, for the synchroniser, which then finds the blocks as it would
 // on a clean stream. Eight bad blocks in a row end the lock, and the search
 // starts over.
@@ -30,8 +31,9 @@ class CBlockCorrector {
 
   explicit CBlockCorrector(ISink& sink);
 
-  // One bit and how sure the demodulator is of it (any scale, larger is
-  // surer).
+  // One bit and the log-likelihood ratio of the symbol that ends it (the
+  // bit is whether that symbol differs from the one before): ln(P(right) /
+  // P(wrong)), 0 when nothing is known.
   void TakeBit(unsigned bit, float reliability);
   void Reset();
 
@@ -44,17 +46,28 @@ class CBlockCorrector {
   void CheckBlock();
   std::uint32_t Window() const;
   void Flip(std::uint32_t pattern);
+  // The reliability of symbol `symbol` of the block being checked: 0 is
+  // the one before its first bit, 1 .. 26 end its bits.
+  float SymbolReliability(int symbol) const;
 
   ISink& m_sink;
   // The last 26 bits, newest at m_head - 1; and their reliabilities.
   std::array<std::uint8_t, kBlockBits> m_bits{};
   std::array<float, kBlockBits> m_reliability{};
+  float m_before = 0.0f;  // the symbol before the oldest bit
   int m_head = 0;
   int m_count = 0;
   bool m_locked = false;
   int m_toBoundary = 0;  // bits until the next block ends
   int m_expected = 0;    // the block expected there, 0 = A .. 3 = D
   int m_bad = 0;         // bad blocks in a row
+  // The last block's repair flipped its last symbol, which ends the next
+  // bit too.
+  bool m_flipNext = false;
+  // The PI of the last A block that came in whole; a repaired A must carry
+  // it (0x10000: none yet).
+  std::uint32_t m_pi = kNoPi;
+  static constexpr std::uint32_t kNoPi = 0x10000;
   // While searching, for each place in 26: the blocks found in sequence
   // ending there, and the block that would come next.
   std::array<int, kBlockBits> m_runs{};

@@ -38,6 +38,8 @@ constexpr float kCostasBandwidth = 0.0005f;
 constexpr float kTimingBandwidth = 0.003f;
 constexpr float kPairingSmoothing = 0.002f;
 constexpr float kSnrSmoothing = 0.002f;
+constexpr float kMomentSmoothing = 0.0005f;
+constexpr std::uint32_t kMomentsAveraged = 2000;  // 1 / kMomentSmoothing
 
 double PowerDb(double power) { return power > 1e-20 ? 10.0 * std::log10(power) : -200.0; }
 
@@ -110,6 +112,9 @@ struct CMpxDemodulator::Impl final : CBlockCorrector::ISink {
     corrector.Reset();
     magnitude = 0.0f;
     square = 0.0f;
+    moment2 = 0.0f;
+    moment4 = 0.0f;
+    moments = 0;
     stats = {};
   }
 
@@ -193,9 +198,19 @@ struct CMpxDemodulator::Impl final : CBlockCorrector::ISink {
 
     // Differential decoding: a 1 where the symbol changes sign.
     const float soft = difference;
-    // A bit is as sure as the less sure of its two symbols.
     const unsigned bit = (soft < 0.0f) != (previousSoft < 0.0f) ? 1u : 0u;
-    const float reliability = std::min(std::abs(soft), std::abs(previousSoft));
+    // The symbol's log-likelihood ratio, from the spread of the symbols:
+    // for ±a in Gaussian noise, E[x²] = a² + σ² and E[x⁴] = a⁴ + 6a²σ² + 3σ⁴.
+    // Averaged over all symbols so far at first, so that repairs start soon
+    // after a retune.
+    const float s2 = soft * soft;
+    if (moments < kMomentsAveraged) ++moments;
+    const float smoothing = std::max(1.0f / static_cast<float>(moments), kMomentSmoothing);
+    moment2 += (s2 - moment2) * smoothing;
+    moment4 += (s2 * s2 - moment4) * smoothing;
+    const float a2 = std::sqrt(std::max(0.5f * (3.0f * moment2 * moment2 - moment4), 0.0f));
+    const float variance = std::max(moment2 - a2, 1e-4f * moment2);
+    const float reliability = variance > 0.0f ? 2.0f * std::sqrt(a2) * std::abs(soft) / variance : 0.0f;
     previousSoft = soft;
     magnitude += (std::abs(soft) - magnitude) * kSnrSmoothing;
     square += (soft * soft - square) * kSnrSmoothing;
@@ -239,6 +254,9 @@ struct CMpxDemodulator::Impl final : CBlockCorrector::ISink {
   float previousSoft = 0.0f;
   float magnitude = 0.0f;
   float square = 0.0f;
+  float moment2 = 0.0f;
+  float moment4 = 0.0f;
+  std::uint32_t moments = 0;
   CBlockCorrector corrector;
   SdrSignalStats stats;
 };

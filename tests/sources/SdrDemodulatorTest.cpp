@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -124,6 +125,39 @@ TEST(SdrDemodulator, GroupsSentAreGroupsReceived) {
     EXPECT_GE(collector.blocks.size(), sentBlocks * 8 / 10) << "of " << sentBlocks;
     EXPECT_GT(stats.rdsSnrDb, 6.0);
   }
+}
+
+// A weak station, its RDS just above the noise: a wrong symbol or two in a
+// block is repaired from the soft values, and no repair makes up a block.
+TEST(SdrDemodulator, WeakSignalKeepsItsBlocks) {
+  constexpr double kSeconds = 6.0;
+  const test::Bits bits = StationBits(kSeconds);
+  const std::size_t sentGroups = bits.size() / 104;
+  test::MpxOptions options;
+  options.sampleRate = 171000;
+  options.snrDb = -1.0;
+  options.seed = 3;
+  const std::vector<float> mpx = test::ModulateMpx(bits, options);
+  BlockCollector collector;
+  CMpxDemodulator demodulator(171000, collector);
+  demodulator.TakeSamples(mpx.data(), mpx.size());
+  // Whole groups: a lone block found by chance while the synchroniser
+  // searches is no group.
+  const std::vector<Group> groups = StationGroups();
+  std::size_t whole = 0;
+  const auto& blocks = collector.blocks;
+  for (std::size_t i = 0; i + 3 < blocks.size(); ++i) {
+    if (blocks[i].index != CBlockSync::kBlockA || blocks[i + 1].index != CBlockSync::kBlockB ||
+        blocks[i + 2].index != CBlockSync::kBlockC || blocks[i + 3].index != CBlockSync::kBlockD)
+      continue;
+    const Group received{blocks[i].word, blocks[i + 1].word, blocks[i + 2].word, blocks[i + 3].word};
+    const bool wasSent = std::any_of(groups.begin(), groups.end(), [&](const Group& g) {
+      return g.a == received.a && g.b == received.b && g.c == received.c && g.d == received.d;
+    });
+    EXPECT_TRUE(wasSent) << std::hex << received.a << " " << received.b << " " << received.c << " " << received.d;
+    ++whole;
+  }
+  EXPECT_GE(whole, sentGroups * 9 / 10) << "of " << sentGroups;
 }
 
 // Noise alone, as MPX and as IQ: the synchroniser may find a block by chance,
