@@ -84,4 +84,67 @@ std::size_t CSampleFile::Read(float* samples, std::size_t count) {
   return got;
 }
 
+CSampleFilePlayer::CSampleFilePlayer(IRdsBitSink& sink) : m_sink(sink) {}
+
+CSampleFilePlayer::~CSampleFilePlayer() { Stop(); }
+
+bool CSampleFilePlayer::Start(const std::string& path, double rawRate, std::function<void()> ended,
+                              std::string& error) {
+  Stop();
+  auto file = std::make_unique<CSampleFile>();
+  if (!file->OpenMpx(path, rawRate, error)) return false;
+  if (file->Rate() < 8000.0 || file->Rate() > 2000000.0) {
+    error =
+        "its sample rate of " + std::to_string(static_cast<long long>(file->Rate())) + " Hz is outside 8000 to 2000000";
+    return false;
+  }
+  {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_stop = false;
+    m_stats = SdrSignalStats{};
+  }
+  m_thread = std::thread([this, f = std::move(file), done = std::move(ended)]() mutable { Play(std::move(f), done); });
+  return true;
+}
+
+void CSampleFilePlayer::Stop() {
+  {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+SdrSignalStats CSampleFilePlayer::Stats() const {
+  const std::lock_guard<std::mutex> guard(m_lock);
+  return m_stats;
+}
+
+void CSampleFilePlayer::Play(std::unique_ptr<CSampleFile> file, const std::function<void()>& ended) {
+  CMpxDemodulator demodulator(file->Rate(), m_sink);
+  // A tenth of a second at a time: the display follows smoothly and Stop()
+  // is never kept waiting long.
+  std::vector<float> samples(static_cast<std::size_t>(file->Rate() / 10.0) + 1);
+  const auto start = std::chrono::steady_clock::now();
+  std::uint64_t played = 0;
+  for (;;) {
+    const std::size_t got = file->Read(samples.data(), samples.size());
+    if (got == 0) break;
+    demodulator.TakeSamples(samples.data(), got);
+    played += got;
+    const SdrSignalStats stats = demodulator.Stats();
+    const auto due =
+        start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(played) / file->Rate() * 1e6));
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_stats = stats;
+    if (m_wake.wait_until(guard, due, [this] { return m_stop; })) return;
+  }
+  {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (m_stop) return;
+  }
+  if (ended) ended();
+}
+
 }  // namespace farlo

@@ -5,12 +5,19 @@
 // `rtl_fm -M fm -s 171k` writes it; an IQ recording is raw pairs in the
 // format given. Reading never loads more than one piece at a time.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "sources/SdrDemodulator.h"
 
 namespace farlo {
 
@@ -42,6 +49,37 @@ class CSampleFile {
   double m_rate = 0.0;
   std::string m_description;
   bool m_failed = false;
+};
+
+// An MPX recording (`mpx:FILE` in the window) played into a demodulator at
+// the pace it was recorded, on a thread of its own, so a headered file
+// (WAV, FLAC) is heard as it was received and a raw one as before.
+class CSampleFilePlayer {
+ public:
+  explicit CSampleFilePlayer(IRdsBitSink& sink);
+  ~CSampleFilePlayer();
+  CSampleFilePlayer(const CSampleFilePlayer&) = delete;
+  CSampleFilePlayer& operator=(const CSampleFilePlayer&) = delete;
+
+  // Opens `path` (raw S16LE at `rawRate` unless it has a header) and starts
+  // playing it; false with the reason when it cannot be read. `ended` is
+  // called once, on the player's thread, when the recording has played or
+  // a read failed, never once Stop() has returned.
+  bool Start(const std::string& path, double rawRate, std::function<void()> ended, std::string& error);
+  // Stops at once and joins the thread; nothing is delivered after it.
+  void Stop();
+  // A copy, from any thread.
+  SdrSignalStats Stats() const;
+
+ private:
+  void Play(std::unique_ptr<CSampleFile> file, const std::function<void()>& ended);
+
+  IRdsBitSink& m_sink;
+  std::thread m_thread;
+  mutable std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_stop = false;
+  SdrSignalStats m_stats;
 };
 
 }  // namespace farlo

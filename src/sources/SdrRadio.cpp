@@ -168,13 +168,11 @@ SdrSignalStats CSdrRadio::Stats() const {
 
 // ---------------------------------------------------------------------------
 
-CMpxStream::CMpxStream(double sampleRate, IRdsBitSink& sink, CStreamReader* pace)
-    : m_demodulator(sampleRate, sink), m_pace(pace), m_rate(sampleRate) {}
+CMpxStream::CMpxStream(double sampleRate, IRdsBitSink& sink) : m_demodulator(sampleRate, sink) {}
 
 void CMpxStream::Reset() {
   m_demodulator.Reset();
   m_haveOdd = false;
-  m_played = 0;
 }
 
 bool CMpxStream::Take(std::string_view bytes) {
@@ -192,20 +190,11 @@ bool CMpxStream::Take(std::string_view bytes) {
     m_odd = byte(i);
     m_haveOdd = true;
   }
-  if (m_played == 0) m_start = std::chrono::steady_clock::now();
   m_demodulator.TakeS16(m_samples.data(), m_samples.size());
-  m_played += m_samples.size();
-  {
-    const SdrSignalStats stats = m_demodulator.Stats();
-    const std::lock_guard<std::mutex> guard(m_statsLock);
-    m_stats = stats;
-  }
-  if (m_pace == nullptr) return true;
-  // A recording plays at the pace it was made.
-  const auto due =
-      m_start + std::chrono::microseconds(static_cast<std::int64_t>(static_cast<double>(m_played) / m_rate * 1e6));
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-  return wait.count() <= 0 || !m_pace->WaitFor(wait);
+  const SdrSignalStats stats = m_demodulator.Stats();
+  const std::lock_guard<std::mutex> guard(m_statsLock);
+  m_stats = stats;
+  return true;
 }
 
 SdrSignalStats CMpxStream::Stats() const {

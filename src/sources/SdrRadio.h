@@ -87,12 +87,12 @@ class CSdrRadio {
   std::uint64_t m_sinceStats = 0;  // reader thread
 };
 
-// The multiplex as raw S16LE from a file or a pipe (mpx:FILE, mpx:-), for a
-// CStreamReader. A file is played at real time (`pace` given), a pipe as it
-// arrives.
+// The multiplex as raw S16LE from a pipe (mpx:-, mpx:FIFO), for a
+// CStreamReader, taken as it arrives. Recordings play through
+// CSampleFilePlayer (SdrFile.h), which also reads headered files.
 class CMpxStream final : public IStreamConsumer {
  public:
-  CMpxStream(double sampleRate, IRdsBitSink& sink, CStreamReader* pace);
+  CMpxStream(double sampleRate, IRdsBitSink& sink);
   bool Take(std::string_view bytes) override;
   void Reset();
   // A copy, from any thread.
@@ -100,13 +100,9 @@ class CMpxStream final : public IStreamConsumer {
 
  private:
   CMpxDemodulator m_demodulator;
-  CStreamReader* m_pace;
-  double m_rate;
   bool m_haveOdd = false;
   std::uint8_t m_odd = 0;
   std::vector<std::int16_t> m_samples;
-  std::chrono::steady_clock::time_point m_start;
-  std::uint64_t m_played = 0;  // samples
   mutable std::mutex m_statsLock;
   SdrSignalStats m_stats;
 };

@@ -15,6 +15,7 @@
 #include "tuner/TunerMonitor.h"
 #include "sources/SdrSupport.h"
 #if defined(FARLO_HAVE_SDR)
+#include "sources/SdrFile.h"
 #include "sources/SdrRadio.h"
 #endif
 
@@ -234,12 +235,11 @@ class CSdrRadioSource final : public CLiveSource {
 };
 
 // The multiplex from a recording (at real time) or a pipe (as it arrives).
+// A pipe of raw samples, taken as they arrive.
 class CMpxSource final : public CStreamSource {
  public:
   CMpxSource(const ParsedSource& chosen, const LiveSourceLinks& links)
-      : CStreamSource(chosen.target),
-        m_sink(links.decoder),
-        m_stream(chosen.sampleRate, m_sink, chosen.kind == SourceKind::kMpxReplay ? &m_reader : nullptr) {
+      : CStreamSource(chosen.target), m_sink(links.decoder), m_stream(chosen.sampleRate, m_sink) {
     m_description = Path() == "-" ? std::string("multiplex from standard input") : "multiplex from " + Path();
   }
   ~CMpxSource() override { Stop(); }
@@ -261,6 +261,33 @@ class CMpxSource final : public CStreamSource {
  private:
   CSdrBlockSink m_sink;
   CMpxStream m_stream;
+};
+
+// A recording, raw or with a header (WAV, FLAC), played at its own pace.
+class CMpxFileSource final : public CLiveSource {
+ public:
+  CMpxFileSource(const ParsedSource& chosen, const LiveSourceLinks& links)
+      : m_path(chosen.target), m_rate(chosen.sampleRate), m_sink(links.decoder), m_player(m_sink) {
+    m_description = "multiplex from " + m_path;
+  }
+  ~CMpxFileSource() override { Stop(); }
+
+  bool Open(std::string& error) override {
+    Stop();
+    // Queued: the frame lives on the window's thread.
+    return m_player.Start(
+        m_path, m_rate, [this] { emit Ended(); }, error);
+  }
+  void Stop() override { m_player.Stop(); }
+  bool KnowsFrequency() const override { return false; }
+  std::string LevelText() const override { return SdrLevelText(m_player.Stats()); }
+  CBlockSync* QualityHistory() override { return &m_sink.Quality(); }
+
+ private:
+  std::string m_path;
+  double m_rate;
+  CSdrBlockSink m_sink;
+  CSampleFilePlayer m_player;
 };
 
 #endif
@@ -291,8 +318,8 @@ std::unique_ptr<CLiveSource> CreateLiveSource(const std::string& source, const L
     case SourceKind::kRtlTcp:
     case SourceKind::kRtlSdr:
 #if defined(FARLO_HAVE_SDR)
-      if (chosen.kind == SourceKind::kMpxReplay || chosen.kind == SourceKind::kMpxStream)
-        return std::make_unique<CMpxSource>(chosen, links);
+      if (chosen.kind == SourceKind::kMpxReplay) return std::make_unique<CMpxFileSource>(chosen, links);
+      if (chosen.kind == SourceKind::kMpxStream) return std::make_unique<CMpxSource>(chosen, links);
       return std::make_unique<CSdrRadioSource>(chosen, links);
 #else
       error = std::string(kSdrNotBuiltMessage);

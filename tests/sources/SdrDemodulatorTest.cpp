@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +23,7 @@
 #include "rds/BlockSync.h"
 #include "sources/Replay.h"
 #include "sources/SdrDemodulator.h"
+#include "sources/SdrFile.h"
 #include "support/RdsEncoder.h"
 #include "support/SdrModulator.h"
 
@@ -182,6 +188,67 @@ TEST(SdrDemodulator, NoiseGivesNoStation) {
   demodulator.TakeBytes(bytes.data(), bytes.size(), IqFormat::kU8);
   EXPECT_GT(iqSink.replay.Stats().bits, 3000u);
   EXPECT_EQ(iqSink.replay.State().piText, "");
+}
+
+// A file name of this run's own: the sanitizer builds may run these tests at
+// the same time.
+std::filesystem::path TempName(const char* name) {
+  return std::filesystem::temp_directory_path() / (std::to_string(std::random_device{}()) + "-" + name);
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The window plays a recording with a header at the header's rate, not the
+// rate given for raw samples, and says when it has played.
+TEST(SampleFilePlayer, PlaysAHeaderedRecordingAtItsOwnRateToTheEnd) {
+  const std::filesystem::path path = TempName("farlo-player-test.wav");
+  test::MpxOptions options;
+  options.sampleRate = 192000;
+  WriteBytes(path, test::MpxWavBytes(test::ModulateMpx(StationBits(1.5), options), 192000));
+  {
+    CSampleFile probe;
+    std::string error;
+    ASSERT_TRUE(probe.OpenMpx(path.string(), 171000, error)) << error;
+    if (probe.Description().empty()) GTEST_SKIP() << "built without libsndfile: WAV files are read as raw samples";
+  }
+  BlockCollector collector;
+  CSampleFilePlayer player(collector);
+  std::promise<void> ended;
+  std::string error;
+  ASSERT_TRUE(player.Start(
+      path.string(), 171000, [&ended] { ended.set_value(); }, error))
+      << error;
+  ended.get_future().wait();
+  player.Stop();  // joined: the blocks are all in
+  std::filesystem::remove(path);
+  const auto sent = SentBlocks();
+  for (const SyncedBlock& b : collector.blocks) EXPECT_EQ(sent.count({b.index, b.word}), 1u) << b.word;
+  EXPECT_GT(collector.blocks.size(), 40u);
+  EXPECT_GT(player.Stats().samples, 250000u);
+}
+
+TEST(SampleFilePlayer, StopEndsPlayingAtOnceAndReportsNoEnd) {
+  const std::filesystem::path path = TempName("farlo-player-stop.raw");
+  WriteBytes(path, test::MpxS16Bytes(test::NoiseMpx(30.0, 171000, 3)));
+  BlockCollector collector;
+  CSampleFilePlayer player(collector);
+  bool ended = false;
+  std::string error;
+  ASSERT_TRUE(player.Start(
+      path.string(), 171000, [&ended] { ended = true; }, error))
+      << error;
+  const auto before = std::chrono::steady_clock::now();
+  player.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10)) << "30 s of signal were played";
+  EXPECT_FALSE(ended);
+  std::filesystem::remove(path);
+
+  CSampleFilePlayer missing(collector);
+  EXPECT_FALSE(missing.Start((path.parent_path() / "farlo-no-such.raw").string(), 171000, [] {}, error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

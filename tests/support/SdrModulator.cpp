@@ -238,4 +238,33 @@ std::vector<std::uint8_t> MpxS16Bytes(const std::vector<float>& mpx) {
   return bytes;
 }
 
+std::vector<std::uint8_t> MpxWavBytes(const std::vector<float>& mpx, std::uint32_t rate) {
+  const std::vector<std::uint8_t> samples = MpxS16Bytes(mpx);
+  std::vector<std::uint8_t> wav;
+  const auto text = [&wav](const char* four) { wav.insert(wav.end(), four, four + 4); };
+  const auto u32 = [&wav](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  const auto u16 = [&wav](std::uint16_t v) {
+    wav.push_back(static_cast<std::uint8_t>(v));
+    wav.push_back(static_cast<std::uint8_t>(v >> 8U));
+  };
+  const auto size = static_cast<std::uint32_t>(samples.size());
+  text("RIFF");
+  u32(36 + size);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(size);
+  wav.insert(wav.end(), samples.begin(), samples.end());
+  return wav;
+}
+
 }  // namespace farlo::test

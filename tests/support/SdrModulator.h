@@ -51,5 +51,7 @@ std::vector<std::uint8_t> ModulateIqCs16(const std::vector<float>& mpx, double m
 
 // The S16LE bytes of MPX samples, as rtl_fm writes them.
 std::vector<std::uint8_t> MpxS16Bytes(const std::vector<float>& mpx);
+// The same samples as a WAV file (16-bit PCM, mono) at `rate`, header first.
+std::vector<std::uint8_t> MpxWavBytes(const std::vector<float>& mpx, std::uint32_t rate);
 
 }  // namespace farlo::test

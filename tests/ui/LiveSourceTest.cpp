@@ -161,6 +161,27 @@ TEST_F(LiveSourceTest, AnRtlTcpServerIsTunedLikeAReceiver) {
 }
 #endif
 
+#if defined(FARLO_HAVE_SDR)
+// A recording of the multiplex with a header plays at its own rate, shows
+// the station with the radio's level, and ends as other recordings do.
+TEST_F(LiveSourceTest, AWavRecordingOfTheMultiplexShowsItsStationAndEnds) {
+  const Station station{0x6201, 10, true, false, true, 0b0001};
+  std::vector<Group> groups;
+  for (int i = 0; i < 4; ++i)
+    for (const Group& g : PsGroups(station, "FARLO FM")) groups.push_back(g);
+  MpxOptions mpx;
+  mpx.sampleRate = 192000;
+  const std::vector<std::uint8_t> wav = MpxWavBytes(ModulateMpx(EncodeGroups(groups), mpx), 192000);
+  WriteFile("station.wav", std::string(wav.begin(), wav.end()));
+  StartOn("mpx:" + (Folder() / "station.wav").string());
+  ASSERT_TRUE(m_started);
+  ASSERT_TRUE(WaitUntil([&] { return Panel(ctl::kPs) == QString("FARLO FM"); }));
+  EXPECT_EQ(Panel(ctl::kPi), QString("6201"));
+  ASSERT_TRUE(WaitUntil([&] { return Frame().SourceText().endsWith(" - ended"); }));
+  EXPECT_TRUE(m_prompts.messages.empty());
+}
+#endif
+
 TEST_F(LiveSourceTest, AWrongPasswordNamesTheReasonAndTheProgramRunsOn) {
   TestServer server("secret", StationScript().toStdString());
   StartOn(ServerSource(server, "guess"));
